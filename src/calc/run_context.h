@@ -1,0 +1,68 @@
+// What every step of a design run works on: the run's DesignState, the design sheet, the
+// values shared with the cost sheet, and the host. Also the guards that stop a run before
+// undefined arithmetic reaches a field.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "calc/design_state.h"
+#include "calc/host.h"
+#include "calc/sheet_model.h"
+
+namespace ei {
+
+// Thrown by a step when the run cannot be carried out; RunDesign puts the sheet back as it
+// was before the press and shows the message.
+struct Refusal {
+  std::string message;
+};
+
+[[noreturn]] void Refuse(std::string message);
+
+// How a run ended.
+enum class Outcome { Fits, DoesNotFit, TemperatureStop, Refused };
+
+struct RunContext {
+  DesignState s;
+  DesignSheet& sheet;
+  DesignShared& shared;
+  Host& host;
+
+  RunContext(DesignSheet& sh, DesignShared& sd, Host& h) : sheet(sh), shared(sd), host(h) {}
+
+  const std::string& Text(DF f) const { return sheet[f]; }
+  // A number written in the sheet's text form; a value that is not finite never reaches a field.
+  void Write(DF f, double v);
+  void WriteSingle(DF f, float v);
+  void WriteText(DF f, std::string_view text) { sheet[f].assign(text); }
+  // A value that may still be the engineer's text: written back as typed.
+  void WriteValue(DF f, double v, bool isText) {
+    if (!isText) Write(f, v);
+  }
+  void SurfaceLine(std::string_view line) { sheet.surface.emplace_back(line); }
+
+  // Prompt whose answer must be a number.
+  double AskNumber(std::string_view text);
+};
+
+// a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor.
+inline double Div(double a, double b, const char* what) {
+  if (b == 0) Refuse(std::string(what) + "为零，无法计算");
+  double q = a / b;
+  if (!std::isfinite(q)) Refuse(std::string("计算结果超出范围：") + what);
+  return q;
+}
+// Square root, refusing a negative argument.
+inline double Sqrt(double x, const char* what) {
+  if (!(x >= 0) || !std::isfinite(x)) Refuse(std::string("计算无法进行：") + what + "为负或无效");
+  return std::sqrt(x);
+}
+// A value that must be finite to go on.
+inline double Finite(double x, const char* what) {
+  if (!std::isfinite(x)) Refuse(std::string("计算结果超出范围：") + what);
+  return x;
+}
+
+}  // namespace ei

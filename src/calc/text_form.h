@@ -1,0 +1,28 @@
+// Text forms of the sheet: how a field's text is read as a number and how a number is
+// written back. Every field is text; the calculation converts where it uses a value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ei {
+
+// A number is, after leading and trailing blanks: an optional sign, digits with an optional
+// decimal point (at least one digit in all) and an optional exponent. A value that
+// overflows the type is not a number; one that underflows reads as (signed) zero.
+bool IsNumberText(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<float> ParseSingle(std::string_view text);
+
+// Shortest decimal form with at most 15 (double) or 7 (single) significant digits, the
+// exponent form of %g where that needs one, no leading blank, -0 written as 0.
+std::string FormatDouble(double value);
+std::string FormatSingle(float value);
+void FormatDouble(double value, std::string& out);
+void FormatSingle(float value, std::string& out);
+
+// Int(x) of the sheet's formulas: the largest whole number not above x.
+double Int(double x);
+
+}  // namespace ei

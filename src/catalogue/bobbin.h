@@ -1,0 +1,34 @@
+// Bobbin ("胶芯") window data of the fourteen catalogued EI sizes and three styles.
+#pragma once
+
+#include <span>
+
+namespace ei::catalogue {
+
+enum class BobbinStyle { Taozhuang, Gongzi, Wangzi };  // 套装, 工字, 王字
+
+struct BobbinData {
+  double MltBase = 0;    // mean-turn-length constants of the size, mm
+  double MltDeduct = 0;
+  double WindWidth = 0;  // free winding width (王字: the big slot), mm
+  double WindDepth = 0;  // free winding depth (王字: the big slot), mm
+  double WindWidthSmall = 0;  // 王字 only: the small slot, which has the big slot's depth
+};
+
+// One catalogue row: the mean-turn constants and the free window of each style (mm).
+struct BobbinRow {
+  double ei;
+  double MltBase;
+  double MltDeduct;
+  double taozhuangDepth, taozhuangWidth;
+  double gongziDepth, gongziWidth;
+  double wangziDepth, wangziBigWidth, wangziSmallWidth;
+  double wangziMltDeduct;  // 0: the same MltDeduct as the other styles
+};
+std::span<const BobbinRow> BobbinCatalogue();
+
+// Catalogue values of EI (matched exactly, the fractional sizes as single-precision values)
+// for a style; false when the size has no row (every value then 0).
+bool FindBobbin(float EI, BobbinStyle style, BobbinData& out);
+
+}  // namespace ei::catalogue

@@ -1,0 +1,232 @@
+#include "cli/ei_calc.h"
+
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "calc/run_design.h"
+#include "calc/text_form.h"
+#include "cost/cost_sheet.h"
+
+namespace ei::cli {
+namespace {
+
+using nlohmann::json;
+
+// Answers the prompts from the case's list; a prompt with no answer left is cancelled.
+class ScriptedHost final : public Host {
+ public:
+  ScriptedHost(std::deque<std::string> answers, const std::string& date)
+      : answers_(std::move(answers)), date_(date) {}
+  std::optional<std::string> Prompt(std::string_view text) override {
+    prompts.emplace_back(text);
+    if (answers_.empty()) return std::nullopt;
+    std::string a = std::move(answers_.front());
+    answers_.pop_front();
+    return a;
+  }
+  void ReportLine(std::string_view line) override { report.emplace_back(line); }
+  std::string LongDate() override { return date_; }
+
+  std::vector<std::string> prompts;
+  std::vector<std::string> report;
+
+ private:
+  std::deque<std::string> answers_;
+  const std::string& date_;
+};
+
+[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
+
+const std::string& StringValue(const json& v, const std::string& where) {
+  if (!v.is_string()) Bad(where + " must be a string");
+  return v.get_ref<const std::string&>();
+}
+
+void AppendString(std::string& out, std::string_view s) {
+  out += '"';
+  for (unsigned char ch : s) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (ch < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+          out += buf;
+        } else {
+          out += static_cast<char>(ch);
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendKey(std::string& out, std::string_view key, bool& first) {
+  if (!first) out += ',';
+  first = false;
+  AppendString(out, key);
+  out += ':';
+}
+
+void AppendList(std::string& out, const std::vector<std::string>& items) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    AppendString(out, items[i]);
+  }
+  out += ']';
+}
+
+template <typename Defs, typename Sheet>
+void AppendFields(std::string& out, Defs defs, const Sheet& sheet) {
+  out += '{';
+  bool first = true;
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    AppendKey(out, defs[i].name, first);
+    AppendString(out, sheet.texts[i]);
+  }
+  out += '}';
+}
+
+void AppendShared(std::string& out, const DesignShared& sh) {
+  out += '{';
+  bool first = true;
+  auto put = [&](std::string_view key, float v) {
+    AppendKey(out, key, first);
+    AppendString(out, FormatSingle(v));
+  };
+  put("EI", sh.EI);
+  put("H", sh.H);
+  put("Gc", sh.Gc);
+  static const char* const kD[8] = {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
+  static const char* const kG[8] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8"};
+  for (int k = 0; k < 8; ++k) put(kD[k], sh.D[k]);
+  for (int k = 0; k < 8; ++k) put(kG[k], sh.G[k]);
+  out += '}';
+}
+
+}  // namespace
+
+std::string RunCaseJson(std::string_view caseText, const std::string& date) {
+  json in = json::parse(caseText.begin(), caseText.end(), nullptr, false);
+  if (in.is_discarded()) Bad("input is not JSON");
+  if (!in.is_object()) Bad("a case must be a JSON object");
+
+  Workbook book;
+  std::deque<std::string> answers;
+  long runs = 1;
+  const json* costIn = nullptr;
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    const std::string& key = it.key();
+    const json& v = it.value();
+    if (key == "design") {
+      if (!v.is_object()) Bad("\"design\" must be an object");
+      for (auto f = v.begin(); f != v.end(); ++f) {
+        std::optional<DF> field = FindDesignField(f.key());
+        if (!field) Bad("unknown design-sheet field \"" + f.key() + "\"");
+        book.design[*field] = StringValue(f.value(), "design." + f.key());
+      }
+    } else if (key == "options") {
+      if (!v.is_array()) Bad("\"options\" must be an array");
+      for (const json& o : v) {
+        std::optional<Opt> opt = FindOption(StringValue(o, "an option"));
+        if (!opt) Bad("unknown option \"" + o.get<std::string>() + "\"");
+        book.design.Select(*opt);
+      }
+    } else if (key == "answers") {
+      if (!v.is_array()) Bad("\"answers\" must be an array");
+      for (const json& a : v) answers.push_back(StringValue(a, "an answer"));
+    } else if (key == "runs") {
+      if (!v.is_number_integer()) Bad("\"runs\" must be a whole number");
+      runs = v.is_number_unsigned() ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
+                                    : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), -1));
+      if (runs < 1) Bad("\"runs\" must be at least 1");
+      if (runs > 1000) Bad("\"runs\" must be at most 1000");
+    } else if (key == "cost") {
+      if (!v.is_object()) Bad("\"cost\" must be an object");
+      for (auto f = v.begin(); f != v.end(); ++f) {
+        std::optional<CF> field = FindCostField(f.key());
+        if (!field) Bad("unknown cost-sheet field \"" + f.key() + "\"");
+        book.cost[*field] = StringValue(f.value(), "cost." + f.key());
+      }
+      costIn = &v;
+    } else {
+      Bad("unknown key \"" + key + "\"");
+    }
+  }
+
+  ScriptedHost host(std::move(answers), date);
+  RunScratch scratch;
+  RunResult result;
+  for (long r = 0; r < runs; ++r) result = RunDesign(book.design, book.shared, host, scratch);
+  std::optional<cost::CostResult> costResult;
+  if (costIn) costResult = cost::RunCost(book.cost, book.shared, date);
+
+  std::string out;
+  out.reserve(8192);
+  out += '{';
+  bool first = true;
+  AppendKey(out, "outcome", first);
+  AppendString(out, OutcomeName(result.outcome));
+  AppendKey(out, "message", first);
+  AppendString(out, result.message);
+  AppendKey(out, "design", first);
+  AppendFields(out, DesignFields(), book.design);
+  AppendKey(out, "options", first);
+  std::vector<std::string> on;
+  for (std::size_t f = 0; f < kFrameCount; ++f)
+    on.emplace_back(Def(book.design.Selected(static_cast<Frame>(f))).name);
+  AppendList(out, on);
+  AppendKey(out, "surface", first);
+  AppendList(out, book.design.surface);
+  AppendKey(out, "prompts", first);
+  AppendList(out, host.prompts);
+  AppendKey(out, "report", first);
+  AppendList(out, host.report);
+  AppendKey(out, "shared", first);
+  AppendShared(out, book.shared);
+  if (costResult) {
+    AppendKey(out, "cost", first);
+    AppendFields(out, CostFields(), book.cost);
+    AppendKey(out, "cost_outcome", first);
+    AppendString(out, costResult->done ? "done" : "refused");
+    AppendKey(out, "cost_message", first);
+    AppendString(out, costResult->message);
+  }
+  out += '}';
+  return out;
+}
+
+std::string ErrorJson(const std::string& reason) {
+  std::string out = "{\"error\":";
+  AppendString(out, reason);
+  out += '}';
+  return out;
+}
+
+std::string SystemLongDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const char* loc = std::setlocale(LC_TIME, "");
+  std::string name = loc ? loc : "";
+  if (name.rfind("zh", 0) == 0) {
+    static const char* const kWeek[7] = {"星期日", "星期一", "星期二", "星期三",
+                                         "星期四", "星期五", "星期六"};
+    return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" +
+           std::to_string(tm.tm_mday) + "日" + kWeek[tm.tm_wday];
+  }
+  char buf[128];
+  std::strftime(buf, sizeof buf, "%A, %B %-d, %Y", &tm);
+  return buf;
+}
+
+}  // namespace ei::cli

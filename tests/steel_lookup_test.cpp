@@ -1,0 +1,208 @@
+#include "steel/steel_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "steel/steel_data.h"
+
+namespace ei::steel {
+namespace {
+
+constexpr bool kWhite = true;
+constexpr bool kBlack = false;
+
+struct LookupCase {
+  float EI;
+  double grade;
+  bool white;
+  double Bwork;
+  double Ps;
+  double Aw;
+};
+
+::testing::AssertionResult Matches(const SteelState &s, const LookupCase &c) {
+  if (s.Ps == c.Ps && s.Aw == c.Aw) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "EI " << c.EI << " grade " << c.grade << (c.white ? " white" : " black") << " B "
+         << c.Bwork << ": Ps " << s.Ps << " (want " << c.Ps << "), Aw " << s.Aw << " (want " << c.Aw
+         << ")";
+}
+
+// First lookup of a calculation: Ps of the data set and Aw of the highest step reached.
+TEST(SteelLookup, PicksDataSetAndHighestStepReached) {
+  const LookupCase cases[] = {
+      // On an at-or-above threshold the step applies; just below it does not.
+      {41, 50, kWhite, 1.225, 8.1, 4},
+      {41, 50, kWhite, 1.2249, 8.1, 3},
+      // EI 35 grade 50 white: the dip at 1.5 T, then two strictly-above steps.
+      {35, 50, kWhite, 1.475, 8.1, 8.3},
+      {35, 50, kWhite, 1.5, 8.1, 8.2},
+      {35, 50, kWhite, 1.525, 8.1, 8.2},
+      {35, 50, kWhite, 1.53, 8.1, 8.7},
+      {35, 50, kWhite, 1.551, 8.1, 8.7},
+      {35, 50, kWhite, 1.56, 8.1, 9.4},
+      // Large sizes, grade 11: the first step applies just above 1.0 T.
+      {54, 11, kWhite, 1.0000001, 2.1, 2.5},
+      {54, 11, kBlack, 1.0000001, 1.4, 1.7},
+      // Beyond the last step the curve stays flat.
+      {28, 50, kWhite, 2.0, 8.4, 30},
+      {48, 50, kBlack, 3.0, 5.61, 12},
+      // Every size above 49 uses the large-size group.
+      {49.5f, 50, kWhite, 1.2, 6.42, 2},
+      {54, 18, kWhite, 1.6, 4.28, 10},
+      {133.2f, 23, kBlack, 1.6, 4.55, 4.6},
+      // Any grade number but 23, 18 and 11 uses grade 50; 11.0 is grade 11.
+      {48, 35, kWhite, 1.5, 6.6, 5.6},
+      {41, 0, kBlack, 1.6, 6.9, 8},
+      {41, 18.5, kWhite, 1.0, 8.1, 3},
+      {35, 11.0, kWhite, 1.8, 2.4, 18},
+      // Black finish; EI 28 grade 23 black loses more than white.
+      {28, 23, kBlack, 1.3, 7.8, 3.3},
+      {28, 23, kWhite, 1.3, 7, 5.9},
+      {48, 18, kBlack, 1.0, 3.74, 2.4},
+  };
+  for (const LookupCase &c : cases) {
+    SteelState s;
+    SteelLookup(c.EI, c.grade, c.white, c.Bwork, s);
+    EXPECT_TRUE(Matches(s, c));
+    EXPECT_EQ(s.steelPass, 1);
+  }
+}
+
+// Below the first step (or on a strictly-above first step) Aw is left alone: 0 on the first lookup
+// of a calculation, the previous lookup's value on a later one. Ps is set.
+TEST(SteelLookup, NoStepReachedKeepsPreviousAw) {
+  const LookupCase cases[] = {
+      {28, 50, kWhite, 0.95, 8.4, 0},
+      {28, 50, kBlack, 1.01, 7.14, 0},  // EI 28 grade 50 starts at 1.02 T
+      {41, 23, kWhite, 0.95, 6.75, 0},
+      {54, 11, kWhite, 1.0, 2.1, 0},
+      {76.2f, 11, kBlack, 1.0, 1.4, 0},
+  };
+  for (const LookupCase &c : cases) {
+    SteelState first;
+    SteelLookup(c.EI, c.grade, c.white, c.Bwork, first);
+    EXPECT_TRUE(Matches(first, c));
+
+    SteelState later;
+    SteelLookup(35, 18, kBlack, 1.8, later);  // leaves Aw 21
+    SteelLookup(c.EI, c.grade, c.white, c.Bwork, later);
+    EXPECT_TRUE(Matches(later, {c.EI, c.grade, c.white, c.Bwork, c.Ps, 21}));
+    EXPECT_EQ(later.steelPass, 2);
+  }
+}
+
+TEST(SteelLookup, SizeWithoutDataOnlyCountsTheCall) {
+  const float sizes[] = {49, 30, 0, 48.5f, 41.00001f, std::nextafter(49.0f, 0.0f)};
+  for (const float ei : sizes) {
+    SteelState s{1.25, 3.5, 4};
+    SteelLookup(ei, 50, kWhite, 1.5, s);
+    EXPECT_EQ(s.Ps, 1.25) << "EI " << ei;
+    EXPECT_EQ(s.Aw, 3.5) << "EI " << ei;
+    EXPECT_EQ(s.steelPass, 5) << "EI " << ei;
+  }
+}
+
+TEST(SteelLookup, PsDoesNotDependOnFluxDensity) {
+  for (const double b : {0.0, 0.95, 1.3, 1.75, 2.5}) {
+    SteelState s;
+    SteelLookup(48, 18, kBlack, b, s);
+    EXPECT_EQ(s.Ps, 3.74) << "B " << b;
+  }
+}
+
+// ---- Shape of the built-in data ----
+
+constexpr SizeGroup kGroups[] = {SizeGroup::Ei28, SizeGroup::Ei35, SizeGroup::Ei41, SizeGroup::Ei48,
+                                 SizeGroup::Above49};
+constexpr Grade kGrades[] = {Grade::G50, Grade::G23, Grade::G18, Grade::G11};
+constexpr Finish kFinishes[] = {Finish::White, Finish::Black};
+
+TEST(SteelData, CurvesHaveTheirStepCountsAndAscend) {
+  // [size group][grade 50, 23, 18, 11][white, black]
+  constexpr int kSteps[5][4][2] = {
+      {{20, 21}, {12, 13}, {13, 13}, {13, 13}},  // EI 28
+      {{19, 19}, {13, 13}, {12, 14}, {14, 14}},  // EI 35
+      {{18, 19}, {13, 13}, {13, 13}, {13, 13}},  // EI 41
+      {{19, 21}, {13, 13}, {13, 13}, {13, 13}},  // EI 48
+      {{21, 21}, {13, 13}, {13, 13}, {13, 13}},  // above 49
+  };
+  for (int g = 0; g < 5; ++g)
+    for (int q = 0; q < 4; ++q)
+      for (int f = 0; f < 2; ++f) {
+        const SteelDataSet d = DataSet(kGroups[g], kGrades[q], kFinishes[f]);
+        SCOPED_TRACE(::testing::Message() << "group " << g << " grade " << q << " finish " << f);
+        EXPECT_EQ(static_cast<int>(d.curve.size()), kSteps[g][q][f]);
+        const double first = (g == 0 && q == 0) ? 1.02 : 1.0;
+        ASSERT_FALSE(d.curve.empty());
+        EXPECT_EQ(d.curve.front().threshold, first);
+        for (std::size_t i = 1; i < d.curve.size(); ++i)
+          EXPECT_LT(d.curve[i - 1].threshold, d.curve[i].threshold) << "step " << i;
+      }
+}
+
+TEST(SteelData, StrictlyAboveStepsAreExactlyTheMarkedOnes) {
+  struct Marked {
+    SizeGroup group;
+    Grade grade;
+    Finish finish;
+    double threshold;
+  };
+  const Marked expected[] = {
+      {SizeGroup::Ei35, Grade::G50, Finish::White, 1.525},
+      {SizeGroup::Ei35, Grade::G50, Finish::White, 1.551},
+      {SizeGroup::Above49, Grade::G11, Finish::White, 1.0},
+      {SizeGroup::Above49, Grade::G11, Finish::Black, 1.0},
+  };
+  int found = 0;
+  for (const SizeGroup g : kGroups)
+    for (const Grade q : kGrades)
+      for (const Finish f : kFinishes)
+        for (const CurveStep &step : DataSet(g, q, f).curve) {
+          if (step.kind != StepKind::Above) continue;
+          ++found;
+          bool listed = false;
+          for (const Marked &m : expected)
+            listed = listed || (m.group == g && m.grade == q && m.finish == f &&
+                                m.threshold == step.threshold);
+          EXPECT_TRUE(listed) << "unexpected strictly-above step at " << step.threshold;
+        }
+  EXPECT_EQ(found, 4);
+}
+
+TEST(SteelData, SpotValues) {
+  struct Spot {
+    SizeGroup group;
+    Grade grade;
+    Finish finish;
+    double Ps;
+    std::size_t step;
+    double threshold;
+    double Aw;
+  };
+  using enum SizeGroup;
+  using enum Grade;
+  using enum Finish;
+  const Spot spots[] = {
+      {Ei28, G50, White, 8.4, 1, 1.245, 5.04},    {Ei28, G50, Black, 7.14, 20, 1.9, 25},
+      {Ei28, G23, White, 7, 11, 1.7, 19},         {Ei28, G23, Black, 7.8, 12, 1.751, 19},
+      {Ei35, G50, White, 8.1, 8, 1.475, 8.3},     {Ei35, G50, White, 8.1, 9, 1.5, 8.2},
+      {Ei35, G50, White, 8.1, 18, 1.751, 17.9},   {Ei35, G18, Black, 4.59, 13, 1.8, 21},
+      {Ei41, G50, Black, 6.9, 3, 1.324, 2.8},     {Ei41, G11, White, 3.2, 11, 1.71, 19},
+      {Ei48, G50, Black, 5.61, 6, 1.425, 3.44},   {Ei48, G11, Black, 1.5, 12, 1.775, 12.3},
+      {Above49, G50, White, 6.42, 1, 1.215, 2.6}, {Above49, G18, Black, 3.67, 12, 1.775, 18},
+      {Above49, G11, White, 2.1, 0, 1.0, 2.5},
+  };
+  for (const Spot &s : spots) {
+    const SteelDataSet d = DataSet(s.group, s.grade, s.finish);
+    SCOPED_TRACE(::testing::Message() << "Ps " << s.Ps << " step " << s.step);
+    EXPECT_EQ(d.Ps, s.Ps);
+    ASSERT_LT(s.step, d.curve.size());
+    EXPECT_EQ(d.curve[s.step].threshold, s.threshold);
+    EXPECT_EQ(d.curve[s.step].Aw, s.Aw);
+  }
+}
+
+}  // namespace
+}  // namespace ei::steel

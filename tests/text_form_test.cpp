@@ -1,0 +1,83 @@
+#include "calc/text_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ei {
+namespace {
+
+TEST(TextForm, WritesShortestDecimalWithinPrecision) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, "0.3"},  // 0.30000000000000004 rounds away at 15 digits
+      {9, "9"},
+      {-0.0, "0"},
+      {-2.5, "-2.5"},
+      {1e-5, "1e-05"},
+      {123456789012345678.0, "1.23456789012346e+17"},
+      {0.063 * 500, "31.5"},
+      {1.05 * 1.5, "1.575"},
+      {946 * 0.01, "9.46"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatDouble(c.value), c.text) << c.value;
+}
+
+TEST(TextForm, WritesSinglesWithSevenDigits) {
+  EXPECT_EQ(FormatSingle(0.13f), "0.13");
+  EXPECT_EQ(FormatSingle(76.2f), "76.2");
+  EXPECT_EQ(FormatSingle(0.211f), "0.211");
+  EXPECT_EQ(FormatSingle(-0.0f), "0");
+  EXPECT_EQ(FormatSingle(12345678.0f), "1.234568e+07");
+  // The double nearest the single 0.13 needs many digits; the single form does not.
+  EXPECT_NE(FormatDouble(static_cast<double>(0.13f)), "0.13");
+}
+
+TEST(TextForm, ReadsNumbersOfTheSheetGrammar) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"220", true, 220},       {"  12.5 ", true, 12.5}, {"+3", true, 3},
+      {"-0.5", true, -0.5},     {".5", true, 0.5},       {"5.", true, 5},
+      {"1e3", true, 1000},      {"1E-2", true, 0.01},    {"2.5e+1", true, 25},
+      {"1e-400", true, 0},      {"", false, 0},          {"   ", false, 0},
+      {".", false, 0},          {"1e", false, 0},        {"1e+", false, 0},
+      {"abc", false, 0},        {"1,5", false, 0},       {"inf", false, 0},
+      {"nan", false, 0},        {"0x10", false, 0},      {"1 2", false, 0},
+      {"--1", false, 0},        {"1e309", false, 0},     {"+-1", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<double> v = ParseDouble(c.text);
+    ASSERT_EQ(v.has_value(), c.number) << '"' << c.text << '"';
+    if (c.number) {
+      EXPECT_EQ(*v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(TextForm, ReadsSinglesInSinglePrecision) {
+  // Read as single, "76.2" is exactly the key 76.2 of the catalogue rounded to single.
+  EXPECT_EQ(*ParseSingle("76.2"), 76.2f);
+  EXPECT_NE(static_cast<double>(*ParseSingle("76.2")), 76.2);
+  EXPECT_FALSE(ParseSingle("1e39").has_value());  // overflows a single
+  EXPECT_TRUE(ParseDouble("1e39").has_value());
+  EXPECT_EQ(*ParseSingle("-1e-50"), 0.0f);
+  EXPECT_EQ(*ParseSingle("3.4e38"), 3.4e38f);
+}
+
+TEST(TextForm, IntIsFloorAlsoBelowZero) {
+  EXPECT_EQ(Int(2.7), 2);
+  EXPECT_EQ(Int(-2.5), -3);
+  EXPECT_EQ(Int(-2.0), -2);
+  EXPECT_EQ(Int(27777.8 + 5), 27782);
+}
+
+}  // namespace
+}  // namespace ei

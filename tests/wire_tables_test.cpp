@@ -1,0 +1,158 @@
+#include "windings/wire_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ei::windings {
+namespace {
+
+TEST(WireTables, CatalogueSizes) {
+  EXPECT_EQ(StandardWireRules().size(), 97u);
+  EXPECT_EQ(EnamelBuildRules().size(), 35u);
+  EXPECT_EQ(OverallDiameterRows().size(), 81u);
+  EXPECT_EQ(kStrictStandardWireRules, 7u);
+}
+
+struct WireCase {
+  double in;
+  double expected;
+};
+
+TEST(StandardWire, StrictThenAtOrAboveThresholds) {
+  const WireCase cases[] = {
+      {0.049, 0.045},                       // strict: on the 0.05 threshold is not enough
+      {std::nextafter(0.049, 1.0), 0.05},
+      {0.094, 0.07},                        // last strict rule
+      {std::nextafter(0.094, 1.0), 0.08},
+      {std::nextafter(0.105, 0.0), 0.08},
+      {0.105, 0.09},                        // at-or-above from here on
+      {0.565, 0.5},
+      {0.575, 0.51},                        // a size the overall-diameter rows skip
+      {1.1, 1},
+      {2.6, 2.5},
+      {50, 2.5},
+  };
+  for (const WireCase& c : cases) {
+    WireLookups w;
+    EXPECT_EQ(w.StandardWire(c.in), c.expected) << "Da " << c.in;
+    EXPECT_EQ(w.Dstd, c.expected);
+  }
+}
+
+TEST(StandardWire, NothingAvailableLeavesThePreviousSize) {
+  for (double Da : {0.0, -0.3}) {
+    WireLookups w;
+    EXPECT_EQ(w.StandardWire(Da), 0);
+    w.StandardWire(0.3);
+    EXPECT_EQ(w.StandardWire(Da), 0.26) << "Da " << Da;
+  }
+}
+
+TEST(EnamelBuild, LastRuleReachedWins) {
+  const WireCase cases[] = {
+      {0.05, 0.01},   {0.056, 0.01},  {0.0629, 0.01}, {0.063, 0.011}, {0.5, 0.044},
+      {0.6999, 0.049}, {0.7, 0.052},  {2.507, 0.078}, {3, 0.078},
+  };
+  for (const WireCase& c : cases) {
+    WireLookups w;
+    EXPECT_EQ(w.EnamelBuild(c.in), c.expected) << "d " << c.in;
+  }
+}
+
+TEST(EnamelBuild, BelowTheFirstRuleKeepsThePreviousBuild) {
+  WireLookups w;
+  EXPECT_EQ(w.EnamelBuild(0.045), 0);
+  w.EnamelBuild(0.3);
+  EXPECT_EQ(w.EnamelBuild(0.045), 0.032);
+  EXPECT_EQ(w.EnamelBuild(std::nextafter(0.05, 0.0)), 0.032);
+}
+
+struct OverallCase {
+  double d;
+  double Dstd;
+  double Dov;
+};
+
+TEST(OverallDiameter, FirstRowAtOrAboveWins) {
+  const OverallCase cases[] = {
+      {0.001, 0.045, 0.06}, {0.045, 0.045, 0.06}, {0.0451, 0.05, 0.064},
+      {0.09, 0.09, 0.107},  {0.094, 0.09, 0.107}, {0.5, 0.5, 0.544},
+      {0.51, 0.5, 0.544},   {0.52, 0.5, 0.544},   {0.521, 0.53, 0.574},
+      {0.57, 0.53, 0.574},  {2.55, 2.5, 2.578},
+      // From 0.53 mm up the thresholds lie 0.04 mm above the size; where the next size
+      // is no further away, that size takes the row under it.
+      {0.55, 0.53, 0.574},  {0.64, 0.6, 0.649},   {0.7, 0.67, 0.722},
+      {1, 1, 1.062},
+  };
+  for (const OverallCase& c : cases) {
+    WireLookups w;
+    w.OverallDiameter(c.d);
+    EXPECT_EQ(w.Dstd, c.Dstd) << "d " << c.d;
+    EXPECT_EQ(w.Dov, c.Dov) << "d " << c.d;
+  }
+}
+
+TEST(OverallDiameter, OnlyThe0056RowSetsTheBuild) {
+  WireLookups w;
+  EXPECT_EQ(w.EnamelBuild(0.056), 0.01);
+  w.OverallDiameter(0.056);
+  EXPECT_EQ(w.Dov, 0.07);
+  EXPECT_EQ(w.Eb, 0.015);
+
+  w.EnamelBuild(0.3);
+  w.OverallDiameter(0.3);
+  EXPECT_EQ(w.Eb, 0.032);
+  EXPECT_EQ(w.Dov, 0.334);
+}
+
+TEST(OverallDiameter, AboveTheCatalogueLeavesAllThree) {
+  WireLookups fresh;
+  fresh.OverallDiameter(2.6);
+  EXPECT_EQ(fresh.Dstd, 0);
+  EXPECT_EQ(fresh.Dov, 0);
+  EXPECT_EQ(fresh.Eb, 0);
+
+  WireLookups w;
+  w.EnamelBuild(0.3);
+  w.OverallDiameter(0.3);
+  w.OverallDiameter(std::nextafter(2.55, 3.0));
+  EXPECT_EQ(w.Dstd, 0.3);
+  EXPECT_EQ(w.Dov, 0.334);
+  EXPECT_EQ(w.Eb, 0.032);
+}
+
+// D1 and D2 are held in single precision; compared in double, 0.7f is below 0.7 and
+// 0.045f above 0.045, so they would miss their own rows.
+TEST(SinglePrecision, StandardSizeMatchesItsOwnRow) {
+  WireLookups w;
+  EXPECT_EQ(w.EnamelBuildSingle(0.7f), 0.052);
+  EXPECT_EQ(w.EnamelBuild(static_cast<double>(0.7f)), 0.049);
+
+  w.OverallDiameterSingle(0.045f);
+  EXPECT_EQ(w.Dstd, 0.045);
+  EXPECT_EQ(w.Dov, 0.06);
+  w.OverallDiameter(static_cast<double>(0.045f));
+  EXPECT_EQ(w.Dstd, 0.05);
+  EXPECT_EQ(w.Dov, 0.064);
+
+  w.OverallDiameterSingle(0.056f);
+  EXPECT_EQ(w.Eb, 0.015);
+}
+
+TEST(SinglePrecision, EveryThresholdInSingleFindsItsRow) {
+  for (const OverallDiameterRow& row : OverallDiameterRows()) {
+    WireLookups w;
+    w.OverallDiameterSingle(static_cast<float>(row.threshold));
+    EXPECT_EQ(w.Dstd, row.Dstd) << "d " << row.threshold;
+    EXPECT_EQ(w.Dov, row.Dov) << "d " << row.threshold;
+  }
+  for (const WireRule& rule : EnamelBuildRules()) {
+    WireLookups w;
+    EXPECT_EQ(w.EnamelBuildSingle(static_cast<float>(rule.threshold)), rule.value)
+        << "d " << rule.threshold;
+  }
+}
+
+}  // namespace
+}  // namespace ei::windings
