@@ -21,7 +21,7 @@ struct LookupCase {
   double Aw;
 };
 
-::testing::AssertionResult Matches(const SteelState &s, const LookupCase &c) {
+::testing::AssertionResult Matches(const SteelState& s, const LookupCase& c) {
   if (s.Ps == c.Ps && s.Aw == c.Aw) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "EI " << c.EI << " grade " << c.grade << (c.white ? " white" : " black") << " B "
@@ -62,7 +62,7 @@ TEST(SteelLookup, PicksDataSetAndHighestStepReached) {
       {28, 23, kWhite, 1.3, 7, 5.9},
       {48, 18, kBlack, 1.0, 3.74, 2.4},
   };
-  for (const LookupCase &c : cases) {
+  for (const LookupCase& c : cases) {
     SteelState s;
     SteelLookup(c.EI, c.grade, c.white, c.Bwork, s);
     EXPECT_TRUE(Matches(s, c));
@@ -80,7 +80,7 @@ TEST(SteelLookup, NoStepReachedKeepsPreviousAw) {
       {54, 11, kWhite, 1.0, 2.1, 0},
       {76.2f, 11, kBlack, 1.0, 1.4, 0},
   };
-  for (const LookupCase &c : cases) {
+  for (const LookupCase& c : cases) {
     SteelState first;
     SteelLookup(c.EI, c.grade, c.white, c.Bwork, first);
     EXPECT_TRUE(Matches(first, c));
@@ -159,11 +159,11 @@ TEST(SteelData, StrictlyAboveStepsAreExactlyTheMarkedOnes) {
   for (const SizeGroup g : kGroups)
     for (const Grade q : kGrades)
       for (const Finish f : kFinishes)
-        for (const CurveStep &step : DataSet(g, q, f).curve) {
+        for (const CurveStep& step : DataSet(g, q, f).curve) {
           if (step.kind != StepKind::Above) continue;
           ++found;
           bool listed = false;
-          for (const Marked &m : expected)
+          for (const Marked& m : expected)
             listed = listed || (m.group == g && m.grade == q && m.finish == f &&
                                 m.threshold == step.threshold);
           EXPECT_TRUE(listed) << "unexpected strictly-above step at " << step.threshold;
@@ -194,7 +194,7 @@ TEST(SteelData, SpotValues) {
       {Above49, G50, White, 6.42, 1, 1.215, 2.6}, {Above49, G18, Black, 3.67, 12, 1.775, 18},
       {Above49, G11, White, 2.1, 0, 1.0, 2.5},
   };
-  for (const Spot &s : spots) {
+  for (const Spot& s : spots) {
     const SteelDataSet d = DataSet(s.group, s.grade, s.finish);
     SCOPED_TRACE(::testing::Message() << "Ps " << s.Ps << " step " << s.step);
     EXPECT_EQ(d.Ps, s.Ps);

@@ -26,7 +26,7 @@ Grade GradeOf(double grade) {
 
 }  // namespace
 
-void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState &s) {
+void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s) {
   // The count of lookups is how the calculation tells its passes apart, so it is raised even when
   // the size has no data.
   s.steelPass += 1;
@@ -39,7 +39,7 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState &s
 
   // Every step is tested; the highest one reached wins. Below the first step the value of the
   // previous lookup stays.
-  for (const CurveStep &step : set.curve) {
+  for (const CurveStep& step : set.curve) {
     const bool reached =
         step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
     if (reached) s.Aw = step.Aw;
