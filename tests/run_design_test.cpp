@@ -1,0 +1,327 @@
+// Whole presses of "计算": the pass structure, the early ends, prompts, the report and refusals.
+#include "calc/run_design.h"
+
+#include <gtest/gtest.h>
+
+#include "test_host.h"
+
+namespace ei {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Run : ::testing::Test {
+  DesignSheet sheet;
+  DesignShared shared;
+  test::FakeHost host;
+
+  RunResult Press() { return RunDesign(sheet, shared, host); }
+  void Set(std::initializer_list<std::pair<DF, const char*>> texts) {
+    for (auto& [f, t] : texts) sheet[f] = t;
+  }
+};
+
+TEST_F(Run, DefaultSheetChoosesEI41AndFits) {
+  RunResult r = Press();
+  EXPECT_EQ(r.outcome, Outcome::Fits);
+  EXPECT_EQ(r.passes, 3);
+  EXPECT_EQ(sheet[DF::txtP2], "9");
+  EXPECT_EQ(sheet[DF::TxtEI], "41");
+  EXPECT_EQ(sheet[DF::txtH], "26.5");
+  EXPECT_EQ(sheet[DF::txtG11], "0.211");
+  EXPECT_EQ(sheet[DF::txtRO], host.date);
+  EXPECT_EQ(sheet.surface, Lines{"能绕下"});
+  EXPECT_TRUE(host.prompts.empty());
+  EXPECT_TRUE(host.report.empty());  // "否" is the default of the report frame
+  EXPECT_EQ(shared.EI, 41.0f);
+  EXPECT_EQ(shared.Gc, 0.211f);
+}
+
+TEST_F(Run, SecondPressKeepsTurnsAndWires) {
+  Press();
+  DesignSheet first = sheet;
+  Press();
+  EXPECT_EQ(sheet.texts, first.texts);
+  EXPECT_EQ(sheet.surface, (Lines{"能绕下", "能绕下"}));  // the surface accumulates
+}
+
+TEST_F(Run, AutomaticChoiceRunsAt50HzAndKeepsTheFrequencyText) {
+  DesignSheet at60 = sheet;
+  at60[DF::cboF1] = "60";
+  DesignShared sh60;
+  RunDesign(at60, sh60, host);
+  Press();
+  EXPECT_EQ(at60[DF::cboF1], "60");
+  EXPECT_EQ(at60[DF::txtPc], sheet[DF::txtPc]);
+  EXPECT_EQ(at60[DF::TextN2], sheet[DF::TextN2]);
+}
+
+TEST_F(Run, AutomaticChoiceByRegulationClass) {
+  const struct {
+    const char* e5;
+    const char* u2;
+    const char* i2;
+    const char* ei;
+    const char* h;
+    const char* b;
+  } cases[] = {
+      {"35", "9", "1", "48", "23.5", "1.55"},    // above 30 % uses the 10 % table
+      {"12", "9", "1", "41", "26.5", "1.55"},    // 12 % uses the 15 % table
+      {"30", "16", "1", "41", "26.5", "1.55"},
+      {"30", "19.5", "1", "48", "23.5", "1.55"},  // falls through 30 % and 25 % to 20 %
+      {"10", "127", "1", "85.8", "50", "1.55"},  // the row sets B
+  };
+  for (const auto& k : cases) {
+    DesignSheet s;
+    DesignShared sh;
+    s[DF::cboE5] = k.e5;
+    s[DF::cboU2] = k.u2;
+    s[DF::cboI2] = k.i2;
+    RunDesign(s, sh, host);
+    EXPECT_EQ(s[DF::TxtEI], k.ei) << k.e5 << "% " << k.u2 << " W";
+    EXPECT_EQ(s[DF::txtH], k.h) << k.e5 << "% " << k.u2 << " W";
+    if (std::string_view(k.ei) == "85.8") EXPECT_EQ(s[DF::txtB].substr(0, 2), "1.");
+  }
+}
+
+TEST_F(Run, PromptRowOfferingEI48OrEI57) {
+  for (const auto& [answer, ei, h] : {std::tuple{"48", "48", "30.5"}, {"57", "57", "19"},
+                                      {"50", "57", "19"}}) {
+    DesignSheet s;
+    DesignShared sh;
+    test::FakeHost ask({answer});
+    s[DF::cboE5] = "10";
+    s[DF::cboU2] = "12";
+    RunDesign(s, sh, ask);
+    EXPECT_EQ(ask.prompts, Lines{"EI-48x30.5(输入48）或EI57x19输入57"});
+    EXPECT_EQ(s[DF::TxtEI], ei);
+    EXPECT_EQ(s[DF::txtH], h);
+  }
+}
+
+TEST_F(Run, StackPromptListsTheStockedStacks) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "0"}});
+  host.answers = {"26.5"};
+  EXPECT_EQ(Press().outcome, Outcome::Fits);
+  EXPECT_EQ(host.prompts, Lines{"输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)"});
+  EXPECT_EQ(sheet[DF::txtH], "26.5");
+  host.prompts.clear();
+  Press();
+  EXPECT_TRUE(host.prompts.empty());  // the answered stack stays on the sheet
+}
+
+TEST_F(Run, ThreeOrFourPassesByTheRegulationOfPassThree) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}});
+  sheet.Select(Opt::Opt6);
+  DesignSheet start = sheet;
+  sheet[DF::cboI2] = "0.6";
+  EXPECT_EQ(Press().passes, 3);
+  sheet = start;
+  sheet[DF::cboI2] = "0.7";
+  EXPECT_EQ(Press().passes, 4);
+}
+
+TEST_F(Run, HotResistancesRaiseTheCopperLoss) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}});
+  DesignSheet cold = sheet;
+  cold.Select(Opt::Opt6);
+  DesignShared sh;
+  RunDesign(cold, sh, host);
+  Press();
+  EXPECT_GT(std::stod(sheet[DF::txtPm]), std::stod(cold[DF::txtPm]));
+  EXPECT_GT(std::stod(sheet[DF::txtT3]), std::stod(cold[DF::txtT3]));
+}
+
+TEST_F(Run, AdapterStopsAbove150Degrees) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}, {DF::cboI2, "1.1"}});
+  sheet.Select(Opt::Opt22);
+  RunResult r = Press();
+  EXPECT_EQ(r.outcome, Outcome::TemperatureStop);
+  EXPECT_EQ(sheet[DF::txtT3], "150.1");
+  EXPECT_EQ(sheet.surface, Lines{"温升超过150度计算停止"});
+  EXPECT_EQ(sheet[DF::txtRO], "");  // no date after an early end
+  EXPECT_NE(sheet[DF::txtPm], "");  // but the fields written before it stay
+}
+
+TEST_F(Run, AdapterGoesOnAtExactly150Degrees) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}, {DF::cboU2, "12"}, {DF::cboI2, "1.61"}});
+  sheet.Select(Opt::Opt22);
+  RunResult r = Press();
+  EXPECT_EQ(sheet[DF::txtT3], "150");
+  EXPECT_NE(r.outcome, Outcome::TemperatureStop);
+  EXPECT_EQ(sheet.surface, Lines{"绕不下"});  // it reached the fill check
+}
+
+TEST_F(Run, OpenConstructionHasNoTemperatureLimit) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}, {DF::cboI2, "3.5"}});
+  sheet.Select(Opt::Opt6);
+  EXPECT_EQ(Press().outcome, Outcome::Fits);
+  EXPECT_GT(std::stod(sheet[DF::txtT3]), 150);
+}
+
+TEST_F(Run, OverfullWindowStopsInThePassThatFindsIt) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}, {DF::cboI2, "1.4"}});
+  sheet.Select(Opt::Opt6);
+  RunResult r = Press();
+  EXPECT_EQ(r.outcome, Outcome::DoesNotFit);
+  EXPECT_EQ(r.passes, 2);
+  EXPECT_EQ(sheet.surface, Lines{"绕不下"});
+  EXPECT_TRUE(std::stod(sheet[DF::TextK1]) >= 1 || std::stod(sheet[DF::TextK2]) >= 1);
+  EXPECT_EQ(sheet[DF::txtRO], "");
+}
+
+TEST_F(Run, TappedPrimaryFillsTheSectionFields) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}, {DF::txtU23, "110"}});
+  EXPECT_EQ(Press().outcome, Outcome::Fits);
+  for (DF f : {DF::txtd12, DF::txtd23, DF::txtR12, DF::txtR23, DF::txtG12, DF::txtG23})
+    EXPECT_NE(sheet[f], "0") << Def(f).name;
+  EXPECT_EQ(sheet[DF::txtd10], "0");  // the primary's own diameter is left as read
+  EXPECT_EQ(std::stoi(sheet[DF::txtN12]) + std::stoi(sheet[DF::txtN23]),
+            std::stoi(sheet[DF::TextN1]));
+}
+
+TEST_F(Run, UntappedPrimaryShowsItsTurnsAsSection12) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "26.5"}});
+  Press();
+  EXPECT_EQ(sheet[DF::txtN12], sheet[DF::TextN1]);
+  EXPECT_EQ(sheet[DF::txtN23], "0");
+}
+
+TEST_F(Run, GongziAndWangziBobbins) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}});
+  DesignSheet gongzi = sheet;
+  gongzi.Select(Opt::opt8);
+  DesignShared sh;
+  RunDesign(gongzi, sh, host);
+  EXPECT_EQ(gongzi[DF::TextK1], gongzi[DF::TextK2]);
+  EXPECT_TRUE(host.prompts.empty());
+
+  sheet.Select(Opt::opt9);
+  host.answers = {"0"};
+  EXPECT_EQ(Press().outcome, Outcome::Fits);
+  EXPECT_EQ(host.prompts, Lines{"初级大=0,次级大=1"});  // asked even with "否"
+  DesignSheet big0 = sheet;
+
+  DesignSheet swapped = sheet;
+  ClearDesignSheet(swapped);
+  test::FakeHost ask({"1"});
+  RunDesign(swapped, sh, ask);
+  EXPECT_NE(swapped[DF::TextK1], big0[DF::TextK1]);  // the slots are exchanged
+}
+
+TEST_F(Run, BobbinChangeShowsAndAsksTheSizes) {
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "26.5"}});
+  DesignSheet unchanged = sheet;
+  DesignShared sh;
+  RunDesign(unchanged, sh, host);
+
+  sheet.Select(Opt::opt10);
+  host.answers = {"7.7", "5.8"};
+  Press();
+  EXPECT_EQ(host.prompts, (Lines{"胶芯绕线宽度(mm)", "胶芯绕线深度(mm)"}));
+  EXPECT_EQ(sheet.surface, (Lines{"胶芯绕线宽度(mm)7.7", "胶芯绕线深度(mm)5.8", "能绕下"}));
+  EXPECT_EQ(sheet.texts, unchanged.texts);  // the catalogue values give the same design
+
+  DesignSheet wangzi;
+  wangzi[DF::TxtEI] = "48";
+  wangzi[DF::txtH] = "26.5";
+  wangzi.Select(Opt::opt9);
+  wangzi.Select(Opt::opt10);
+  test::FakeHost ask({"11", "7", "9.2", "7", "0"});
+  RunDesign(wangzi, sh, ask);
+  EXPECT_EQ(ask.prompts, (Lines{"胶芯绕线宽度(大)(mm)", "胶芯绕线深度(大)(mm)", "胶芯绕线宽度(小)(mm)",
+                                "胶芯绕线深度(小)(mm)", "初级大=0,次级大=1"}));
+  EXPECT_EQ(Lines(wangzi.surface.begin(), wangzi.surface.begin() + 4),
+            (Lines{"胶芯绕线宽度(大)(mm)11", "胶芯绕线深度(大)(mm)7", "胶芯绕线宽度(小)(mm)9.2",
+                   "胶芯绕线深度(小)(mm)7"}));
+}
+
+TEST_F(Run, ReportOfAOneSecondaryDesign) {
+  sheet.Select(Opt::opt12);
+  EXPECT_EQ(Press().outcome, Outcome::Fits);
+  const Lines expected = {
+      host.date,
+      "  负载磁通密度   B= 1.55 T",
+      "  假设电压调整率 U%=15%",
+      "  实际电压调整率 U2%= 19.73 %",
+      "  初  级  电  压 U1 = 220V",
+      "  频          率  F =  50 Hz",  // the automatic choice set 50 Hz: a number
+      "  输  出  功  率 P2= 9 w",
+      "--------------------------------",
+      " R1= 343.15 ohm  G1= 22.52 g ",
+      " D1= 0.12 mm  N1= 1933 ",
+      "--------------------------------",
+      " U2= 8.95 V   I2 =1A",
+      "U20= 11.15 ",
+      " R2= 0.737 ohm  G2= 24.16 g ",
+      " D2= 0.57 mm  N2= 98 ",
+      "--------------------------------",
+      " 铜    损 Pm= 2.42 w",
+      " 铁心重量 Gc= 0.211 Kg",
+      " 铁    损 Pc= 1.824 w",
+  };
+  EXPECT_EQ(host.report, expected);
+  EXPECT_EQ(sheet.surfaceFontPoints, 10);
+}
+
+TEST_F(Run, ReportPrintsTypedValuesAsTyped) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}, {DF::txtW1, "1500"}, {DF::cboU3, "12"},
+       {DF::cboI3, "0.5"}, {DF::cboU4, "6"}, {DF::cboI4, "0.3"}});
+  sheet.Select(Opt::opt12);
+  Press();
+  const Lines& r = host.report;
+  ASSERT_EQ(r.size(), 29u);
+  EXPECT_EQ(r[5], "  频          率  F = 50Hz");  // the entered frequency text
+  EXPECT_EQ(r[9], " D1= 0.15 mm  N1=1500");       // turns typed by the engineer
+  EXPECT_EQ(r[15], "--------------------------------");
+  EXPECT_EQ(r[16], " U3= 12.05 V    I3=0.5A");
+  EXPECT_EQ(r[17], "U30= 15.1  U3%= 20.19 ");
+  EXPECT_EQ(r[19], " D3=0.36mm  N3= 103 ");  // read back from its field: text
+  EXPECT_EQ(r[21], " U4= 6.04 V    I4=0.3A");
+  EXPECT_EQ(r[22], " R4= 1.932 ohm  G4= 3.73 g ");
+  EXPECT_EQ(r[24], "U40= 7.62 U4%= 20.73 ");  // winding 4 ends with its no-load voltage
+}
+
+TEST_F(Run, RefusedRunsLeaveTheSheetAsItWas) {
+  const struct {
+    std::vector<std::pair<DF, const char*>> texts;
+    std::vector<std::string> answers;
+    const char* why;
+  } cases[] = {
+      {{{DF::cboU1, "abc"}}, {}, "「电压(V) P1」不是数字"},
+      {{{DF::cboI2, ""}}, {}, "「电流(A) S1」不是数字"},
+      {{{DF::txtH, "1e39"}}, {}, "「铁心迭厚 H」不是数字"},
+      {{{DF::cboU1, "0"}}, {}, "初级电压为 0，无法计算"},
+      {{{DF::cboI2, "0"}}, {}, nullptr},
+      {{{DF::cboU2, "501"}}, {}, "输出功率超过500瓦，不能自动选择铁心"},
+      {{{DF::TxtEI, "76"}, {DF::txtH, "30"}}, {}, nullptr},
+      {{{DF::TxtEI, "120"}, {DF::txtH, "0"}}, {"60"}, nullptr},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {}, nullptr},           // prompt cancelled
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"abc"}, nullptr},      // answer not a number
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"0"}, nullptr},        // stack stays 0
+      {{{DF::TxtEI, "48"}, {DF::txtH, "-5"}}, {}, nullptr},
+      {{{DF::cboF1, "0"}, {DF::TxtEI, "48"}, {DF::txtH, "21"}}, {}, nullptr},
+      {{{DF::txtd20, "0.5"}, {DF::txtNaa, "0"}}, {}, nullptr},       // zero strands
+      {{{DF::txtU23, "-110"}}, {}, nullptr},                         // tap of opposite sign
+  };
+  for (const auto& k : cases) {
+    DesignSheet s;
+    for (auto& [f, t] : k.texts) s[f] = t;
+    s.surface = {"能绕下"};
+    DesignShared sh;
+    sh.D[0] = 0.5f;
+    const DesignSheet before = s;
+    const DesignShared sharedBefore = sh;
+    test::FakeHost h({k.answers.begin(), k.answers.end()});
+    RunResult r = RunDesign(s, sh, h);
+    std::string label = Def(k.texts[0].first).name.data();
+    EXPECT_EQ(r.outcome, Outcome::Refused) << label;
+    EXPECT_FALSE(r.message.empty()) << label;
+    if (k.why) EXPECT_EQ(r.message, k.why);
+    EXPECT_EQ(s, before) << label;
+    EXPECT_EQ(sh, sharedBefore) << label;
+  }
+}
+
+}  // namespace
+}  // namespace ei
