@@ -1,0 +1,137 @@
+// ei-calc: whole results of kept cases, and the command's input rules and exit codes.
+#include "cli/ei_calc.h"
+
+#include "calc/sheet_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace ei {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kDate = "2026年12月22日星期二";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Each tests/data/cases/NAME.json has its complete result in NAME.expected.json.
+// EI_UPDATE_FIXTURES=1 rewrites them (review the diff before committing).
+TEST(EiCalcFixtures, WholeResultsMatch) {
+  const fs::path dir = fs::path(EI_TEST_DATA) / "cases";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const fs::path in = entry.path();
+    if (in.extension() != ".json" || in.stem().extension() == ".expected") continue;
+    const fs::path want = dir / (in.stem().string() + ".expected.json");
+    json got = json::parse(cli::RunCaseJson(Slurp(in), kDate));
+    if (std::getenv("EI_UPDATE_FIXTURES")) std::ofstream(want) << got.dump(1) << '\n';
+    ASSERT_TRUE(fs::exists(want)) << want;
+    json expected = json::parse(Slurp(want));
+    for (auto& [key, value] : expected.items()) {
+      if (value.is_object()) {
+        for (auto& [field, text] : value.items())
+          EXPECT_EQ(got[key][field], text) << in.filename() << " " << key << "." << field;
+      } else {
+        EXPECT_EQ(got[key], value) << in.filename() << " " << key;
+      }
+    }
+    EXPECT_EQ(got.size(), expected.size()) << in.filename();
+    ++checked;
+  }
+  EXPECT_GE(checked, 7);
+}
+
+TEST(EiCalcCase, RejectsInputThatCannotBeUsed) {
+  const char* bad[] = {
+      "not json",
+      "[1, 2]",
+      R"({"designs": {}})",
+      R"({"design": {"cboU9": "1"}})",
+      R"({"design": {"cboU1": 220}})",
+      R"({"options": ["opt99"]})",
+      R"({"options": "opt8"})",
+      R"({"answers": [48]})",
+      R"({"runs": 0})",
+      R"({"runs": 1.5})",
+      R"({"cost": {"txtX99": "1"}})",
+  };
+  for (const char* text : bad) EXPECT_THROW(cli::RunCaseJson(text, kDate), cli::CaseError) << text;
+}
+
+TEST(EiCalcCase, ResultKeysAndOrder) {
+  nlohmann::ordered_json r = nlohmann::ordered_json::parse(cli::RunCaseJson(R"({"cost": {}})", kDate));
+  std::vector<std::string> keys;
+  for (auto& [k, v] : r.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "message", "design", "options", "surface",
+                                            "prompts", "report", "shared", "cost", "cost_outcome",
+                                            "cost_message"}));
+  EXPECT_EQ(r["outcome"], "fits");
+  EXPECT_EQ(r["options"], nlohmann::ordered_json::parse(R"(["opt14","opt17","opt3","Opt5","Opt21","opt7","opt11","opt13"])"));
+  EXPECT_EQ(r["shared"].size(), 19u);
+  EXPECT_EQ(r["design"].size(), kDesignFieldCount);
+  EXPECT_EQ(r["cost"].size(), kCostFieldCount);
+  EXPECT_EQ(r["cost_outcome"], "done");
+  EXPECT_EQ(r["design"]["txtRO"], kDate);
+  json plain = json::parse(cli::RunCaseJson("{}", kDate));
+  EXPECT_FALSE(plain.contains("cost"));
+  EXPECT_FALSE(plain.contains("cost_outcome"));
+}
+
+TEST(EiCalcCase, AnAnswerMissingCountsAsCancelled) {
+  json r = json::parse(cli::RunCaseJson(R"({"design": {"TxtEI": "48", "txtH": "0"}})", kDate));
+  EXPECT_EQ(r["outcome"], "refused");
+  EXPECT_EQ(r["prompts"], json::parse(R"j(["输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)"])j"));
+  EXPECT_EQ(r["design"]["txtH"], "0");
+}
+
+// Runs the real command with `args` and standard input `in`; returns stdout and the exit code.
+std::pair<std::string, int> Command(const std::string& args, const std::string& in) {
+  const fs::path input = fs::temp_directory_path() / "ei_calc_test_input";
+  std::ofstream(input, std::ios::binary) << in;
+  std::string cmd = std::string(EI_CALC_EXE) + " " + args + " < " + input.string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  int status = pclose(p);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(EiCalcCommand, SingleCaseAndExitStatus) {
+  auto [out, code] = Command("--date D", R"({"design": {"cboU1": "x"}})");
+  EXPECT_EQ(code, 0);  // a refused run is still a calculated case
+  EXPECT_EQ(json::parse(out)["outcome"], "refused");
+  EXPECT_EQ(Command("--date D", "{").second, 2);
+  EXPECT_EQ(Command("--date D", R"({"bogus": 1})").second, 2);
+}
+
+TEST(EiCalcCommand, BatchKeepsOrderAndReportsBadLines) {
+  const fs::path batch = fs::temp_directory_path() / "ei_calc_test_batch.jsonl";
+  std::ofstream(batch) << "{}\n{\"runs\": \"two\"}\n{\"design\": {\"cboU2\": \"12\"}}\n";
+  auto [out, code] = Command("--date D --batch " + batch.string(), "");
+  EXPECT_EQ(code, 2);
+  std::istringstream lines(out);
+  std::string l1, l2, l3, l4;
+  std::getline(lines, l1);
+  std::getline(lines, l2);
+  std::getline(lines, l3);
+  EXPECT_FALSE(std::getline(lines, l4));
+  EXPECT_EQ(json::parse(l1)["design"]["txtP2"], "9");
+  EXPECT_TRUE(json::parse(l2).contains("error"));
+  EXPECT_EQ(json::parse(l3)["design"]["txtP2"], "12");
+}
+
+}  // namespace
+}  // namespace ei
