@@ -30,16 +30,16 @@ TEST_F(Steps, FluxAndTurnsOfEI41By20) {
   sheet[DF::TxtEI] = "41";
   sheet[DF::txtH] = "20";
   Prepare();
-  EXPECT_EQ(sheet[DF::txtG11], "0.159");
+  EXPECT_EQ(c.Text(DF::txtG11), "0.159");
   FluxAndTurns(c);
   EXPECT_EQ(c.s.B, 1.55);
-  EXPECT_EQ(sheet[DF::txtB], "1.55");
+  EXPECT_EQ(c.Text(DF::txtB), "1.55");
   EXPECT_EQ(FormatSingle(static_cast<float>(c.s.Nv)), "11.64316");
   EXPECT_EQ(c.s.N[1], 2561);
   EXPECT_EQ(c.s.N[2], 120);
   EXPECT_EQ(c.s.N[3], 0);  // a secondary without voltage gets no turns
-  EXPECT_EQ(sheet[DF::TextN1], "2561");
-  EXPECT_EQ(sheet[DF::txtW1], "2561");
+  EXPECT_EQ(c.Text(DF::TextN1), "2561");
+  EXPECT_EQ(c.Text(DF::txtW1), "2561");
 }
 
 TEST_F(Steps, TapSectionsFromVoltagesThenFromCarriedTurns) {
@@ -50,13 +50,13 @@ TEST_F(Steps, TapSectionsFromVoltagesThenFromCarriedTurns) {
   FluxAndTurns(c);  // first pass: sections from their voltages
   EXPECT_EQ(c.s.N12, 1281);
   EXPECT_EQ(c.s.N23, 1281);
-  EXPECT_EQ(sheet[DF::txtN12], "");  // not written while no turns are carried
+  EXPECT_EQ(c.Text(DF::txtN12), "");  // not written while no turns are carried
   FluxAndTurns(c);  // second pass: W1 = 2561 splits the primary
   EXPECT_EQ(c.s.N23, 1281);
   EXPECT_EQ(c.s.N12, 1280);
   EXPECT_EQ(c.s.B, 1.55);
-  EXPECT_EQ(sheet[DF::txtN12], "1280");
-  EXPECT_EQ(sheet[DF::txtN23], "1281");
+  EXPECT_EQ(c.Text(DF::txtN12), "1280");
+  EXPECT_EQ(c.Text(DF::txtN23), "1281");
 }
 
 TEST_F(Steps, DefaultFluxDensityBySize) {
@@ -76,7 +76,7 @@ TEST_F(Steps, DefaultFluxDensityBySize) {
     ReadInputs(rc);
     CoreWeight(rc);
     FluxAndTurns(rc);
-    EXPECT_EQ(s[DF::txtB], k.b) << "EI-" << k.ei;
+    EXPECT_EQ(rc.Text(DF::txtB), k.b) << "EI-" << k.ei;
   }
 }
 
@@ -86,10 +86,10 @@ TEST_F(Steps, EnteredFluxDensityIsRecomputedFromWholeTurns) {
   sheet[DF::txtB] = "1.5";
   Prepare();
   FluxAndTurns(c);
-  EXPECT_EQ(sheet[DF::txtB], "1.5");  // an entered B is used as it stands
+  EXPECT_EQ(c.Text(DF::txtB), "1.5");  // an entered B is used as it stands
   FluxAndTurns(c);
   EXPECT_EQ(c.s.N[1], 2647);
-  EXPECT_EQ(sheet[DF::txtB], "1.499");  // 220 V over 2647 whole turns, cut to 0.001 T
+  EXPECT_EQ(c.Text(DF::txtB), "1.499");  // 220 V over 2647 whole turns, cut to 0.001 T
 }
 
 TEST(WireFormulas, ResistanceAndWeightOfTheWorkedExample) {
@@ -139,12 +139,12 @@ TEST_F(Steps, RegulationOfWindingFiveUsesItsComputedLoadVoltage) {
     s.R[w] = 0.4;
   }
   windings::VoltagesOfLaterWindings(c);
-  EXPECT_EQ(sheet[DF::txtU50], "13.2");
-  EXPECT_EQ(sheet[DF::txtU55], "12.8");
+  EXPECT_EQ(c.Text(DF::txtU50), "13.2");
+  EXPECT_EQ(c.Text(DF::txtU55), "12.8");
   // From the two shown voltages, as for every other winding (not from the entered 12 V).
   EXPECT_EQ(FormatDouble(s.Upct[5]), "3.03");
   EXPECT_EQ(s.Upct[5], s.Upct[4]);
-  EXPECT_EQ(sheet[DF::txtU60], "");  // winding 6 has no turns: the step ends there
+  EXPECT_EQ(c.Text(DF::txtU60), "");  // winding 6 has no turns: the step ends there
 }
 
 TEST_F(Steps, FillFactorsAreJudgedFromTheSecondPassOn) {
@@ -158,8 +158,8 @@ TEST_F(Steps, FillFactorsAreJudgedFromTheSecondPassOn) {
   EXPECT_TRUE(sheet.surface.empty());
   EXPECT_FALSE(WindowFill(c));  // second pass: a factor of 1.00 fails
   EXPECT_EQ(sheet.surface, std::vector<std::string>{"绕不下"});
-  EXPECT_EQ(sheet[DF::TextK1], "1");
-  EXPECT_EQ(sheet[DF::TextK2], "0");
+  EXPECT_EQ(c.Text(DF::TextK1), "1");
+  EXPECT_EQ(c.Text(DF::TextK2), "0");
 
   s.N[1] = 1110;  // 0.99 passes
   sheet.surface.clear();

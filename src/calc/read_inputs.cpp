@@ -1,47 +1,63 @@
 #include "calc/read_inputs.h"
 
+#include <array>
+
 #include "calc/text_form.h"
 #include "calc/winding_fields.h"
 
 namespace ei {
 using namespace wf;
 
-double Num(const RunContext& c, DF f) { return *ParseDouble(c.Text(f)); }
-float Single(const RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
+double Num(RunContext& c, DF f) { return *ParseDouble(c.Text(f)); }
+float Single(RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
 
 void ReadInputs(RunContext& c) {
+  // Every input is checked once; the numbers are kept by field for the assignments below.
+  std::array<double, kDesignFieldCount> value{};
+  std::array<float, kDesignFieldCount> single{};
   auto fields = DesignFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldDef& f = fields[i];
     if (!f.Is(kInput)) continue;
     const std::string& text = c.sheet.texts[i];
-    bool ok = f.Is(kSingle) ? ParseSingle(text).has_value() : ParseDouble(text).has_value();
+    bool ok;
+    if (f.Is(kSingle)) {
+      std::optional<float> v = ParseSingle(text);
+      ok = v.has_value();
+      if (ok) single[i] = *v;
+    } else {
+      std::optional<double> v = ParseDouble(text);
+      ok = v.has_value();
+      if (ok) value[i] = *v;
+    }
     if (!ok) Refuse("「" + FieldWords(f) + "」不是数字");
   }
+  auto num = [&](DF f) { return value[static_cast<std::size_t>(f)]; };
+  auto sgl = [&](DF f) { return single[static_cast<std::size_t>(f)]; };
   DesignState& s = c.s;
-  s.U1 = Num(c, DF::cboU1);
-  s.U23 = Num(c, DF::txtU23);
+  s.U1 = num(DF::cboU1);
+  s.U23 = num(DF::txtU23);
   for (int w = 2; w <= 8; ++w) {
-    s.U[w] = Num(c, kLoadVolts[w]);
-    s.I[w] = Num(c, kLoadAmps[w]);
+    s.U[w] = num(kLoadVolts[w]);
+    s.I[w] = num(kLoadAmps[w]);
   }
-  for (int w = 1; w <= 8; ++w) s.Np[w] = Num(c, kStrands[w]);
-  s.E5 = Num(c, DF::cboE5);
-  s.F = Num(c, DF::cboF1);
-  s.grade = Num(c, DF::cboH50);
-  c.shared.EI = Single(c, DF::TxtEI);
-  c.shared.H = Single(c, DF::txtH);
-  s.B = Num(c, DF::txtB);
-  s.W1 = Num(c, DF::txtW1);
+  for (int w = 1; w <= 8; ++w) s.Np[w] = num(kStrands[w]);
+  s.E5 = num(DF::cboE5);
+  s.F = num(DF::cboF1);
+  s.grade = num(DF::cboH50);
+  c.shared.EI = sgl(DF::TxtEI);
+  c.shared.H = sgl(DF::txtH);
+  s.B = num(DF::txtB);
+  s.W1 = num(DF::txtW1);
   s.n1IsText = s.W1 != 0;
-  s.Dmax = Num(c, DF::txtd00);
-  c.shared.D[0] = Single(c, DF::txtd10);
-  s.D12 = Num(c, DF::txtd12);
-  s.D23 = Num(c, DF::txtd23);
+  s.Dmax = num(DF::txtd00);
+  c.shared.D[0] = sgl(DF::txtd10);
+  s.D12 = num(DF::txtd12);
+  s.D23 = num(DF::txtd23);
   s.d12IsText = s.d23IsText = true;
-  c.shared.D[1] = Single(c, DF::txtd20);
+  c.shared.D[1] = sgl(DF::txtd20);
   for (int w = 3; w <= 8; ++w) {
-    s.D[w] = Num(c, kDiameters[w]);
+    s.D[w] = num(kDiameters[w]);
     s.dIsText[w] = true;
   }
 }

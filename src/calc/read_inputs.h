@@ -12,7 +12,7 @@ void ReadInputs(RunContext& c);
 void OutputPower(RunContext& c);
 
 // The number a field holds; only for fields that have been checked or written as numbers.
-double Num(const RunContext& c, DF f);
-float Single(const RunContext& c, DF f);
+double Num(RunContext& c, DF f);
+float Single(RunContext& c, DF f);
 
 }  // namespace ei

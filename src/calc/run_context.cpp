@@ -7,13 +7,28 @@ namespace ei {
 void Refuse(std::string message) { throw Refusal{std::move(message)}; }
 
 void RunContext::Write(DF f, double v) {
-  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + std::string(FieldWords(Def(f))));
-  FormatDouble(v, sheet[f]);
+  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
+  const auto i = static_cast<std::size_t>(f);
+  pending_[i] = Pending::Double;
+  value_[i] = v;
 }
 
 void RunContext::WriteSingle(DF f, float v) {
-  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + std::string(FieldWords(Def(f))));
-  FormatSingle(v, sheet[f]);
+  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
+  const auto i = static_cast<std::size_t>(f);
+  pending_[i] = Pending::Single;
+  value_[i] = v;
+}
+
+void RunContext::Flush(DF f) {
+  const auto i = static_cast<std::size_t>(f);
+  if (pending_[i] == Pending::Double) FormatDouble(value_[i], sheet.texts[i]);
+  else if (pending_[i] == Pending::Single) FormatSingle(static_cast<float>(value_[i]), sheet.texts[i]);
+  pending_[i] = Pending::None;
+}
+
+void RunContext::FlushAll() {
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) Flush(static_cast<DF>(i));
 }
 
 double RunContext::AskNumber(std::string_view text) {

@@ -3,6 +3,7 @@
 // undefined arithmetic reaches a field.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -32,11 +33,21 @@ struct RunContext {
 
   RunContext(DesignSheet& sh, DesignShared& sd, Host& h) : sheet(sh), shared(sd), host(h) {}
 
-  const std::string& Text(DF f) const { return sheet[f]; }
-  // A number written in the sheet's text form; a value that is not finite never reaches a field.
+  // The text of a field as it stands now.
+  const std::string& Text(DF f) {
+    Flush(f);
+    return sheet[f];
+  }
+  // A number written in the sheet's text form; a value that is not finite never reaches a
+  // field. Fields are written many times in a run: the text is formed when the field is
+  // next read, or at the end of the run.
   void Write(DF f, double v);
   void WriteSingle(DF f, float v);
-  void WriteText(DF f, std::string_view text) { sheet[f].assign(text); }
+  void WriteText(DF f, std::string_view text) {
+    pending_[static_cast<std::size_t>(f)] = Pending::None;
+    sheet[f].assign(text);
+  }
+  void FlushAll();
   // A value that may still be the engineer's text: written back as typed.
   void WriteValue(DF f, double v, bool isText) {
     if (!isText) Write(f, v);
@@ -45,6 +56,12 @@ struct RunContext {
 
   // Prompt whose answer must be a number.
   double AskNumber(std::string_view text);
+
+ private:
+  enum class Pending : unsigned char { None, Double, Single };
+  void Flush(DF f);
+  std::array<Pending, kDesignFieldCount> pending_{};
+  std::array<double, kDesignFieldCount> value_;
 };
 
 // a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor.

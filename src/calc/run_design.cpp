@@ -83,6 +83,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   RunResult result;
   try {
     result.outcome = Design(c, result.passes);
+    c.FlushAll();
   } catch (Refusal& r) {
     sheet = scratch.sheet;
     shared = scratch.shared;

@@ -2,6 +2,7 @@
 // written back. Every field is text; the calculation converts where it uses a value.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,6 @@ void FormatDouble(double value, std::string& out);
 void FormatSingle(float value, std::string& out);
 
 // Int(x) of the sheet's formulas: the largest whole number not above x.
-double Int(double x);
+inline double Int(double x) { return std::floor(x); }
 
 }  // namespace ei

@@ -115,6 +115,14 @@ void TappedPrimary(RunContext& c) {
   c.WriteSingle(DF::txtG1, c.shared.G[0]);
 }
 
+// A value handed on to the cost sheet in single precision; one beyond the range of a single
+// would reach the cost sheet as infinity, so the run stops there.
+float SharedSingle(double v, DF f) {
+  const float x = static_cast<float>(v);
+  if (!std::isfinite(x)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
+  return x;
+}
+
 // Sizes, and works out resistance and weight of, secondary w (2 to 8). Winding 2's
 // diameter and weight are the single-precision shared values.
 void Secondary(RunContext& c, int w, double S) {
@@ -142,7 +150,7 @@ void Secondary(RunContext& c, int w, double S) {
   } else {
     s.wire.EnamelBuild(d);
     s.wire.OverallDiameter(d);
-    c.shared.D[w - 1] = static_cast<float>(d);
+    c.shared.D[w - 1] = SharedSingle(d, wf::kDiameters[w]);
   }
   s.Do[w] = s.wire.Dov;
   s.A[w] = s.Do[w] * s.Do[w] * s.N[w] * s.Np[w];
@@ -156,7 +164,7 @@ void Secondary(RunContext& c, int w, double S) {
     c.WriteSingle(DF::txtG2, c.shared.G[1]);
   } else {
     s.G[w] = rw.G;
-    c.shared.G[w - 1] = static_cast<float>(rw.G);
+    c.shared.G[w - 1] = SharedSingle(rw.G, wf::kWeights[w]);
     c.WriteValue(wf::kDiameters[w], s.D[w], s.dIsText[w]);
     c.Write(wf::kResistances[w], s.R[w]);
     c.Write(wf::kWeights[w], s.G[w]);
@@ -203,11 +211,10 @@ void Secondaries(RunContext& c) {
   double below = 0;
   for (int w = 2; w <= 8; ++w) {
     if (w >= 3 && s.U[w] == 0) break;
-    if (w >= 3 && s.designPass > 0) {
-      // From the second pass on the diameter is taken back from its field.
-      s.D[w] = Num(c, wf::kDiameters[w]);
-      s.dIsText[w] = true;
-    }
+    // From the second pass on the diameter is the text of its field again. The field holds
+    // the catalogue size chosen in the first pass or the engineer's entry, both of which
+    // read back as the very same number, so only the value's kind changes.
+    if (w >= 3 && s.designPass > 0) s.dIsText[w] = true;
     Secondary(c, w, overPrimary ? below + s.A[1] : below);
     below += s.A[w];
   }

@@ -1,6 +1,8 @@
 #include "windings/wire_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace ei::windings {
 namespace {
@@ -79,24 +81,25 @@ constexpr std::array<OverallDiameterRow, 81> kOverallDiameter = {{
 // Every build rule is applied; the last one reached wins. T is the precision of the
 // diameter: a single-precision diameter (D1, D2) meets each threshold rounded to single,
 // so a standard size held in a float still matches its own row.
+// The thresholds ascend, so the rules a diameter reaches are a leading run of the table
+// and the last of them is found by bisection.
 template <typename T>
 void ApplyEnamelBuild(T d, double& Eb) {
-  for (const WireRule& rule : kEnamelBuild) {
-    if (d >= static_cast<T>(rule.threshold)) Eb = rule.value;
-  }
+  const auto reached = std::partition_point(kEnamelBuild.begin(), kEnamelBuild.end(),
+      [d](const WireRule& rule) { return d >= static_cast<T>(rule.threshold); });
+  if (reached != kEnamelBuild.begin()) Eb = std::prev(reached)->value;
 }
 
 // The first row at or above d ends the lookup; past the 2.5 mm row nothing changes.
 template <typename T>
 void ApplyOverallDiameter(T d, WireLookups& w) {
-  for (const OverallDiameterRow& row : kOverallDiameter) {
-    if (d <= static_cast<T>(row.threshold)) {
-      w.Dstd = row.Dstd;
-      w.Dov = row.Dov;
-      if (row.Eb != 0) w.Eb = row.Eb;
-      return;
-    }
-  }
+  if (!(d <= static_cast<T>(kOverallDiameter.back().threshold))) return;
+  const OverallDiameterRow& row = *std::partition_point(
+      kOverallDiameter.begin(), kOverallDiameter.end(),
+      [d](const OverallDiameterRow& r) { return !(d <= static_cast<T>(r.threshold)); });
+  w.Dstd = row.Dstd;
+  w.Dov = row.Dov;
+  if (row.Eb != 0) w.Eb = row.Eb;
 }
 
 }  // namespace
@@ -106,11 +109,19 @@ std::span<const WireRule> EnamelBuildRules() { return kEnamelBuild; }
 std::span<const OverallDiameterRow> OverallDiameterRows() { return kOverallDiameter; }
 
 double WireLookups::StandardWire(double Da) {
-  for (std::size_t i = 0; i < kStandardWire.size(); ++i) {
-    const WireRule& rule = kStandardWire[i];
-    const bool passes = i < kStrictStandardWireRules ? Da > rule.threshold : Da >= rule.threshold;
-    if (passes) Dstd = rule.value;
+  // Every rule is applied in order and the last one passed wins; with ascending thresholds
+  // the rules passed are a leading run of the table.
+  auto passes = [Da](std::size_t i) {
+    const double t = kStandardWire[i].threshold;
+    return i < kStrictStandardWireRules ? Da > t : Da >= t;
+  };
+  std::size_t lo = 0, hi = kStandardWire.size();  // first rule not passed lies in [lo, hi]
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (passes(mid)) lo = mid + 1;
+    else hi = mid;
   }
+  if (lo > 0) Dstd = kStandardWire[lo - 1].value;
   return Dstd;
 }
 

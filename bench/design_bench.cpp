@@ -1,0 +1,87 @@
+// Speed of the engine: one press of "计算" on a light and on a heavy sheet, and the
+// throughput of ei-calc's case runner.
+#include <benchmark/benchmark.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "calc/run_design.h"
+#include "cli/ei_calc.h"
+
+namespace {
+
+using namespace ei;
+
+// Answers every prompt with the next of a fixed cycle, without allocating per prompt.
+class CycleHost final : public Host {
+ public:
+  explicit CycleHost(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+  std::optional<std::string> Prompt(std::string_view) override {
+    return answers_[next_++ % answers_.size()];
+  }
+  void ReportLine(std::string_view) override {}
+  std::string LongDate() override { return "2026年12月22日星期二"; }
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+};
+
+DesignSheet HeavySheet() {
+  DesignSheet s;
+  const std::pair<DF, const char*> texts[] = {
+      {DF::cboU1, "230"},  {DF::txtU23, "115"}, {DF::TxtEI, "66"},   {DF::txtH, "32"},
+      {DF::cboU2, "12"},   {DF::cboI2, "1"},    {DF::cboU3, "6"},    {DF::cboI3, "0.5"},
+      {DF::cboU4, "24"},   {DF::cboI4, "0.2"},  {DF::cboU5, "5"},    {DF::cboI5, "0.3"},
+      {DF::cboU6, "15"},   {DF::cboI6, "0.1"},  {DF::cboU7, "9"},    {DF::cboI11, "0.2"},
+      {DF::cboU8, "18"},   {DF::cboI12, "0.1"},
+  };
+  for (auto& [f, t] : texts) s[f] = t;
+  s.Select(Opt::Opt5);
+  s.Select(Opt::opt9);
+  s.Select(Opt::opt10);
+  return s;
+}
+
+void RunOn(benchmark::State& state, const DesignSheet& start, std::vector<std::string> answers) {
+  CycleHost host(std::move(answers));
+  DesignSheet sheet = start;
+  DesignShared shared;
+  RunScratch scratch;
+  for (auto _ : state) {
+    // Every press starts from the same sheet, as the engineer's first press does.
+    sheet.texts = start.texts;
+    sheet.surface.clear();
+    RunResult r = RunDesign(sheet, shared, host, scratch);
+    benchmark::DoNotOptimize(r.outcome);
+  }
+}
+
+void BM_RunDesignDefault(benchmark::State& state) { RunOn(state, DesignSheet{}, {"0"}); }
+void BM_RunDesignHeavy(benchmark::State& state) {
+  RunOn(state, HeavySheet(), {"15.5", "8.5", "13.4", "8.5", "0"});
+}
+
+void BM_EiCalcCases(benchmark::State& state) {
+  const std::string cases[] = {
+      "{}",
+      R"({"design":{"TxtEI":"48","txtH":"26.5","txtU23":"110"},"options":["opt12"]})",
+      R"({"design":{"cboU2":"24","cboI2":"5","cboE5":"20"},"runs":2})",
+      R"({"design":{"TxtEI":"66","txtH":"32","cboU2":"15","cboI2":"2"},"options":["opt9"],"answers":["1"],"cost":{"txtX1":"58"}})",
+  };
+  const std::string date = "2026年12月22日星期二";
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::string out = cli::RunCaseJson(cases[i++ % std::size(cases)], date);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RunDesignDefault);
+BENCHMARK(BM_RunDesignHeavy);
+BENCHMARK(BM_EiCalcCases);
+BENCHMARK_MAIN();

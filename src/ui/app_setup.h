@@ -1,0 +1,12 @@
+// Application-wide look of the sheets: the style and the CJK font.
+#pragma once
+
+class QApplication;
+
+namespace ei::ui {
+
+// Fusion style and the WenQuanYi Micro Hei font (9 pt) when the font is installed, so the
+// Chinese captions render the same on every desktop.
+void SetupApplication(QApplication& app);
+
+}  // namespace ei::ui

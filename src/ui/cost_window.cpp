@@ -1,0 +1,190 @@
+#include "ui/cost_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/print_service.h"
+#include "ui/qt_host.h"
+
+namespace ei::ui {
+namespace {
+
+constexpr std::array<std::string_view, 8> kRows = {"P1", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+constexpr std::array<std::string_view, 4> kColumns = {"线径(mm)", "导线重量(g)", "铜线单价 元/Kg", "铜线价(元）"};
+
+template <std::size_t N>
+int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (list[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+QFont Sized(QFont f, int points, bool bold = false) {
+  f.setPointSize(points);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace
+
+CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
+    : SheetWindow(QStringLiteral("Form2"), QSize(Twips(8880), Twips(6990))),
+      book_(book), host_(host), print_(print) {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(14, 8, 14, 10);
+  root->setSpacing(5);
+
+  // Heading, banner and date.
+  auto* header = new QGridLayout;
+  header->setVerticalSpacing(0);
+  header->setColumnMinimumWidth(0, 150);
+  header->setColumnMinimumWidth(2, 150);
+  header->setColumnStretch(1, 1);
+  auto* heading = Caption(kCostHeading, this);
+  heading->setObjectName(QStringLiteral("heading"));
+  heading->setFont(Sized(font(), 15, true));
+  heading->setAlignment(Qt::AlignCenter);
+  header->addWidget(heading, 0, 1);
+  auto* banner = Caption(kBanner, this, true);
+  banner->setObjectName(QStringLiteral("banner"));
+  banner->setFont(Sized(font(), 10));
+  banner->setAlignment(Qt::AlignCenter);
+  header->addWidget(banner, 1, 1);
+  FieldCell& date = cells_[static_cast<std::size_t>(CF::txtRO)];
+  date = MakeField(Def(CF::txtRO), this);
+  date.widget->setFixedWidth(150);
+  header->addWidget(date.widget, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  header->addWidget(MakeSwitchHint(QStringLiteral("点击空白处切换到设计数据单")), 1, 2,
+                    Qt::AlignRight | Qt::AlignVCenter);
+  root->addLayout(header);
+  root->addWidget(Rule(this));
+
+  // The core of the last design.
+  auto* core = new QHBoxLayout;
+  core->setSpacing(3);
+  core->addWidget(Caption(Def(CF::TxtEI).caption, this));
+  core->addWidget(Field(CF::TxtEI, 44));
+  core->addWidget(Caption(Def(CF::txtH).caption, this));
+  core->addWidget(Field(CF::txtH, 44));
+  core->addSpacing(24);
+  core->addWidget(Caption(QStringLiteral("工作频率：50Hz"), this));
+  core->addSpacing(24);
+  core->addWidget(Caption(Def(CF::cboH50).caption, this));
+  core->addWidget(Field(CF::cboH50, 64));
+  core->addStretch(1);
+  root->addLayout(core);
+  root->addWidget(Rule(this));
+
+  // The wire of every winding and its price.
+  auto* table = new QGridLayout;
+  table->setHorizontalSpacing(6);
+  table->setVerticalSpacing(1);
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    auto* l = Caption(kColumns[c], this);
+    l->setFont(Sized(font(), 9, true));
+    l->setAlignment(Qt::AlignCenter);
+    table->addWidget(l, 0, static_cast<int>(c) + 1);
+  }
+  for (std::size_t r = 0; r < kRows.size(); ++r) {
+    auto* l = Caption(kRows[r], this);
+    l->setFont(Sized(font(), 9, true));
+    l->setMinimumWidth(34);
+    table->addWidget(l, static_cast<int>(r) + 1, 0);
+  }
+  for (std::size_t i = 0; i < kCostFieldCount; ++i) {
+    const FieldDef& def = CostFields()[i];
+    const int r = IndexOf(kRows, def.row), c = IndexOf(kColumns, def.caption);
+    if (def.row.empty() || r < 0 || c < 0) continue;
+    table->addWidget(Field(static_cast<CF>(i), 104), r + 1, c + 1);
+  }
+  auto* tableRow = new QHBoxLayout;
+  tableRow->addLayout(table);
+  tableRow->addStretch(1);
+  root->addLayout(tableRow);
+  root->addWidget(Rule(this));
+
+  // Bought parts, core and the quote, three label / field pairs a row.
+  auto* parts = new QGridLayout;
+  parts->setHorizontalSpacing(4);
+  parts->setVerticalSpacing(4);
+  auto pair = [&](int r, int c, CF f) {
+    auto* l = Caption(Def(f).caption, this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    parts->addWidget(l, r, 2 * c);
+    parts->addWidget(Field(f, 72), r, 2 * c + 1);
+    parts->setColumnMinimumWidth(2 * c, 96);
+  };
+  pair(0, 0, CF::txtY4);
+  pair(0, 1, CF::txtV3);
+  pair(0, 2, CF::txtG11);
+  pair(1, 0, CF::txtX12);
+  pair(1, 1, CF::txtG12);
+  pair(1, 2, CF::txtX13);
+  pair(2, 0, CF::txtG13);
+  pair(2, 1, CF::cboX9);
+  pair(2, 2, CF::txtQ5);
+  parts->setColumnStretch(6, 1);
+  root->addLayout(parts);
+  root->addStretch(1);
+
+  auto* commands = new QHBoxLayout;
+  commands->setSpacing(8);
+  commands->addStretch(1);
+  QPushButton* calculate = Command("cmdcaculate", "计算");
+  QPushButton* printButton = Command("cmdPrint", "打 印");
+  QPushButton* exit = Command("cmdexit", "退  出");
+  commands->addWidget(calculate);
+  commands->addWidget(printButton);
+  commands->addWidget(exit);
+  root->addLayout(commands);
+  tabChain_.push_back(date.widget);
+  for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+
+  connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(printButton, &QPushButton::clicked, this, [this] { PrintImage(); });
+  connect(exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
+  Show(book_.cost);
+}
+
+QWidget* CostWindow::Field(CF f, int width) {
+  FieldCell& cell = cells_[static_cast<std::size_t>(f)];
+  cell = MakeField(Def(f), this);
+  if (width > 0) cell.widget->setFixedWidth(width);
+  tabChain_.push_back(cell.widget);
+  return cell.widget;
+}
+
+QPushButton* CostWindow::Command(const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(button->text().remove(QLatin1Char(' ')));
+  button->setAccessibleDescription(button->objectName());
+  button->setFixedSize(76, 26);
+  button->setAutoDefault(false);
+  tabChain_.push_back(button);
+  return button;
+}
+
+void CostWindow::ReadInto(CostSheet& sheet) const {
+  for (std::size_t i = 0; i < kCostFieldCount; ++i) sheet.texts[i] = cells_[i].StdText();
+}
+
+void CostWindow::Show(const CostSheet& sheet) {
+  for (std::size_t i = 0; i < kCostFieldCount; ++i) cells_[i].SetText(sheet.texts[i]);
+}
+
+cost::CostResult CostWindow::Calculate() {
+  ReadInto(book_.cost);
+  cost::CostResult result = cost::RunCost(book_.cost, book_.shared, host_.LongDate());
+  Show(book_.cost);
+  if (!result.done) QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
+  return result;
+}
+
+QString CostWindow::PrintImage() { return PrintSheetImage(this, print_, QStringLiteral("EI-cost.pdf")); }
+
+}  // namespace ei::ui

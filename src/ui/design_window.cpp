@@ -1,0 +1,340 @@
+#include "ui/design_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/print_service.h"
+#include "ui/qt_host.h"
+
+namespace ei::ui {
+namespace {
+
+constexpr int kCell = 58;  // width of a winding-table cell
+
+// The winding table: its rows and its columns, by the rows and captions of the fields.
+constexpr std::array<std::string_view, 10> kRows = {"P1", "1-2", "2-3", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+constexpr std::array<std::string_view, 10> kColumns = {"电压(V)",  "电流(A)",  "并联根数", "线径(mm)", "匝   数",
+                                                       "阻值(Ω)", "导线重量(g)", "空载电压", "负载电压", "引线颜色"};
+
+template <std::size_t N>
+int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (list[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+QFont Sized(QFont f, int points, bool bold = false) {
+  f.setPointSize(points);
+  f.setBold(bold);
+  return f;
+}
+
+QString WithoutBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
+
+}  // namespace
+
+DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report, const PrintSettings& print)
+    : SheetWindow(QStringLiteral("Form1"), QSize(Twips(11880), Twips(8490))),
+      book_(book), host_(host), report_(report), print_(print) {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(10, 6, 10, 8);
+  root->setSpacing(3);
+  BuildHeader(root);
+  root->addWidget(Rule(this));
+  BuildOrderAndCore(root);
+  root->addWidget(Rule(this));
+
+  auto* tableRow = new QHBoxLayout;
+  tableRow->setSpacing(10);
+  auto* table = new QGridLayout;
+  table->setHorizontalSpacing(3);
+  table->setVerticalSpacing(1);
+  BuildWindingTable(table);
+  tableRow->addLayout(table);
+  surface_ = new SheetSurface(this);
+  tableRow->addWidget(surface_, 1);
+  root->addLayout(tableRow);
+
+  root->addWidget(Rule(this));
+  BuildFrames(root);
+  BuildResultsAndCommands(root);
+  root->addStretch(1);
+
+  for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+  Show(book_.design);
+}
+
+QWidget* DesignWindow::Field(DF f, int width) {
+  FieldCell& cell = cells_[static_cast<std::size_t>(f)];
+  cell = MakeField(Def(f), this);
+  if (width > 0) cell.widget->setFixedWidth(width);
+  if (cell.widget->focusPolicy() != Qt::NoFocus && cell.widget->isEnabled()) tabChain_.push_back(cell.widget);
+  return cell.widget;
+}
+
+QPushButton* DesignWindow::Command(const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(WithoutBlanks(button->text()));
+  button->setAccessibleDescription(button->objectName());
+  button->setFixedSize(66, 26);
+  button->setAutoDefault(false);
+  tabChain_.push_back(button);
+  return button;
+}
+
+void DesignWindow::BuildHeader(QVBoxLayout* root) {
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  grid->setColumnMinimumWidth(0, 190);
+  grid->setColumnMinimumWidth(2, 190);
+  grid->setColumnStretch(1, 1);
+  auto* heading = Caption(kDesignHeading, this);
+  heading->setObjectName(QStringLiteral("heading"));
+  heading->setFont(Sized(font(), 14, true));
+  heading->setAlignment(Qt::AlignCenter);
+  grid->addWidget(heading, 0, 1);
+  auto* banner = Caption(kBanner, this, true);
+  banner->setObjectName(QStringLiteral("banner"));
+  banner->setFont(Sized(font(), 10));
+  banner->setAlignment(Qt::AlignCenter);
+  grid->addWidget(banner, 1, 1);
+  // The date goes last in the tab order; it is created here because it sits in the header.
+  FieldCell& date = cells_[static_cast<std::size_t>(DF::txtRO)];
+  date = MakeField(Def(DF::txtRO), this);
+  date.widget->setFixedWidth(170);
+  grid->addWidget(date.widget, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  auto* hint = MakeSwitchHint(QStringLiteral("点击空白处切换到成本计算单"));
+  grid->addWidget(hint, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  root->addLayout(grid);
+}
+
+void DesignWindow::BuildOrderAndCore(QVBoxLayout* root) {
+  // Contact line of the order.
+  auto* contact = new QHBoxLayout;
+  contact->setSpacing(4);
+  auto contactPair = [&](DF f, int width) {
+    contact->addWidget(Caption(Def(f).caption, this));
+    contact->addWidget(Field(f, width));
+    contact->addSpacing(12);
+  };
+  contactPair(DF::Text15, 150);
+  contactPair(DF::Text3, 64);
+  contactPair(DF::Text4, 112);
+  contactPair(DF::Text22, 112);
+  contact->addStretch(1);
+  root->addLayout(contact);
+
+  // Dates, quantity and price of the order; then the core, the steel and the design choices,
+  // as label / field / unit triples in five aligned columns.
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(3);
+  grid->setVerticalSpacing(2);
+  auto label = [&](int row, int col, std::string_view text) {
+    auto* l = Caption(text, this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(l, row, 3 * col);
+  };
+  auto unit = [&](int row, int col, const char* text) {
+    grid->addWidget(Caption(QString::fromUtf8(text), this), row, 3 * col + 2);
+  };
+  auto pair = [&](int row, int col, DF f, int width, const char* u = nullptr) {
+    label(row, col, Def(f).caption);
+    grid->addWidget(Field(f, width), row, 3 * col + 1);
+    if (u) unit(row, col, u);
+  };
+  pair(0, 0, DF::Text29, 64);
+  pair(0, 1, DF::Text23, 64);
+  pair(0, 2, DF::Text21, 64, "只");
+  pair(0, 3, DF::txtQ5, 64, "元");
+
+  label(1, 0, Def(DF::TxtEI).caption);
+  auto* size = new QHBoxLayout;
+  size->setSpacing(2);
+  size->addWidget(Field(DF::TxtEI, 40));
+  size->addWidget(Caption(Def(DF::txtH).caption, this));
+  size->addWidget(Field(DF::txtH, 40));
+  size->addStretch(1);
+  grid->addLayout(size, 1, 1);
+  pair(1, 1, DF::cboF1, 64, "Hz");
+  pair(1, 2, DF::cboH50, 64);
+  pair(1, 3, DF::cboE5, 64);
+
+  pair(2, 0, DF::txtB, 64, "T");
+  pair(2, 1, DF::txtW1, 64);
+  pair(2, 2, DF::txtd00, 64);
+  pair(2, 3, DF::txtG11, 64);
+
+  pair(3, 0, DF::Combo25, 64);
+  pair(3, 1, DF::Combo23, 64);
+  pair(3, 2, DF::txtP2, 64);
+  auto* note = Caption(QStringLiteral("适用于输出功率小于500瓦"), this, true);
+  grid->addWidget(note, 3, 3 * 2 + 2, 1, 4);
+  for (int col = 0; col < 4; ++col) {
+    grid->setColumnStretch(3 * col, 1);
+    grid->setColumnMinimumWidth(3 * col + 2, 20);
+  }
+  root->addLayout(grid);
+}
+
+void DesignWindow::BuildWindingTable(QGridLayout* grid) {
+  QFont captionFont = Sized(font(), 9, true);
+  // Column captions; "计 算 结 果" heads the two voltage columns that only the calculation fills.
+  auto* results = Caption(QStringLiteral("计 算 结 果"), this, true);
+  results->setAlignment(Qt::AlignCenter);
+  results->setFont(Sized(font(), 8));
+  grid->addWidget(results, 0, 1 + IndexOf(kColumns, "空载电压"), 1, 2);
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    auto* l = Caption(kColumns[c], this);
+    l->setFont(captionFont);
+    l->setAlignment(Qt::AlignCenter);
+    grid->addWidget(l, 1, static_cast<int>(c) + 1);
+    grid->setColumnMinimumWidth(static_cast<int>(c) + 1, kCell);
+  }
+  for (std::size_t r = 0; r < kRows.size(); ++r) {
+    auto* l = Caption(kRows[r], this);
+    l->setFont(captionFont);
+    l->setMinimumWidth(34);
+    if (kRows[r] == "P1") l->setToolTip(QStringLiteral("初    级"));
+    grid->addWidget(l, static_cast<int>(r) + 2, 0);
+  }
+  // The primary's voltages are marked with the section they span.
+  auto tag = [&](std::string_view row, const char* text) {
+    auto* l = Caption(QString::fromUtf8(text), this, true);
+    l->setAlignment(Qt::AlignCenter);
+    grid->addWidget(l, IndexOf(kRows, row) + 2, 1 + IndexOf(kColumns, "电流(A)"));
+  };
+  tag("P1", "(U12)");
+  tag("2-3", "(U23)");
+  // Every field with a table row, in the order of the sheet: row by row, left to right.
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+    const FieldDef& def = DesignFields()[i];
+    if (def.row.empty()) continue;
+    const int r = IndexOf(kRows, def.row), c = IndexOf(kColumns, def.caption);
+    if (r < 0 || c < 0) continue;
+    grid->addWidget(Field(static_cast<DF>(i), kCell), r + 2, c + 1);
+  }
+}
+
+void DesignWindow::BuildFrames(QVBoxLayout* root) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  for (std::size_t f = 0; f < kFrameCount; ++f) {
+    auto* frame = new OptionFrame(Frames()[f], this);
+    frames_[f] = frame;
+    auto* box = new QVBoxLayout(frame);
+    box->setContentsMargins(8, 0, 6, 2);
+    box->setSpacing(0);
+    for (std::size_t o = 0; o < kOptionCount; ++o) {
+      const OptionDef& opt = Options()[o];
+      if (static_cast<std::size_t>(opt.frame) != f) continue;
+      auto* button = new QRadioButton(Q(opt.caption), frame);
+      button->setObjectName(Q(opt.name));
+      button->setAccessibleName(Q(Frames()[f].caption) + QLatin1Char(' ') + Q(opt.caption));
+      button->setAccessibleDescription(Q(opt.name));
+      options_[o] = button;
+      frame->AddOption(button, static_cast<Opt>(o));
+      box->addWidget(button);
+      tabChain_.push_back(button);
+    }
+    box->addStretch(1);
+    row->addWidget(frame, 1);
+  }
+  root->addLayout(row);
+}
+
+void DesignWindow::BuildResultsAndCommands(QVBoxLayout* root) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(10);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(3);
+  grid->setVerticalSpacing(3);
+  auto label = [&](int r, int col, std::string_view text) {
+    auto* l = Caption(text, this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(l, r, 3 * col);
+  };
+  auto note = [&](int r, int col, const char* text, int span = 1) {
+    grid->addWidget(Caption(QString::fromUtf8(text), this, span > 1), r, 3 * col + 2, 1, span);
+  };
+  auto pair = [&](int r, int col, DF f, const char* u = nullptr, int span = 1) {
+    label(r, col, Def(f).caption);
+    grid->addWidget(Field(f, 52), r, 3 * col + 1);
+    if (u) note(r, col, u, span);
+  };
+  pair(0, 0, DF::txtPc, "W");
+  pair(0, 1, DF::txtPm, "W");
+  pair(0, 2, DF::txtI7, "mA");
+  pair(0, 3, DF::txtI1, "A");
+  pair(1, 0, DF::txtT3, "℃");
+  pair(1, 1, DF::txtU21);
+  pair(2, 0, DF::TextK1, "(要求小于0.9)", 2);
+  pair(2, 2, DF::TextK2, "(要求小于0.85)", 4);
+  // The temperature rise is kept on the sheet but not shown: its text has the cell's colour.
+  FieldCell& t3 = cells_[static_cast<std::size_t>(DF::txtT3)];
+  QPalette pal = t3.widget->palette();
+  pal.setColor(QPalette::Text, pal.color(QPalette::Base));
+  t3.widget->setPalette(pal);
+  row->addLayout(grid);
+  row->addStretch(1);
+
+  auto* commands = new QGridLayout;
+  commands->setSpacing(6);
+  QPushButton* calculate = Command("cmdcaculate", "计算");
+  QPushButton* clear = Command("cmdclear", "清  零");
+  QPushButton* printButton = Command("cmdPrint", "打 印");
+  QPushButton* exit = Command("cmdexit", "退  出");
+  commands->addWidget(calculate, 0, 0);
+  commands->addWidget(clear, 0, 1);
+  commands->addWidget(printButton, 1, 0);
+  commands->addWidget(exit, 1, 1);
+  row->addLayout(commands);
+  root->addLayout(row);
+  tabChain_.push_back(cells_[static_cast<std::size_t>(DF::txtRO)].widget);
+
+  connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(clear, &QPushButton::clicked, this, [this] { Clear(); });
+  connect(printButton, &QPushButton::clicked, this, [this] { PrintImage(); });
+  connect(exit, &QPushButton::clicked, this, &DesignWindow::exitRequested);
+}
+
+void DesignWindow::ReadInto(DesignSheet& sheet) const {
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) sheet.texts[i] = cells_[i].StdText();
+  for (std::size_t f = 0; f < kFrameCount; ++f) sheet.selected[f] = frames_[f]->Selected();
+}
+
+void DesignWindow::Show(const DesignSheet& sheet) {
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) cells_[i].SetText(sheet.texts[i]);
+  for (std::size_t f = 0; f < kFrameCount; ++f) frames_[f]->Select(sheet.selected[f]);
+  surface_->SetLines(sheet.surface, sheet.surfaceFontPoints);
+}
+
+RunResult DesignWindow::Calculate() {
+  ReadInto(book_.design);
+  report_.SetDialogParent(this);
+  report_.NewRun();
+  host_.SetPromptOwner(this, [this] { Show(book_.design); });
+  RunResult result = RunDesign(book_.design, book_.shared, host_, scratch_);
+  host_.SetPromptOwner(this, nullptr);
+  Show(book_.design);
+  if (result.outcome == Outcome::Refused)
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
+  return result;
+}
+
+void DesignWindow::Clear() {
+  ReadInto(book_.design);
+  ClearDesignSheet(book_.design);
+  Show(book_.design);
+}
+
+QString DesignWindow::PrintImage() { return PrintSheetImage(this, print_, QStringLiteral("EI-design.pdf")); }
+
+}  // namespace ei::ui

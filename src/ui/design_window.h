@@ -1,0 +1,73 @@
+// The design sheet Form1: the technical data sheet of one transformer, with "计算",
+// "清  零", "打 印" and "退  出". The sheet model is the source of truth: the widgets are
+// read into it before a command and show it again after.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "calc/run_design.h"
+#include "calc/sheet_model.h"
+#include "ui/sheet_widgets.h"
+#include "ui/sheet_window.h"
+
+class QGridLayout;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+namespace ei::ui {
+
+class QtHost;
+class ReportDocument;
+struct PrintSettings;
+
+class DesignWindow : public SheetWindow {
+  Q_OBJECT
+ public:
+  DesignWindow(Workbook& book, QtHost& host, ReportDocument& report, const PrintSettings& print);
+
+  const FieldCell& Cell(DF f) const { return cells_[static_cast<std::size_t>(f)]; }
+  QRadioButton* Option(Opt o) const { return options_[static_cast<std::size_t>(o)]; }
+  OptionFrame* FrameBox(Frame f) const { return frames_[static_cast<std::size_t>(f)]; }
+  SheetSurface* Surface() const { return surface_; }
+  const std::vector<QWidget*>& TabChain() const { return tabChain_; }
+
+  // Copies every field text and the option of every frame into `sheet`.
+  void ReadInto(DesignSheet& sheet) const;
+  // Shows every text, option and surface line of `sheet`.
+  void Show(const DesignSheet& sheet);
+
+  // "计算": runs the design on the sheet as shown; a refused run leaves it as it was and
+  // says why in a message box.
+  RunResult Calculate();
+  // "清  零".
+  void Clear();
+  // "打 印": the image of the sheet to the printer; returns the printer or file printed to.
+  QString PrintImage();
+
+ signals:
+  void exitRequested();
+
+ private:
+  void BuildHeader(QVBoxLayout* root);
+  void BuildOrderAndCore(QVBoxLayout* root);
+  void BuildWindingTable(QGridLayout* grid);
+  void BuildFrames(QVBoxLayout* root);
+  void BuildResultsAndCommands(QVBoxLayout* root);
+  QWidget* Field(DF f, int width = 0);
+  QPushButton* Command(const char* name, const char* caption);
+
+  Workbook& book_;
+  QtHost& host_;
+  ReportDocument& report_;
+  const PrintSettings& print_;
+  RunScratch scratch_;
+  std::array<FieldCell, kDesignFieldCount> cells_{};
+  std::array<QRadioButton*, kOptionCount> options_{};
+  std::array<OptionFrame*, kFrameCount> frames_{};
+  SheetSurface* surface_ = nullptr;
+  std::vector<QWidget*> tabChain_;
+};
+
+}  // namespace ei::ui

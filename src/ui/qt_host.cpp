@@ -1,0 +1,37 @@
+#include "ui/qt_host.h"
+
+#include <QDate>
+#include <QInputDialog>
+#include <QLocale>
+
+#include "ui/print_service.h"
+
+namespace ei::ui {
+
+void QtHost::SetPromptOwner(QWidget* owner, std::function<void()> beforePrompt) {
+  owner_ = owner;
+  beforePrompt_ = std::move(beforePrompt);
+}
+
+std::optional<std::string> QtHost::Prompt(std::string_view text) {
+  if (beforePrompt_) beforePrompt_();
+  bool ok = false;
+  const QString answer = QInputDialog::getText(
+      owner_, QStringLiteral("EI 型变压器设计"),
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLineEdit::Normal,
+      QString(), &ok);
+  if (!ok) return std::nullopt;
+  return answer.toStdString();
+}
+
+void QtHost::ReportLine(std::string_view line) {
+  report_.AddLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+static std::string LongDateNow() {
+  return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+}
+
+std::string QtHost::LongDate() { return LongDateNow(); }
+
+}  // namespace ei::ui

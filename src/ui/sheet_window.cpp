@@ -1,0 +1,66 @@
+#include "ui/sheet_window.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "ui/sheet_widgets.h"
+
+namespace ei::ui {
+
+SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr) {
+  setObjectName(title);
+  setWindowTitle(title);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(size);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor::fromRgb(paper::kSheet));
+  setPalette(pal);
+}
+
+QLabel* SheetWindow::MakeSwitchHint(const QString& text) {
+  hint_ = Caption(text, this, true);
+  QFont f = hint_->font();
+  f.setPointSize(8);
+  hint_->setFont(f);
+  hint_->setObjectName(QStringLiteral("switchHint"));
+  hint_->setCursor(Qt::PointingHandCursor);
+  return hint_;
+}
+
+bool SheetWindow::IsBackground(QPoint pos) const {
+  if (!rect().contains(pos)) return false;
+  for (QWidget* w = childAt(pos); w != nullptr && w != this; w = w->parentWidget()) {
+    if (w == hint_) return true;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w))
+      return false;
+  }
+  return true;
+}
+
+void SheetWindow::mousePressEvent(QMouseEvent* event) {
+  pressOnBackground_ = event->button() == Qt::LeftButton && IsBackground(event->position().toPoint());
+  event->accept();
+}
+
+void SheetWindow::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressOnBackground_ && event->button() == Qt::LeftButton &&
+                     IsBackground(event->position().toPoint());
+  pressOnBackground_ = false;
+  event->accept();
+  if (click) emit backgroundClicked();
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closeRequested();
+}
+
+}  // namespace ei::ui
