@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "calc/core_compare.h"
 #include "calc/run_design.h"
 #include "calc/text_form.h"
 #include "cost/cost_sheet.h"
@@ -115,15 +116,13 @@ void AppendShared(std::string& out, const DesignShared& sh) {
 
 }  // namespace
 
-std::string RunCaseJson(std::string_view caseText, const std::string& date) {
+Case ParseCase(std::string_view caseText) {
   json in = json::parse(caseText.begin(), caseText.end(), nullptr, false);
   if (in.is_discarded()) Bad("input is not JSON");
   if (!in.is_object()) Bad("a case must be a JSON object");
 
-  Workbook book;
-  std::deque<std::string> answers;
-  long runs = 1;
-  const json* costIn = nullptr;
+  Case c;
+  Workbook& book = c.book;
   for (auto it = in.begin(); it != in.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();
@@ -143,13 +142,14 @@ std::string RunCaseJson(std::string_view caseText, const std::string& date) {
       }
     } else if (key == "answers") {
       if (!v.is_array()) Bad("\"answers\" must be an array");
-      for (const json& a : v) answers.push_back(StringValue(a, "an answer"));
+      for (const json& a : v) c.answers.push_back(StringValue(a, "an answer"));
     } else if (key == "runs") {
       if (!v.is_number_integer()) Bad("\"runs\" must be a whole number");
-      runs = v.is_number_unsigned() ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
-                                    : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), -1));
-      if (runs < 1) Bad("\"runs\" must be at least 1");
-      if (runs > 1000) Bad("\"runs\" must be at most 1000");
+      c.runs = v.is_number_unsigned()
+                   ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
+                   : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), -1));
+      if (c.runs < 1) Bad("\"runs\" must be at least 1");
+      if (c.runs > 1000) Bad("\"runs\" must be at most 1000");
     } else if (key == "cost") {
       if (!v.is_object()) Bad("\"cost\" must be an object");
       for (auto f = v.begin(); f != v.end(); ++f) {
@@ -157,18 +157,107 @@ std::string RunCaseJson(std::string_view caseText, const std::string& date) {
         if (!field) Bad("unknown cost-sheet field \"" + f.key() + "\"");
         book.cost[*field] = StringValue(f.value(), "cost." + f.key());
       }
-      costIn = &v;
+      c.hasCost = true;
     } else {
       Bad("unknown key \"" + key + "\"");
     }
   }
+  return c;
+}
 
-  ScriptedHost host(std::move(answers), date);
-  RunScratch scratch;
+std::string DesignFileJson(const Workbook& book) {
+  nlohmann::ordered_json file;
+  nlohmann::ordered_json design = nlohmann::ordered_json::object();
+  auto defs = DesignFields();
+  for (std::size_t i = 0; i < defs.size(); ++i) design[std::string(defs[i].name)] = book.design.texts[i];
+  file["design"] = std::move(design);
+  nlohmann::ordered_json options = nlohmann::ordered_json::array();
+  for (std::size_t f = 0; f < kFrameCount; ++f)
+    options.push_back(std::string(Def(book.design.Selected(static_cast<Frame>(f))).name));
+  file["options"] = std::move(options);
+  nlohmann::ordered_json cost = nlohmann::ordered_json::object();
+  auto costDefs = CostFields();
+  for (std::size_t i = 0; i < costDefs.size(); ++i)
+    if (costDefs[i].Is(kInput)) cost[std::string(costDefs[i].name)] = book.cost.texts[i];
+  file["cost"] = std::move(cost);
+  return file.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+namespace {
+
+struct Ran {
   RunResult result;
-  for (long r = 0; r < runs; ++r) result = RunDesign(book.design, book.shared, host, scratch);
-  std::optional<cost::CostResult> costResult;
-  if (costIn) costResult = cost::RunCost(book.cost, book.shared, date);
+  std::optional<cost::CostResult> cost;
+};
+
+Ran Run(Case& c, ScriptedHost& host, const std::string& date) {
+  Ran ran;
+  RunScratch scratch;
+  for (long r = 0; r < c.runs; ++r) ran.result = RunDesign(c.book.design, c.book.shared, host, scratch);
+  if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
+  return ran;
+}
+
+}  // namespace
+
+CaseRun RunCase(std::string_view caseText, const std::string& date) {
+  Case c = ParseCase(caseText);
+  ScriptedHost host(std::move(c.answers), date);
+  Ran ran = Run(c, host, date);
+  return {std::move(c.book), std::move(host.report), OutcomeName(ran.result.outcome)};
+}
+
+std::string CompareJson(std::string_view caseText) {
+  Case c = ParseCase(caseText);
+  std::string slot = c.answers.empty() ? "0" : c.answers.front();
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (const CoreOption& o : CompareCores(c.book, slot)) {
+    nlohmann::ordered_json row;
+    row["core"] = "EI-" + o.core;
+    row["stack"] = o.stack;
+    row["outcome"] = OutcomeName(o.outcome);
+    row["fits"] = o.outcome == Outcome::Fits;
+    row["K1"] = o.K1;
+    row["K2"] = o.K2;
+    row["B"] = o.B;
+    row["T3"] = o.T3;
+    row["Pm"] = o.Pm;
+    row["Pc"] = o.Pc;
+    row["Gc"] = o.Gc;
+    row["wire_weight"] = o.wireWeight;
+    row["price"] = o.price;
+    row["message"] = o.message;
+    rows.push_back(std::move(row));
+  }
+  return rows.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string DesignCsv(const DesignSheet& sheet) {
+  auto quote = [](std::string_view s) {
+    std::string q = "\"";
+    for (char ch : s) {
+      if (ch == '"') q += '"';
+      q += ch;
+    }
+    return q + "\"";
+  };
+  std::string out = "field,caption,row,text\r\n";
+  auto defs = DesignFields();
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].Is(kOrder)) continue;
+    out += std::string(defs[i].name) + "," + quote(FieldWords(defs[i])) + "," + quote(defs[i].row) +
+           "," + quote(sheet.texts[i]) + "\r\n";
+  }
+  return out;
+}
+
+std::string RunCaseJson(std::string_view caseText, const std::string& date) {
+  Case c = ParseCase(caseText);
+  Workbook& book = c.book;
+  ScriptedHost host(std::move(c.answers), date);
+  Ran ran = Run(c, host, date);
+  RunResult& result = ran.result;
+  std::optional<cost::CostResult>& costResult = ran.cost;
 
   std::string out;
   out.reserve(8192);

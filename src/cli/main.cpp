@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "cli/ei_calc.h"
+#ifdef EI_HAVE_PDF
+#include "export/pdf_export.h"
+#endif
 
 namespace {
 
@@ -30,7 +33,18 @@ int main(int argc, char** argv) {
   app.add_option("--date", date, "text shown wherever the long date of the run appears");
   app.add_option("--batch", batch, "JSON Lines file: one case a line in, one result a line out");
   app.add_option("FILE", file, "one case (standard input when omitted)");
+  bool compare = false, csv = false;
+  std::string reportPdf;
+  app.add_flag("--compare", compare, "design the case on every catalogued core and stock stack (JSON)");
+  app.add_flag("--csv", csv, "print the design sheet's fields after the case as CSV");
+#ifdef EI_HAVE_PDF
+  app.add_option("--report-pdf", reportPdf, "write the data report of the case to a PDF file");
+#endif
   CLI11_PARSE(app, argc, argv);
+  if (!batch.empty() && (compare || csv || !reportPdf.empty())) {
+    std::cerr << "ei-calc: --compare, --csv and --report-pdf take one case, not --batch\n";
+    return 2;
+  }
   if (!batch.empty() && !file.empty()) {
     std::cerr << "ei-calc: give either FILE or --batch FILE, not both\n";
     return 2;
@@ -45,7 +59,23 @@ int main(int argc, char** argv) {
       return 2;
     }
     try {
-      std::cout << ei::cli::RunCaseJson(text, date) << '\n';
+      if (compare) {
+        std::cout << ei::cli::CompareJson(text) << '\n';
+      } else if (csv || !reportPdf.empty()) {
+        ei::cli::CaseRun run = ei::cli::RunCase(text, date);
+        if (csv) std::cout << ei::cli::DesignCsv(run.book.design);
+#ifdef EI_HAVE_PDF
+        if (!reportPdf.empty()) {
+          std::string error;
+          if (!ei::exports::WriteLinesPdf(run.report, reportPdf, error, argc, argv)) {
+            std::cerr << "ei-calc: " << error << "\n";
+            return 1;
+          }
+        }
+#endif
+      } else {
+        std::cout << ei::cli::RunCaseJson(text, date) << '\n';
+      }
     } catch (const ei::cli::CaseError& e) {
       std::cerr << "ei-calc: " << e.reason << "\n";
       return 2;

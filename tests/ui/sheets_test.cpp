@@ -1,0 +1,557 @@
+// The two sheets driven through their real widgets on the offscreen platform: layout and
+// accessibility, 计算 with and without prompts, refusals, 清零, switching, drops on the option
+// frames, the data report, the printed sheet image and the end of the application.
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ui/app_setup.h"
+#include "ui/cost_window.h"
+#include "ui/design_window.h"
+#include "ui/sheets.h"
+
+using namespace ei;
+using namespace ei::ui;
+
+namespace {
+
+// Acts on the next modal dialog of type D as soon as it is open (within five seconds).
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (dialog && dialog->property("answered").toBool()) dialog = nullptr;  // closing still
+    if (!dialog && clock->elapsed() < 5000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete clock;
+    if (!dialog) return;
+    dialog->setProperty("answered", true);
+    act(dialog);
+  });
+  timer->start();
+}
+
+// The one widget of `window` whose accessible description is `name`.
+QWidget* Described(QWidget* window, const QString& name) {
+  QWidget* found = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->accessibleDescription() != name) continue;
+    if (found) return nullptr;  // not unique
+    found = w;
+  }
+  return found;
+}
+
+QString TextOf(QWidget* field) {
+  if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->currentText();
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text();
+  return {};
+}
+
+// Types `text` over the field's text: keys for ASCII, an input-method commit for Chinese.
+void Type(QWidget* field, const QString& text) {
+  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+  if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+  QVERIFY(edit);
+  edit->selectAll();
+  bool ascii = true;
+  for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    QTest::keyClicks(edit, text);
+  } else {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+  }
+  QCOMPARE(edit->text(), text);
+}
+
+void Click(QWidget* window, const char* button) {
+  auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A point of the sheet's own background, in its left margin.
+QPoint Background(QWidget* window) { return QPoint(4, window->height() / 2); }
+
+struct PdfChoice {
+  QStringList suggested;  // what the file dialog was asked to suggest, one entry a dialog
+  QString answer;         // the path the engineer picks ("" = cancel)
+};
+
+PrintSettings NoPrinter(std::shared_ptr<PdfChoice> choice) {
+  PrintSettings s;
+  s.hasPrinter = [] { return false; };
+  s.choosePdfPath = [choice](QWidget*, const QString&, const QString& suggested) {
+    choice->suggested << suggested;
+    return choice->answer;
+  };
+  return s;
+}
+
+QString PdfText(const QString& path) {
+#ifdef EI_PDFTOTEXT
+  QProcess p;
+  p.start(QStringLiteral(EI_PDFTOTEXT), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+#else
+  Q_UNUSED(path);
+  return {};
+#endif
+}
+
+}  // namespace
+
+class SheetsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::shared_ptr<PdfChoice> pdf_;
+  std::unique_ptr<Sheets> sheets_;
+  QTemporaryDir dir_;
+
+  DesignWindow& D() { return sheets_->Design(); }
+  QWidget* DField(DF f) { return D().Cell(f).widget; }
+  QString DText(DF f) { return D().Cell(f).Text(); }
+
+ private slots:
+  void initTestCase() {
+    SetupApplication(*qApp);
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&D()));
+  }
+
+  void cleanup() { sheets_.reset(); }
+
+  // Titles, sizes, placement, flags, headings and captions; and no control covering another,
+  // clipped or reaching out of its window at 96 dpi.
+  void sheetsAreLaidOutAsDataSheets() {
+    CostWindow& cost = sheets_->Cost();
+    sheets_->ShowCost();
+    QVERIFY(QTest::qWaitForWindowExposed(&cost));
+    QCOMPARE(cost.pos(), QPoint(4, 63));
+    struct Expect { QWidget* w; const char* title; QSize size; std::string_view heading; };
+    for (const Expect& e : {Expect{&D(), "Form1", QSize(792, 566), kDesignHeading},
+                            Expect{&cost, "Form2", QSize(592, 466), kCostHeading}}) {
+      QCOMPARE(e.w->windowTitle(), QString::fromLatin1(e.title));
+      QCOMPARE(e.w->size(), e.size);
+      QVERIFY(!(e.w->windowFlags() & Qt::WindowMinimizeButtonHint));
+      QCOMPARE(e.w->palette().color(QPalette::Window), QColor(Qt::white));
+      QStringList captions;
+      for (QLabel* l : e.w->findChildren<QLabel*>()) captions << l->text();
+      QVERIFY(captions.contains(Q(e.heading)));
+      QVERIFY(captions.contains(Q(kBanner)));
+      // Every control of the sheet whole, inside the window, and apart from every other.
+      QList<QWidget*> parts;
+      for (QWidget* w : e.w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) parts << w;
+      for (qsizetype i = 0; i < parts.size(); ++i) {
+        QWidget* a = parts[i];
+        QVERIFY2(e.w->rect().contains(a->geometry()), qPrintable(a->objectName() + TextOf(a)));
+        if (auto* l = qobject_cast<QLabel*>(a))
+          QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(QStringLiteral("clipped: ") + l->text()));
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+          QVERIFY2(!a->geometry().intersects(parts[j]->geometry()),
+                   qPrintable(a->objectName() + QLatin1Char('/') + parts[j]->objectName()));
+      }
+    }
+    QStringList captions;
+    for (QLabel* l : D().findChildren<QLabel*>()) captions << l->text();
+    for (const char* c : {"P1", "1-2", "2-3", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "(要求小于0.9)",
+                          "(要求小于0.85)", "适用于输出功率小于500瓦", "电压(V)", "引线颜色", "负载电压"})
+      QVERIFY2(captions.contains(QString::fromUtf8(c)), c);
+    // Results stand out from inputs; the temperature rise is there but cannot be seen.
+    auto base = [&](DF f) { return DField(f)->palette().color(QPalette::Base); };
+    QVERIFY(base(DF::TextN1) != base(DF::cboU1));
+    QCOMPARE(base(DF::txtd10), base(DF::cboU1));
+    const QPalette t3 = DField(DF::txtT3)->palette();
+    QCOMPARE(t3.color(QPalette::Text), t3.color(QPalette::Base));
+    QVERIFY(D().Cell(DF::txtR1).edit->alignment() & Qt::AlignRight);
+    QVERIFY(D().Cell(DF::cboU2).edit->alignment() & Qt::AlignRight);
+    QVERIFY(D().Cell(DF::Text15).edit->alignment() & Qt::AlignLeft);
+    // The surface has its own area, apart from every field.
+    for (const FieldCell& c : {D().Cell(DF::txtG8), D().Cell(DF::Combo21), D().Cell(DF::txtU22)})
+      QVERIFY(!c.widget->geometry().intersects(D().Surface()->geometry()));
+  }
+
+  // Every field, option, frame and command is found through its accessible description, and
+  // carries its name, words, kind and lock; Tab goes through the fields row by row.
+  void everyControlIsFoundByItsAccessibleDescription() {
+    CostWindow& cost = sheets_->Cost();
+    sheets_->ShowCost();
+    QVERIFY(QTest::qWaitForWindowExposed(&cost));
+    auto check = [](QWidget* window, std::span<const FieldDef> defs) {
+      for (const FieldDef& def : defs) {
+        QWidget* w = Described(window, Q(def.name));
+        QVERIFY2(w, def.name.data());
+        QCOMPARE(w->objectName(), Q(def.name));
+        QCOMPARE(w->accessibleName(), QString::fromStdString(FieldWords(def)));
+        QCOMPARE(qobject_cast<QComboBox*>(w) != nullptr, def.IsDropDown());
+        QCOMPARE(TextOf(w), Q(def.text));
+        const bool userCanEdit = w->isEnabled() && !(qobject_cast<QLineEdit*>(w) && qobject_cast<QLineEdit*>(w)->isReadOnly());
+        QVERIFY2(userCanEdit != def.Is(kLocked), def.name.data());
+      }
+    };
+    check(&D(), DesignFields());
+    check(&cost, CostFields());
+    for (const OptionDef& o : Options()) {
+      auto* b = qobject_cast<QRadioButton*>(Described(&D(), Q(o.name)));
+      QVERIFY2(b, o.name.data());
+      QCOMPARE(b->accessibleName(), Q(Def(o.frame).caption) + QLatin1Char(' ') + Q(o.caption));
+      auto* frame = qobject_cast<QGroupBox*>(Described(&D(), Q(Def(o.frame).name)));
+      QVERIFY(frame && b->parentWidget() == frame);
+      QCOMPARE(frame->title(), Q(Def(o.frame).caption));
+      QCOMPARE(b->isChecked(), Def(o.frame).defaultOption == FindOption(o.name));
+    }
+    for (auto [name, words] : {std::pair{"cmdcaculate", "计算"}, {"cmdclear", "清零"}, {"cmdPrint", "打印"}, {"cmdexit", "退出"}}) {
+      QWidget* b = Described(&D(), QString::fromLatin1(name));
+      QVERIFY(qobject_cast<QPushButton*>(b));
+      QCOMPARE(b->accessibleName(), QString::fromUtf8(words));
+    }
+    QCOMPARE(qobject_cast<QPushButton*>(Described(&D(), QStringLiteral("cmdclear")))->text(), QStringLiteral("清  零"));
+    QVERIFY(qobject_cast<QPushButton*>(Described(&cost, QStringLiteral("cmdexit"))));
+    // Tab order: the fields of each sheet top to bottom, left to right within a row; the date last.
+    for (QWidget* window : {static_cast<QWidget*>(&D()), static_cast<QWidget*>(&cost)}) {
+      QWidget* first = window == &D() ? DField(DF::Text15) : cost.Cell(CF::TxtEI).widget;
+      QPoint last(-1, -1);
+      int fields = 0;
+      for (QWidget* w = first; w && w->accessibleDescription() != QLatin1String("txtRO"); w = w->nextInFocusChain()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // a drop-down's own edit
+        const QPoint at = w->mapTo(window, QPoint(0, w->height() / 2));
+        QVERIFY2(at.y() > last.y() + 4 || (std::abs(at.y() - last.y()) <= 4 && at.x() > last.x()),
+                 qPrintable(w->objectName()));
+        last = at;
+        ++fields;
+      }
+      QVERIFY(fields > 30);
+    }
+  }
+
+  // 计算 on the default sheet fills the results; 清零 then resets exactly the diameters,
+  // tap sections, flux density and turns and erases the surface.
+  void calculateThenClear() {
+    QTest::mouseClick(D().findChild<QPushButton*>(QStringLiteral("cmdcaculate")), Qt::LeftButton);
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("41"));
+    QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
+    QCOMPARE(DText(DF::txtG11), QStringLiteral("0.211"));
+    QCOMPARE(DText(DF::txtP2), QStringLiteral("9"));
+    QCOMPARE(DText(DF::txtRO), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    QVERIFY(D().Surface()->Lines().contains(QStringLiteral("能绕下")));
+    for (DF f : {DF::TextN1, DF::TextN2, DF::txtd10, DF::txtd20, DF::txtR1, DF::txtPc, DF::TextK1, DF::txtT3})
+      QVERIFY(!DText(f).isEmpty() && DText(f) != QLatin1String("0"));
+    // The widgets show exactly what the model holds.
+    DesignSheet shown;
+    D().ReadInto(shown);
+    shown.surface = sheets_->Book().design.surface;
+    shown.surfaceFontPoints = sheets_->Book().design.surfaceFontPoints;
+    QVERIFY(shown == sheets_->Book().design);
+    QCOMPARE(D().Surface()->FontPoints(), 9);
+
+    const QString n2 = DText(DF::TextN2), r1 = DText(DF::txtR1);
+    Click(&D(), "cmdclear");
+    for (DF f : {DF::txtd10, DF::txtd20, DF::txtd12, DF::txtd30, DF::txtd90, DF::txtd23, DF::txtR23, DF::txtR12,
+                 DF::txtG23, DF::txtG12, DF::txtB, DF::txtW1})
+      QCOMPARE(DText(f), QStringLiteral("0"));
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("41"));
+    QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
+    QCOMPARE(DText(DF::TextN2), n2);
+    QCOMPARE(DText(DF::txtR1), r1);
+    QVERIFY(D().Surface()->Lines().isEmpty());
+  }
+
+  // Prompts are modal one-line dialogs with the exact question and an empty answer; while
+  // the bobbin questions are open the sheet already shows the bobbin values the run printed;
+  // a cancelled prompt refuses the run.
+  void promptsAreModalOneLineDialogs() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("0"));
+    QString asked, offered;
+    bool modal = false;
+    WhenModal<QInputDialog>([&](QInputDialog* d) {
+      asked = d->labelText();
+      offered = d->textValue();
+      modal = d->isModal() && d->inputMode() == QInputDialog::TextInput;
+      d->setTextValue(QStringLiteral("26.5"));
+      d->accept();
+    });
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);
+    QCOMPARE(asked, QStringLiteral("输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)"));
+    QVERIFY(offered.isEmpty());
+    QVERIFY(modal);
+    QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("48"));
+
+    // 要否改变胶芯尺寸 "要": two questions in turn, each answered with the value shown.
+    Click(&D(), "cmdclear");
+    D().Option(Opt::opt10)->setChecked(true);
+    QStringList questions, shownWhileAsked;
+    std::function<void(QInputDialog*)> answer = [&](QInputDialog* d) {
+      questions << d->labelText();
+      shownWhileAsked = D().Surface()->Lines();
+      QString value;
+      for (const QString& line : shownWhileAsked)
+        if (line.startsWith(d->labelText())) value = line.mid(d->labelText().size());
+      d->setTextValue(value);
+      if (questions.size() < 2) WhenModal<QInputDialog>(answer);
+      d->accept();
+    };
+    WhenModal<QInputDialog>(answer);
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);
+    QCOMPARE(questions, (QStringList{QStringLiteral("胶芯绕线宽度(mm)"), QStringLiteral("胶芯绕线深度(mm)")}));
+    QCOMPARE(shownWhileAsked.size(), 2);
+    QVERIFY(shownWhileAsked[0].startsWith(QStringLiteral("胶芯绕线宽度(mm)")));
+    QVERIFY(shownWhileAsked[1].startsWith(QStringLiteral("胶芯绕线深度(mm)")));
+    QCOMPARE(D().Surface()->Lines().size(), 3);
+    QCOMPARE(D().Surface()->Lines().back(), QStringLiteral("能绕下"));
+    D().Option(Opt::opt11)->setChecked(true);
+
+    // Cancel: one message box, and the sheet as it was before the press.
+    Type(DField(DF::txtH), QStringLiteral("0"));
+    DesignSheet before;
+    D().ReadInto(before);
+    const DesignShared shared = sheets_->Book().shared;
+    QString message;
+    WhenModal<QInputDialog>([&](QInputDialog* d) {
+      d->reject();
+      WhenModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+      });
+    });
+    QCOMPARE(D().Calculate().outcome, Outcome::Refused);
+    QVERIFY(message.contains(QStringLiteral("输入铁芯迭厚")));
+    DesignSheet after;
+    D().ReadInto(after);
+    QVERIFY(after.texts == before.texts);
+    QVERIFY(sheets_->Book().shared == shared);
+  }
+
+  // A run the engine refuses changes nothing on the sheet and says why in one message box.
+  void refusedRunKeepsTheSheet() {
+    QTest::mouseClick(D().findChild<QPushButton*>(QStringLiteral("cmdcaculate")), Qt::LeftButton);
+    Type(DField(DF::cboU1), QStringLiteral("abc"));
+    DesignSheet before;
+    D().ReadInto(before);
+    const QStringList surface = D().Surface()->Lines();
+    int boxes = 0;
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      ++boxes;
+      message = box->text();
+      box->accept();
+    });
+    Click(&D(), "cmdcaculate");
+    QTRY_COMPARE(boxes, 1);
+    QVERIFY(!message.isEmpty());
+    DesignSheet after;
+    D().ReadInto(after);
+    QVERIFY(after == before);
+    QCOMPARE(D().Surface()->Lines(), surface);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  // A background click shows the other sheet; clicks on fields, labels and frames do not;
+  // texts typed on both sheets survive any number of switches.
+  void switchingKeepsEveryText() {
+    Type(DField(DF::Text3), QStringLiteral("王工"));
+    QTest::mouseClick(D().findChild<QLabel*>(QStringLiteral("heading")), Qt::LeftButton);
+    QTest::mouseClick(DField(DF::txtd00), Qt::LeftButton);
+    QTest::mouseClick(D().FrameBox(Frame::FrameQ2), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(D().isVisible());
+    QVERIFY(sheets_->CostIfMade() == nullptr);  // made only when first shown
+
+    QTest::mouseClick(&D(), Qt::LeftButton, {}, Background(&D()));
+    CostWindow* cost = sheets_->CostIfMade();
+    QVERIFY(cost && cost->isVisible() && !D().isVisible());
+    QCOMPARE(cost->Cell(CF::txtX12).Text(), QStringLiteral("1"));
+    Type(cost->Cell(CF::txtX1).widget, QStringLiteral("60"));
+    QTest::mouseClick(cost->findChild<QLabel*>(QStringLiteral("banner")), Qt::LeftButton);
+    QVERIFY(cost->isVisible());
+
+    QTest::mouseClick(cost, Qt::LeftButton, {}, Background(cost));
+    QVERIFY(D().isVisible() && !cost->isVisible());
+    QCOMPARE(DText(DF::Text3), QStringLiteral("王工"));
+    // The hint is part of the background.
+    QTest::mouseClick(D().findChild<QLabel*>(QStringLiteral("switchHint")), Qt::LeftButton);
+    QVERIFY(cost->isVisible() && sheets_->CostIfMade() == cost);
+    QCOMPARE(cost->Cell(CF::txtX1).Text(), QStringLiteral("60"));
+    QCOMPARE(DText(DF::Text3), QStringLiteral("王工"));
+  }
+
+  // The cost sheet's 计算 prices from the shared design values; a price that is no number is
+  // refused with the sheet kept.
+  void costSheetPricesTheLastDesign() {
+    CostWindow& cost = sheets_->Cost();
+    sheets_->ShowCost();
+    Click(&cost, "cmdcaculate");
+    QCOMPARE(cost.Cell(CF::txtQ5).Text(), QStringLiteral("1.575"));  // no design yet
+    QVERIFY(cost.Cell(CF::txtJ1).Text().isEmpty());
+
+    sheets_->ShowDesign();
+    Click(&D(), "cmdcaculate");
+    sheets_->ShowCost();
+    Type(cost.Cell(CF::txtX1).widget, QStringLiteral("60"));
+    Click(&cost, "cmdcaculate");
+    QCOMPARE(cost.Cell(CF::TxtEI).Text(), QStringLiteral("41"));
+    QCOMPARE(cost.Cell(CF::txtH).Text(), QStringLiteral("26.5"));
+    QCOMPARE(cost.Cell(CF::txtG11).Text(), QStringLiteral("0.211"));
+    QCOMPARE(cost.Cell(CF::txtd10).Text(), DText(DF::txtd10));
+    QCOMPARE(cost.Cell(CF::txtG1).Text(), DText(DF::txtG1));
+    QVERIFY(!cost.Cell(CF::txtJ1).Text().isEmpty());
+    QCOMPARE(cost.Cell(CF::txtRO).Text(), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+
+    Type(cost.Cell(CF::cboX9).widget, QStringLiteral("x"));
+    CostSheet before;
+    cost.ReadInto(before);
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    QVERIFY(!cost.Calculate().done);
+    QVERIFY(!message.isEmpty());
+    CostSheet after;
+    cost.ReadInto(after);
+    QVERIFY(after == before);
+  }
+
+  // The end of a drag-and-drop over an option frame selects its default option again, except
+  // on the secondary wire frame, which keeps its choice.
+  void dropOnFrameSelectsItsDefault() {
+    for (Opt o : {Opt::opt15, Opt::opt18, Opt::opt4, Opt::Opt6, Opt::Opt22, Opt::opt9, Opt::opt10, Opt::opt12})
+      D().Option(o)->setChecked(true);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x"));
+    for (std::size_t i = 0; i < kFrameCount; ++i) {
+      const Frame f = static_cast<Frame>(i);
+      OptionFrame* frame = D().FrameBox(f);
+      const Opt before = frame->Selected();
+      const QPoint at = frame->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+      QApplication::sendEvent(frame, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+      QApplication::sendEvent(frame, &drop);
+      QCOMPARE(frame->Selected(), Def(f).resetOnDrop ? Def(f).defaultOption : before);
+    }
+    QVERIFY(D().Option(Opt::opt14)->isChecked() && D().Option(Opt::opt18)->isChecked());
+    // The next run reads the frames as they now stand.
+    Click(&D(), "cmdcaculate");
+    QVERIFY(sheets_->Book().design.On(Opt::opt13) && sheets_->Book().design.On(Opt::opt18));
+  }
+
+  // With 数据要否打印 "要" every run appends its report to one document (the file is asked
+  // for once), the surface font becomes 10 points, and the document is complete at the end.
+  void reportIsAppendedToOneDocument() {
+    const QString path = dir_.filePath(QStringLiteral("report.pdf"));
+    pdf_->answer = path;
+    QTest::mouseClick(D().Option(Opt::opt12), Qt::LeftButton, {}, QPoint(8, D().Option(Opt::opt12)->height() / 2));
+    QVERIFY(D().Option(Opt::opt12)->isChecked());
+    Click(&D(), "cmdcaculate");
+    Click(&D(), "cmdcaculate");
+    QCOMPARE(pdf_->suggested.size(), 1);
+    QVERIFY(pdf_->suggested.front().endsWith(QLatin1String("EI-report.pdf")));
+    const QStringList& lines = sheets_->Report().Lines();
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    QVERIFY(lines.size() >= 30 && lines.size() % 2 == 0);
+    QCOMPARE(lines.front(), date);
+    QCOMPARE(lines.count(QStringLiteral("  输  出  功  率 P2= 9 w")), 2);
+    QCOMPARE(lines.count(date), 2);
+    QCOMPARE(lines[lines.size() / 2], date);  // the second report follows the first
+    QCOMPARE(D().Surface()->FontPoints(), 10);
+    QVERIFY(sheets_->Report().IsOpen());
+
+    QSignalSpy ended(sheets_.get(), &Sheets::ended);
+    Click(&D(), "cmdexit");
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!sheets_->Report().IsOpen());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    const QString text = PdfText(path);
+#ifdef EI_PDFTOTEXT
+    QVERIFY(!text.isEmpty());
+#endif
+    if (!text.isEmpty()) {
+      QCOMPARE(text.count(QStringLiteral("P2=")), 2);
+      QCOMPARE(text.count(QStringLiteral("Pm=")), 2);
+      QVERIFY(text.contains(QStringLiteral("负载磁通密度")));
+    }
+  }
+
+  // "打 印" puts the image of its sheet on a page: without a printer into the PDF file the
+  // engineer picks (nothing when the dialog is cancelled).
+  void printImageOfEitherSheet() {
+    pdf_->answer = dir_.filePath(QStringLiteral("design.pdf"));
+    Click(&D(), "cmdPrint");
+    QCOMPARE(pdf_->suggested.size(), 1);
+    QVERIFY(pdf_->suggested.back().endsWith(QLatin1String("EI-design.pdf")));
+    QFile design(pdf_->answer);
+    QVERIFY(design.open(QIODevice::ReadOnly));
+    QVERIFY(design.read(5) == "%PDF-");
+    QVERIFY(design.size() > 10000);  // a page with the sheet's image on it
+
+    CostWindow& cost = sheets_->Cost();
+    sheets_->ShowCost();
+    pdf_->answer = dir_.filePath(QStringLiteral("cost.pdf"));
+    Click(&cost, "cmdPrint");
+    QVERIFY(pdf_->suggested.back().endsWith(QLatin1String("EI-cost.pdf")));
+    QVERIFY(QFile::exists(pdf_->answer));
+
+    pdf_->answer.clear();
+    QVERIFY(cost.PrintImage().isEmpty());
+    QVERIFY(cost.isVisible());
+  }
+
+  // 退  出 on the cost sheet, or a window's close button, ends the whole application.
+  void exitAndCloseEndTheApplication() {
+    sheets_->ShowCost();
+    QSignalSpy ended(sheets_.get(), &Sheets::ended);
+    Click(&sheets_->Cost(), "cmdexit");
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!D().isVisible() && !sheets_->Cost().isVisible());
+
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Start();
+    QSignalSpy ended2(sheets_.get(), &Sheets::ended);
+    D().close();
+    QCOMPARE(ended2.count(), 1);
+    QVERIFY(sheets_->Ended());
+  }
+};
+
+QTEST_MAIN(SheetsTest)
+#include "sheets_test.moc"
