@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/core_compare.h"
 #include "calc/run_design.h"
 #include "cli/ei_calc.h"
 
@@ -79,8 +80,20 @@ void BM_EiCalcCases(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The whole core comparison of a sheet: some 66 designs.
+void BM_CompareCores(benchmark::State& state) {
+  Workbook book;
+  book.design[DF::cboU2] = "12";
+  book.design[DF::cboI2] = "1.5";
+  for (auto _ : state) {
+    auto options = CompareCores(book);
+    benchmark::DoNotOptimize(options.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CompareCores)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunDesignDefault);
 BENCHMARK(BM_RunDesignHeavy);
 BENCHMARK(BM_EiCalcCases);

@@ -36,7 +36,7 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
       book_(book), host_(host), print_(print) {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(14, 8, 14, 10);
-  root->setSpacing(5);
+  root->setSpacing(7);
 
   // Heading, banner and date.
   auto* header = new QGridLayout;
@@ -82,7 +82,7 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   // The wire of every winding and its price.
   auto* table = new QGridLayout;
   table->setHorizontalSpacing(6);
-  table->setVerticalSpacing(1);
+  table->setVerticalSpacing(3);
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
     auto* l = Caption(kColumns[c], this);
     l->setFont(Sized(font(), 9, true));
@@ -110,7 +110,7 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   // Bought parts, core and the quote, three label / field pairs a row.
   auto* parts = new QGridLayout;
   parts->setHorizontalSpacing(4);
-  parts->setVerticalSpacing(4);
+  parts->setVerticalSpacing(6);
   auto pair = [&](int r, int c, CF f) {
     auto* l = Caption(Def(f).caption, this);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -143,6 +143,7 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   root->addLayout(commands);
   tabChain_.push_back(date.widget);
   for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+  cells_[static_cast<std::size_t>(CF::txtX1)].widget->setFocus();
 
   connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(printButton, &QPushButton::clicked, this, [this] { PrintImage(); });

@@ -67,6 +67,7 @@ DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report,
   root->addStretch(1);
 
   for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+  tabChain_.front()->setFocus();
   Show(book_.design);
 }
 

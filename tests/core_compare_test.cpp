@@ -1,0 +1,79 @@
+// The core comparison and design files.
+#include "calc/core_compare.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/run_design.h"
+#include "cli/ei_calc.h"
+#include "cost/cost_sheet.h"
+#include "test_host.h"
+
+namespace ei {
+namespace {
+
+TEST(CoreCompare, ParsesTheStockedStacks) {
+  EXPECT_EQ(StocksOf("输入铁芯迭厚 H=(13.5,16.5,20,24.5,26.5)"),
+            (std::vector<std::string>{"13.5", "16.5", "20", "24.5", "26.5"}));
+  EXPECT_EQ(StocksOf("输入铁芯迭厚 H=(11.5)"), std::vector<std::string>{"11.5"});
+  EXPECT_TRUE(StocksOf("no list").empty());
+}
+
+TEST(CoreCompare, AgreesWithSingleRunsOfTheSameCores) {
+  Workbook book;
+  book.design[DF::cboU2] = "12";
+  book.design[DF::cboI2] = "1.5";
+  book.design[DF::txtW1] = "1500";  // results of an earlier run do not carry into the comparison
+  book.cost[CF::txtX1] = "60";
+  book.cost[CF::txtX2] = "60";
+  std::vector<CoreOption> options = CompareCores(book);
+  ASSERT_EQ(options.size(), 66u);  // the stocked stacks of the 14 sizes with lamination data
+  const Workbook untouched = book;
+  int fits = 0;
+  for (const CoreOption& o : options) {
+    DesignSheet sheet = book.design;
+    ClearDesignSheet(sheet);
+    sheet[DF::TxtEI] = o.core;
+    sheet[DF::txtH] = o.stack;
+    DesignShared shared;
+    test::FakeHost host;
+    RunResult r = RunDesign(sheet, shared, host);
+    ASSERT_EQ(r.outcome, o.outcome) << o.core << "x" << o.stack;
+    if (r.outcome == Outcome::Refused) continue;
+    EXPECT_EQ(sheet[DF::TextK1], o.K1);
+    EXPECT_EQ(sheet[DF::txtT3], o.T3);
+    EXPECT_EQ(sheet[DF::txtPm], o.Pm);
+    EXPECT_EQ(sheet[DF::txtG11], o.Gc);
+    CostSheet cost = book.cost;
+    cost::RunCost(cost, shared, "");
+    EXPECT_EQ(cost[CF::txtQ5], o.price);
+    fits += r.outcome == Outcome::Fits;
+  }
+  EXPECT_GT(fits, 30);
+  EXPECT_EQ(book.design, untouched.design);
+}
+
+TEST(DesignFile, SavedSheetOpensAsTheSameSheet) {
+  Workbook book;
+  test::FakeHost host;
+  book.design[DF::cboU2] = "12";
+  book.design[DF::Text15] = "客户 \"甲\"";
+  book.design.Select(Opt::opt9);
+  book.design.Select(Opt::Opt6);
+  book.cost[CF::txtX1] = "61.5";
+  host.answers = {"0"};
+  RunDesign(book.design, book.shared, host);
+  cli::Case opened = cli::ParseCase(cli::DesignFileJson(book));
+  EXPECT_EQ(opened.book.design.texts, book.design.texts);
+  EXPECT_EQ(opened.book.design.selected, book.design.selected);
+  EXPECT_EQ(opened.book.cost[CF::txtX1], "61.5");
+  EXPECT_TRUE(opened.hasCost);
+}
+
+TEST(DesignFile, DamagedOrForeignFilesAreRefused) {
+  for (const char* text : {"", "{\"design\": {\"cboU1\": \"220\"", "{\"sheet\": 1}",
+                           "{\"design\": {\"cboU1\": [220]}}", "\xff\xfe{}"})
+    EXPECT_THROW(cli::ParseCase(text), cli::CaseError) << text;
+}
+
+}  // namespace
+}  // namespace ei
