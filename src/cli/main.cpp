@@ -7,6 +7,9 @@
 
 #include "cli/ei_calc.h"
 #ifdef EI_HAVE_PDF
+#include <QDate>
+#include <QLocale>
+
 #include "export/pdf_export.h"
 #endif
 
@@ -49,7 +52,14 @@ int main(int argc, char** argv) {
     std::cerr << "ei-calc: give either FILE or --batch FILE, not both\n";
     return 2;
   }
-  if (date.empty() && app.count("--date") == 0) date = ei::cli::SystemLongDate();
+  if (date.empty() && app.count("--date") == 0) {
+#ifdef EI_HAVE_PDF
+    // The same long date as the desktop program shows.
+    date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+#else
+    date = ei::cli::SystemLongDate();
+#endif
+  }
 
   std::ios::sync_with_stdio(false);
   if (batch.empty()) {
