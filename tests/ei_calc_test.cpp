@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 namespace ei {
 namespace {
@@ -98,7 +99,9 @@ TEST(EiCalcCase, AnAnswerMissingCountsAsCancelled) {
 
 // Runs the real command with `args` and standard input `in`; returns stdout and the exit code.
 std::pair<std::string, int> Command(const std::string& args, const std::string& in) {
-  const fs::path input = fs::temp_directory_path() / "ei_calc_test_input";
+  static int calls = 0;
+  const fs::path input = fs::temp_directory_path() /
+                         ("ei_calc_test_input_" + std::to_string(getpid()) + "_" + std::to_string(++calls));
   std::ofstream(input, std::ios::binary) << in;
   std::string cmd = std::string(EI_CALC_EXE) + " " + args + " < " + input.string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -106,6 +109,7 @@ std::pair<std::string, int> Command(const std::string& args, const std::string& 
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
   int status = pclose(p);
+  fs::remove(input);
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
@@ -118,7 +122,8 @@ TEST(EiCalcCommand, SingleCaseAndExitStatus) {
 }
 
 TEST(EiCalcCommand, BatchKeepsOrderAndReportsBadLines) {
-  const fs::path batch = fs::temp_directory_path() / "ei_calc_test_batch.jsonl";
+  const fs::path batch =
+      fs::temp_directory_path() / ("ei_calc_test_batch_" + std::to_string(getpid()) + ".jsonl");
   std::ofstream(batch) << "{}\n{\"runs\": \"two\"}\n{\"design\": {\"cboU2\": \"12\"}}\n";
   auto [out, code] = Command("--date D --batch " + batch.string(), "");
   EXPECT_EQ(code, 2);
