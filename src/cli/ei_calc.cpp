@@ -10,6 +10,7 @@
 
 #include "calc/core_compare.h"
 #include "calc/run_design.h"
+#include "calc/scripted_host.h"
 #include "calc/text_form.h"
 #include "cost/cost_sheet.h"
 
@@ -17,29 +18,6 @@ namespace ei::cli {
 namespace {
 
 using nlohmann::json;
-
-// Answers the prompts from the case's list; a prompt with no answer left is cancelled.
-class ScriptedHost final : public Host {
- public:
-  ScriptedHost(std::deque<std::string> answers, const std::string& date)
-      : answers_(std::move(answers)), date_(date) {}
-  std::optional<std::string> Prompt(std::string_view text) override {
-    prompts.emplace_back(text);
-    if (answers_.empty()) return std::nullopt;
-    std::string a = std::move(answers_.front());
-    answers_.pop_front();
-    return a;
-  }
-  void ReportLine(std::string_view line) override { report.emplace_back(line); }
-  std::string LongDate() override { return date_; }
-
-  std::vector<std::string> prompts;
-  std::vector<std::string> report;
-
- private:
-  std::deque<std::string> answers_;
-  const std::string& date_;
-};
 
 [[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
 
