@@ -317,7 +317,9 @@ TEST_F(Run, RefusedRunsLeaveTheSheetAsItWas) {
     std::string label = Def(k.texts[0].first).name.data();
     EXPECT_EQ(r.outcome, Outcome::Refused) << label;
     EXPECT_FALSE(r.message.empty()) << label;
-    if (k.why) EXPECT_EQ(r.message, k.why);
+    if (k.why) {
+      EXPECT_EQ(r.message, k.why);
+    }
     EXPECT_EQ(s, before) << label;
     EXPECT_EQ(sh, sharedBefore) << label;
   }

@@ -32,7 +32,7 @@ void RunContext::FlushAll() {
 }
 
 double RunContext::AskNumber(std::string_view text) {
-  std::optional<std::string> answer = host.Prompt(text);
+  std::optional<std::string> answer = Ask(text);
   if (!answer) Refuse("已取消输入：" + std::string(text));
   std::optional<double> v = ParseDouble(*answer);
   if (!v) Refuse("输入的不是数字：" + std::string(text));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ struct RunContext {
   }
   void SurfaceLine(std::string_view line) { sheet.surface.emplace_back(line); }
 
+  // A modal prompt. The sheet shows every value written so far while it is open.
+  std::optional<std::string> Ask(std::string_view text) {
+    FlushAll();
+    return host.Prompt(text);
+  }
   // Prompt whose answer must be a number.
   double AskNumber(std::string_view text);
 

@@ -27,7 +27,7 @@ void ChooseCore(RunContext& c) {
 void AskStack(RunContext& c) {
   if (c.shared.H != 0) return;
   std::string_view text = StackPromptText(c.shared.EI);
-  std::optional<std::string> answer = c.host.Prompt(text);
+  std::optional<std::string> answer = c.Ask(text);
   if (!answer) Refuse("已取消输入：" + std::string(text));
   std::optional<float> h = ParseSingle(*answer);
   if (!h) Refuse("输入的不是数字：" + std::string(text));

@@ -102,8 +102,9 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
     table->addWidget(Field(static_cast<CF>(i), 104), r + 1, c + 1);
   }
   auto* tableRow = new QHBoxLayout;
-  tableRow->addLayout(table);
   tableRow->addStretch(1);
+  tableRow->addLayout(table);
+  tableRow->addStretch(2);
   root->addLayout(tableRow);
   root->addWidget(Rule(this));
 

@@ -43,7 +43,7 @@ DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report,
     : SheetWindow(QStringLiteral("Form1"), QSize(Twips(11880), Twips(8490))),
       book_(book), host_(host), report_(report), print_(print) {
   auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(10, 6, 10, 8);
+  root->setContentsMargins(10, 5, 10, 6);
   root->setSpacing(3);
   BuildHeader(root);
   root->addWidget(Rule(this));
@@ -64,7 +64,6 @@ DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report,
   root->addWidget(Rule(this));
   BuildFrames(root);
   BuildResultsAndCommands(root);
-  root->addStretch(1);
 
   for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
   tabChain_.front()->setFocus();
@@ -226,17 +225,20 @@ void DesignWindow::BuildWindingTable(QGridLayout* grid) {
 
 void DesignWindow::BuildFrames(QVBoxLayout* root) {
   auto* row = new QHBoxLayout;
-  row->setSpacing(6);
+  row->setSpacing(4);
   for (std::size_t f = 0; f < kFrameCount; ++f) {
     auto* frame = new OptionFrame(Frames()[f], this);
+    frame->setFont(Sized(font(), 8));  // the frame captions; the options keep the sheet's size
     frames_[f] = frame;
     auto* box = new QVBoxLayout(frame);
-    box->setContentsMargins(8, 0, 6, 2);
+    box->setContentsMargins(6, 0, 4, 2);
     box->setSpacing(0);
     for (std::size_t o = 0; o < kOptionCount; ++o) {
       const OptionDef& opt = Options()[o];
       if (static_cast<std::size_t>(opt.frame) != f) continue;
       auto* button = new QRadioButton(Q(opt.caption), frame);
+      button->setFont(font());
+      button->setFixedHeight(17);
       button->setObjectName(Q(opt.name));
       button->setAccessibleName(Q(Frames()[f].caption) + QLatin1Char(' ') + Q(opt.caption));
       button->setAccessibleDescription(Q(opt.name));

@@ -74,6 +74,20 @@ int main(int argc, char** argv) {
     sheets.Design().repaint();
   }
   const double laterMs = runs > 0 ? static_cast<double>(t.nsecsElapsed()) / 1e6 / runs : 0;
+  // The engine alone on the same sheet, for the share of the press that is calculation.
+  struct NoPrompts final : ei::Host {
+    std::optional<std::string> Prompt(std::string_view) override { return std::nullopt; }
+    void ReportLine(std::string_view) override {}
+    std::string LongDate() override { return "date"; }
+  } quiet;
+  ei::RunScratch scratch;
+  t.restart();
+  for (int i = 0; i < runs; ++i) {
+    ei::DesignSheet sheet = keep;
+    ei::DesignShared shared = keepShared;
+    ei::RunDesign(sheet, shared, quiet, scratch);
+  }
+  const double engineMs = runs > 0 ? static_cast<double>(t.nsecsElapsed()) / 1e6 / runs : 0;
   sheets.Book().design = keep;
   sheets.Book().shared = keepShared;
   sheets.Design().Show(keep);
@@ -86,13 +100,14 @@ int main(int argc, char** argv) {
   cost.Cell(ei::CF::txtY4).SetText(QStringLiteral("0.35"));
   cost.Cell(ei::CF::txtV3).SetText(QStringLiteral("0.2"));
   cost.findChild<QPushButton*>(QStringLiteral("cmdcaculate"))->click();
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   QApplication::processEvents();
   const bool costSaved = cost.grab().save(QDir(dir).filePath(QStringLiteral("cost-sheet.png")));
 
   std::printf("design sheet shown at wall clock %lld ns\n", shownNs);
   std::printf("start-up (main to design sheet exposed): %lld ms\n", static_cast<long long>(startupMs));
   std::printf("first 计算 to fields updated and painted: %.2f ms\n", firstMs);
-  std::printf("later 计算 presses, mean of %d: %.2f ms\n", runs, laterMs);
+  std::printf("later 计算 presses, mean of %d: %.2f ms (engine alone %.3f ms)\n", runs, laterMs, engineMs);
   std::printf("screenshots %s, %s in %s\n", designSaved ? "design-sheet.png" : "(design failed)",
               costSaved ? "cost-sheet.png" : "(cost failed)", qPrintable(dir));
   sheets.End();

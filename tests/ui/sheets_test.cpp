@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -165,10 +166,16 @@ class SheetsTest : public QObject {
     struct Expect { QWidget* w; const char* title; QSize size; std::string_view heading; };
     for (const Expect& e : {Expect{&D(), "Form1", QSize(792, 566), kDesignHeading},
                             Expect{&cost, "Form2", QSize(592, 466), kCostHeading}}) {
+      if (e.w == &cost) sheets_->ShowCost();
+      else sheets_->ShowDesign();
+      QVERIFY(QTest::qWaitForWindowExposed(e.w));
       QCOMPARE(e.w->windowTitle(), QString::fromLatin1(e.title));
       QCOMPARE(e.w->size(), e.size);
       QVERIFY(!(e.w->windowFlags() & Qt::WindowMinimizeButtonHint));
       QCOMPARE(e.w->palette().color(QPalette::Window), QColor(Qt::white));
+      const QSize needed = e.w->layout()->minimumSize();
+      QVERIFY2(needed.width() <= e.size.width() && needed.height() <= e.size.height(),
+               qPrintable(QStringLiteral("the sheet needs %1 x %2").arg(needed.width()).arg(needed.height())));
       QStringList captions;
       for (QLabel* l : e.w->findChildren<QLabel*>()) captions << l->text();
       QVERIFY(captions.contains(Q(e.heading)));
@@ -177,6 +184,7 @@ class SheetsTest : public QObject {
       QList<QWidget*> parts;
       for (QWidget* w : e.w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isVisible()) parts << w;
+      QVERIFY(parts.size() > 40);
       for (qsizetype i = 0; i < parts.size(); ++i) {
         QWidget* a = parts[i];
         QVERIFY2(e.w->rect().contains(a->geometry()), qPrintable(a->objectName() + TextOf(a)));
@@ -493,6 +501,11 @@ class SheetsTest : public QObject {
     QCOMPARE(lines[lines.size() / 2], date);  // the second report follows the first
     QCOMPARE(D().Surface()->FontPoints(), 10);
     QVERIFY(sheets_->Report().IsOpen());
+    // Three reports more: the document goes on to a new page when one is full.
+    const int perReport = static_cast<int>(lines.size()) / 2;
+    for (int i = 0; i < 3; ++i) Click(&D(), "cmdcaculate");
+    QCOMPARE(lines.size(), 5 * perReport);
+    QVERIFY(sheets_->Report().Pages() >= 2);
 
     QSignalSpy ended(sheets_.get(), &Sheets::ended);
     Click(&D(), "cmdexit");
@@ -506,8 +519,8 @@ class SheetsTest : public QObject {
     QVERIFY(!text.isEmpty());
 #endif
     if (!text.isEmpty()) {
-      QCOMPARE(text.count(QStringLiteral("P2=")), 2);
-      QCOMPARE(text.count(QStringLiteral("Pm=")), 2);
+      QCOMPARE(text.count(QStringLiteral("P2=")), 5);
+      QCOMPARE(text.count(QStringLiteral("Pm=")), 5);
       QVERIFY(text.contains(QStringLiteral("负载磁通密度")));
     }
   }
