@@ -8,16 +8,12 @@ void Refuse(std::string message) { throw Refusal{std::move(message)}; }
 
 void RunContext::Write(DF f, double v) {
   if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
-  const auto i = static_cast<std::size_t>(f);
-  pending_[i] = Pending::Double;
-  value_[i] = v;
+  Mark(static_cast<std::size_t>(f), Pending::Double, v);
 }
 
 void RunContext::WriteSingle(DF f, float v) {
   if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
-  const auto i = static_cast<std::size_t>(f);
-  pending_[i] = Pending::Single;
-  value_[i] = v;
+  Mark(static_cast<std::size_t>(f), Pending::Single, v);
 }
 
 void RunContext::Flush(DF f) {
@@ -28,7 +24,11 @@ void RunContext::Flush(DF f) {
 }
 
 void RunContext::FlushAll() {
-  for (std::size_t i = 0; i < kDesignFieldCount; ++i) Flush(static_cast<DF>(i));
+  for (std::size_t k = 0; k < dirtyCount_; ++k) {
+    Flush(dirty_[k]);
+    listed_[static_cast<std::size_t>(dirty_[k])] = false;
+  }
+  dirtyCount_ = 0;
 }
 
 double RunContext::AskNumber(std::string_view text) {

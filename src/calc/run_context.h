@@ -66,8 +66,19 @@ struct RunContext {
  private:
   enum class Pending : unsigned char { None, Double, Single };
   void Flush(DF f);
+  void Mark(std::size_t i, Pending kind, double v) {
+    if (!listed_[i]) {
+      listed_[i] = true;
+      dirty_[dirtyCount_++] = static_cast<DF>(i);
+    }
+    pending_[i] = kind;
+    value_[i] = v;
+  }
   std::array<Pending, kDesignFieldCount> pending_{};
   std::array<double, kDesignFieldCount> value_;
+  std::array<bool, kDesignFieldCount> listed_{};
+  std::array<DF, kDesignFieldCount> dirty_;  // fields written since the last FlushAll, each once
+  std::size_t dirtyCount_ = 0;
 };
 
 // a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor.

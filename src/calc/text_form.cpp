@@ -167,21 +167,25 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
     scaled = mag * kPow10[k];
   }
   if (!(scaled >= kPow10[P - 1] && scaled < kPow10[P])) return false;
-  const double whole = std::floor(scaled);
-  const double frac = scaled - whole;
+  std::uint64_t N = static_cast<std::uint64_t>(scaled);  // floor: scaled is positive, below 2^50
+  const double frac = scaled - static_cast<double>(N);
   if (frac > 0.375 && frac < 0.625) return false;
-  std::uint64_t N = static_cast<std::uint64_t>(whole) + (frac >= 0.5 ? 1 : 0);
+  N += frac >= 0.5 ? 1 : 0;
   if (N >= static_cast<std::uint64_t>(kPow10[P])) {  // 9.99..5 rounded up to 10.0..
     N /= 10;
     ++X;
   }
+  // Drop the trailing zeros first (fewer than P of them), then take the digits left.
+  int sig = P;
+  if (N % 100000000 == 0) N /= 100000000, sig -= 8;
+  if (N % 10000 == 0) N /= 10000, sig -= 4;
+  if (N % 100 == 0) N /= 100, sig -= 2;
+  if (N % 10 == 0) N /= 10, sig -= 1;
   char digits[24];
-  for (int j = P - 1; j >= 0; --j) {
+  for (int j = sig - 1; j >= 0; --j) {
     digits[j] = static_cast<char>('0' + N % 10);
     N /= 10;
   }
-  int sig = P;
-  while (sig > 1 && digits[sig - 1] == '0') --sig;
   char buf[48];
   char* o = buf;
   if (negative) *o++ = '-';
@@ -201,7 +205,8 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
     *o++ = static_cast<char>('0' + e / 10 % 10);
     *o++ = static_cast<char>('0' + e % 10);
   } else if (X >= 0) {
-    put(digits, X + 1);
+    put(digits, sig < X + 1 ? sig : X + 1);
+    for (int j = sig; j < X + 1; ++j) *o++ = '0';
     if (sig > X + 1) {
       *o++ = '.';
       put(digits + X + 1, sig - X - 1);
