@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace ei {
 namespace {
@@ -25,6 +28,37 @@ TEST(TextForm, WritesShortestDecimalWithinPrecision) {
       {946 * 0.01, "9.46"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDouble(c.value), c.text) << c.value;
+}
+
+// The sheet's own conversion against the library's %.15g / %.7g on values of the kinds the
+// calculation writes (cut to a few decimals, scaled by powers of ten) and on raw bit patterns.
+TEST(TextForm, AgreesWithPrintfGOnManyValues) {
+  auto reference = [](auto v, int precision) {
+    if (v == 0) v = 0;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    return std::string(buf, r.ptr);
+  };
+  std::mt19937_64 rng(2026);
+  int checked = 0;
+  for (int i = 0; i < 300000; ++i) {
+    double v;
+    switch (i % 3) {
+      case 0: v = std::floor(static_cast<double>(rng() % 100000000)) * 0.001; break;
+      case 1: v = static_cast<double>(rng() % 2000000) * std::pow(10.0, static_cast<int>(rng() % 44) - 22); break;
+      default: {
+        std::uint64_t bits = rng();
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+      }
+    }
+    if (rng() & 1) v = -v;
+    ASSERT_EQ(FormatDouble(v), reference(v, 15)) << std::hexfloat << v;
+    const float f = static_cast<float>(v);
+    if (std::isfinite(f)) ASSERT_EQ(FormatSingle(f), reference(f, 7)) << std::hexfloat << f;
+    ++checked;
+  }
+  EXPECT_GT(checked, 250000);
 }
 
 TEST(TextForm, WritesSinglesWithSevenDigits) {
