@@ -187,6 +187,8 @@ cost::CostResult CostWindow::Calculate() {
   return result;
 }
 
-QString CostWindow::PrintImage() { return PrintSheetImage(this, print_, QStringLiteral("EI-cost.pdf")); }
+QString CostWindow::PrintImage() {
+  return PrintSheetImage(this, SheetImage(), print_, QStringLiteral("EI-cost.pdf"));
+}
 
 }  // namespace ei::ui

@@ -338,6 +338,8 @@ void DesignWindow::Clear() {
   Show(book_.design);
 }
 
-QString DesignWindow::PrintImage() { return PrintSheetImage(this, print_, QStringLiteral("EI-design.pdf")); }
+QString DesignWindow::PrintImage() {
+  return PrintSheetImage(this, SheetImage(), print_, QStringLiteral("EI-design.pdf"));
+}
 
 }  // namespace ei::ui

@@ -57,8 +57,8 @@ QString SuggestedPdfPath(const QString& fileName) {
   return QDir::home().filePath(fileName);
 }
 
-QString PrintSheetImage(QWidget* sheet, const PrintSettings& settings, const QString& pdfName) {
-  const QPixmap image = sheet->grab();
+QString PrintSheetImage(QWidget* sheet, const QPixmap& image, const PrintSettings& settings,
+                        const QString& pdfName) {
   QString target;
   std::unique_ptr<QPrinter> printer = MakePrinter(settings, sheet, pdfName, target);
   if (!printer) return {};

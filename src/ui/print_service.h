@@ -9,6 +9,7 @@
 #include <memory>
 
 class QPainter;
+class QPixmap;
 class QPrinter;
 class QWidget;
 
@@ -28,10 +29,11 @@ PrintSettings DefaultPrintSettings();
 // A file in the home directory, for the file dialog's first suggestion.
 QString SuggestedPdfPath(const QString& fileName);
 
-// Prints the current image of `sheet` (all field texts as shown), scaled to the page, to the
-// default printer, or to a PDF file when there is no printer. Returns what it wrote to ("" when
-// the engineer cancelled the file dialog); the print job is spooled before it returns.
-QString PrintSheetImage(QWidget* sheet, const PrintSettings& settings, const QString& pdfName);
+// Prints `image` (a sheet with all field texts as shown), scaled to the page, to the default
+// printer, or to a PDF file when there is no printer; `sheet` owns the dialogs. Returns what it
+// wrote to ("" when the engineer cancelled the file dialog); the job is spooled before it returns.
+QString PrintSheetImage(QWidget* sheet, const QPixmap& image, const PrintSettings& settings,
+                        const QString& pdfName);
 
 // The current print document of the data report: opened at the first line, a new page when
 // the page is full, ended by End() (when the application exits).

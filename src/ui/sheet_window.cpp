@@ -5,14 +5,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include "ui/sheet_widgets.h"
 
 namespace ei::ui {
 
-SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr) {
+SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr), caption_(title) {
   setObjectName(title);
   setWindowTitle(title);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -22,6 +24,24 @@ SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor::fromRgb(paper::kSheet));
   setPalette(pal);
+}
+
+void SheetWindow::SetMenuBar(QMenuBar* bar) {
+  const QSize sheet = SheetArea().size();
+  bar->setParent(this);
+  bar->setNativeMenuBar(false);  // a global menu elsewhere on the screen would leave a gap
+  menuBar_ = bar;
+  layout()->setMenuBar(bar);
+  int h = bar->heightForWidth(sheet.width());
+  if (h <= 0) h = bar->sizeHint().height();
+  sheetTop_ = h;
+  setFixedSize(sheet.width(), sheet.height() + h);
+}
+
+QPixmap SheetWindow::SheetImage() { return grab(SheetArea()); }
+
+void SheetWindow::SetDocumentName(const QString& name) {
+  setWindowTitle(name.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + name);
 }
 
 QLabel* SheetWindow::MakeSwitchHint(const QString& text) {
@@ -35,7 +55,7 @@ QLabel* SheetWindow::MakeSwitchHint(const QString& text) {
 }
 
 bool SheetWindow::IsBackground(QPoint pos) const {
-  if (!rect().contains(pos)) return false;
+  if (!SheetArea().contains(pos)) return false;
   for (QWidget* w = childAt(pos); w != nullptr && w != this; w = w->parentWidget()) {
     if (w == hint_) return true;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||

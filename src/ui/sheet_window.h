@@ -2,17 +2,30 @@
 // background click that switches to the other sheet, and the close button.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
+class QMenuBar;
 
 namespace ei::ui {
 
 class SheetWindow : public QWidget {
   Q_OBJECT
  public:
-  // `title` is the window caption, `size` the client size in pixels.
+  // `title` is the window caption, `size` the size of the sheet in pixels.
   SheetWindow(const QString& title, QSize size);
+
+  // Puts `bar` above the sheet; the window grows by the bar's height, so the sheet keeps its
+  // size and nothing of it is covered.
+  void SetMenuBar(QMenuBar* bar);
+  QMenuBar* MenuBar() const { return menuBar_; }
+  // The part of the window the sheet takes: all of it but the menu bar.
+  QRect SheetArea() const { return QRect(0, sheetTop_, width(), height() - sheetTop_); }
+  // The image of the sheet as it stands, without the menu bar.
+  QPixmap SheetImage();
+  // The name of the design file the sheets hold, shown after the caption ("" for none).
+  void SetDocumentName(const QString& name);
 
   // True when a click at `pos` (window coordinates) falls on the sheet's background: not
   // on a field, button, option frame or label. The switching hint counts as background.
@@ -31,7 +44,10 @@ class SheetWindow : public QWidget {
   QLabel* MakeSwitchHint(const QString& text);
 
  private:
+  QString caption_;
   QLabel* hint_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  int sheetTop_ = 0;
   bool pressOnBackground_ = false;
 };
 

@@ -1,19 +1,49 @@
 #include "ui/sheets.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "calc/core_compare.h"
+#include "calc/run_design.h"
+#include "cli/ei_calc.h"
+#include "export/pdf_export.h"
+#include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
 
 namespace ei::ui {
+namespace {
 
 // Where the cost sheet opens: 60 twips from the left and 945 twips from the top of the screen.
 constexpr QPoint kCostSheetPlace(Twips(60), Twips(945));
 
-Sheets::Sheets(PrintSettings print)
-    : print_(std::move(print)), report_(print_), host_(report_),
+// A design file is a few kilobytes; anything far larger is not one.
+constexpr qint64 kLargestDesignFile = 4 << 20;
+
+const QString kFilesTitle = QStringLiteral("设计文件");
+const QString kExportTitle = QStringLiteral("导出");
+const QString kJsonFilter = QStringLiteral("设计文件 (*.json)");
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+
+QString Words(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+Sheets::Sheets(PrintSettings print, FileDialogs files)
+    : print_(std::move(print)), files_(std::move(files)), report_(print_), host_(report_),
       design_(std::make_unique<DesignWindow>(book_, host_, report_, print_)) {
   connect(design_.get(), &SheetWindow::backgroundClicked, this, &Sheets::ShowCost);
   connect(design_.get(), &DesignWindow::exitRequested, this, &Sheets::End);
   connect(design_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
+  InstallMenus(*design_);
 }
 
 Sheets::~Sheets() { report_.End(); }
@@ -27,6 +57,8 @@ CostWindow& Sheets::Cost() {
     connect(cost_.get(), &SheetWindow::backgroundClicked, this, &Sheets::ShowDesign);
     connect(cost_.get(), &CostWindow::exitRequested, this, &Sheets::End);
     connect(cost_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
+    InstallMenus(*cost_);
+    cost_->SetDocumentName(filePath_.isEmpty() ? QString() : QFileInfo(filePath_).fileName());
   }
   return *cost_;
 }
@@ -55,6 +87,225 @@ void Sheets::End() {
   design_->close();
   if (cost_) cost_->close();
   emit ended();
+}
+
+void Sheets::InstallMenus(SheetWindow& window) {
+  auto* bar = new QMenuBar(&window);
+  bar->setObjectName(QStringLiteral("menuBar"));
+  auto add = [&](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys,
+                 bool (Sheets::*command)(QWidget*)) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    QWidget* parent = &window;
+    connect(action, &QAction::triggered, this, [this, parent, command] { (this->*command)(parent); });
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+  add(file, "actionOpen", QStringLiteral("打开设计文件…"), QKeySequence(Qt::CTRL | Qt::Key_O), &Sheets::Open);
+  add(file, "actionSave", QStringLiteral("保存设计文件"), QKeySequence(Qt::CTRL | Qt::Key_S), &Sheets::Save);
+  add(file, "actionSaveAs", QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+      &Sheets::SaveAs);
+  file->addSeparator();
+  add(file, "actionReportPdf", QStringLiteral("导出数据报告 PDF…"), {}, &Sheets::ExportReportPdf);
+  add(file, "actionSheetsPdf", QStringLiteral("导出两张单 PDF…"), {}, &Sheets::ExportSheetsPdf);
+  add(file, "actionCsv", QStringLiteral("导出 CSV…"), {}, &Sheets::ExportCsv);
+  QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
+  add(tools, "actionCompare", QStringLiteral("铁心比较…"), QKeySequence(Qt::CTRL | Qt::Key_K),
+      &Sheets::CompareCores);
+  window.SetMenuBar(bar);
+  // A field with the focus would take some of these keys for itself (Ctrl+K deletes to the end
+  // of the line): on the sheets the menu comes first.
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->installEventFilter(this);
+}
+
+bool Sheets::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->window()) {
+      if (auto* sheet = qobject_cast<SheetWindow*>(w->window()); sheet && sheet->MenuBar()) {
+        for (QAction* a : sheet->MenuBar()->findChildren<QAction*>()) {
+          if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+            event->ignore();
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void Sheets::ReadWindows() {
+  design_->ReadInto(book_.design);
+  if (cost_) cost_->ReadInto(book_.cost);
+}
+
+void Sheets::ShowWindows() {
+  design_->Show(book_.design);
+  if (cost_) cost_->Show(book_.cost);
+}
+
+void Sheets::SetFilePath(const QString& path) {
+  filePath_ = path;
+  const QString name = path.isEmpty() ? QString() : QFileInfo(path).fileName();
+  design_->SetDocumentName(name);
+  if (cost_) cost_->SetDocumentName(name);
+}
+
+// ---- Design files ----
+
+bool Sheets::Save(QWidget* parent) {
+  if (filePath_.isEmpty()) return SaveAs(parent);
+  return WriteDesignFile(parent, filePath_);
+}
+
+bool Sheets::SaveAs(QWidget* parent) {
+  const QString suggested = filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("EI-design.json")) : filePath_;
+  const QString path = WithSuffix(files_.save(parent, QStringLiteral("保存设计文件"), suggested, kJsonFilter),
+                                  QStringLiteral("json"));
+  if (path.isEmpty()) return false;
+  return WriteDesignFile(parent, path);
+}
+
+bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
+  ReadWindows();
+  QString error;
+  if (!WriteWholeFile(path, QByteArray::fromStdString(cli::DesignFileJson(book_)), error)) {
+    WriteFailed(parent, path, error);
+    return false;
+  }
+  SetFilePath(path);
+  return true;
+}
+
+bool Sheets::Open(QWidget* parent) {
+  const QString dir = filePath_.isEmpty() ? QDir::homePath() : QFileInfo(filePath_).absolutePath();
+  const QString path = files_.open(parent, QStringLiteral("打开设计文件"), dir, kJsonFilter);
+  if (path.isEmpty()) return false;
+  return OpenFile(parent, path);
+}
+
+bool Sheets::OpenFile(QWidget* parent, const QString& path) {
+  auto refuse = [&](const QString& reason) {
+    QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + reason);
+    return false;
+  };
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  if (file.size() > kLargestDesignFile) return refuse(QStringLiteral("文件过大，不是设计文件"));
+  const QByteArray bytes = file.readAll();
+  cli::Case read;
+  try {
+    read = cli::ParseCase(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const cli::CaseError& e) {
+    return refuse(Words(e.reason));
+  }
+  // What the windows show now counts as the sheet the file replaces (the surface and the
+  // cost sheet's computed fields stay; so do the values the last design left).
+  ReadWindows();
+  book_.design.texts = read.book.design.texts;
+  book_.design.selected = read.book.design.selected;
+  if (read.hasCost) {
+    for (std::size_t i = 0; i < kCostFieldCount; ++i)
+      if (CostFields()[i].Is(kInput)) book_.cost.texts[i] = read.book.cost.texts[i];
+  }
+  ShowWindows();
+  SetFilePath(path);
+  return true;
+}
+
+// ---- Exports ----
+
+QString Sheets::AskExportPath(QWidget* parent, const QString& title, const QString& fileName,
+                              const QString& filter) {
+  QString suggested;
+  if (filePath_.isEmpty()) {
+    suggested = QDir::home().filePath(QStringLiteral("EI-design") + fileName);
+  } else {
+    const QFileInfo info(filePath_);
+    suggested = info.absoluteDir().filePath(info.completeBaseName() + fileName);
+  }
+  return WithSuffix(files_.save(parent, title, suggested, filter), QFileInfo(fileName).suffix());
+}
+
+void Sheets::WriteFailed(QWidget* parent, const QString& path, const QString& error) {
+  QMessageBox::warning(parent, kExportTitle, QStringLiteral("无法写入 %1：%2").arg(path, error));
+}
+
+bool Sheets::ExportReportPdf(QWidget* parent) {
+  ReadWindows();
+  // The run of "计算" with 数据要否打印 "要", on a copy: the sheet and the values it hands to
+  // the cost sheet stay as they are, and the report goes to this file, not the print document.
+  DesignSheet sheet = book_.design;
+  DesignShared shared = book_.shared;
+  sheet.Select(Opt::opt12);
+  CapturingHost capture(host_);
+  host_.SetPromptOwner(parent, nullptr);
+  const RunResult result = RunDesign(sheet, shared, capture);
+  host_.SetPromptOwner(nullptr, nullptr);
+  if (result.outcome != Outcome::Fits || capture.Lines().empty()) {
+    const QString why = result.outcome == Outcome::Refused ? Words(result.message) : FitsText(result.outcome);
+    QMessageBox::warning(parent, kExportTitle, QStringLiteral("数据报告未生成：") + why);
+    return false;
+  }
+  const QString path = AskExportPath(parent, QStringLiteral("导出数据报告 PDF"), QStringLiteral("-report.pdf"),
+                                     kPdfFilter);
+  if (path.isEmpty()) return false;
+  std::string error;
+  if (!exports::WriteLinesPdf(capture.Lines(), path.toStdString(), error)) {
+    WriteFailed(parent, path, Words(error));
+    return false;
+  }
+  return true;
+}
+
+bool Sheets::ExportSheetsPdf(QWidget* parent) {
+  const QString path = AskExportPath(parent, QStringLiteral("导出两张单 PDF"), QStringLiteral("-sheets.pdf"),
+                                     kPdfFilter);
+  if (path.isEmpty()) return false;
+  const std::vector<QImage> images = {design_->SheetImage().toImage(), Cost().SheetImage().toImage()};
+  std::string error;
+  if (!exports::WriteImagesPdf(images, path.toStdString(), error)) {
+    WriteFailed(parent, path, Words(error));
+    return false;
+  }
+  return true;
+}
+
+bool Sheets::ExportCsv(QWidget* parent) {
+  const QString path = AskExportPath(parent, QStringLiteral("导出 CSV"), QStringLiteral(".csv"), kCsvFilter);
+  if (path.isEmpty()) return false;
+  ReadWindows();
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(cli::DesignCsv(book_.design));
+  QString error;
+  if (!WriteWholeFile(path, bytes, error)) {
+    WriteFailed(parent, path, error);
+    return false;
+  }
+  return true;
+}
+
+// ---- Core comparison ----
+
+bool Sheets::CompareCores(QWidget* parent) {
+  ReadWindows();
+  std::string slot = "0";
+  if (book_.design.On(Opt::opt9)) {
+    // The 王字 bobbin's slot question, once for every core.
+    host_.SetPromptOwner(parent, nullptr);
+    std::optional<std::string> answer = host_.Prompt("初级大=0,次级大=1");
+    host_.SetPromptOwner(nullptr, nullptr);
+    if (!answer) return false;
+    slot = *answer;
+  }
+  CompareDialog dialog(ei::CompareCores(book_, slot), parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
+  ReadWindows();
+  book_.design[DF::TxtEI] = dialog.ChosenCore();
+  book_.design[DF::txtH] = dialog.ChosenStack();
+  ShowWindows();
+  return true;
 }
 
 }  // namespace ei::ui

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   sheets.Design().repaint();
   const double firstMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
   QDir().mkpath(dir);
-  const bool designSaved = sheets.Design().grab().save(QDir(dir).filePath(QStringLiteral("design-sheet.png")));
+  const bool designSaved = sheets.Design().SheetImage().save(QDir(dir).filePath(QStringLiteral("design-sheet.png")));
 
   // Later presses on the same sheet (diameters and turns now kept from the first run).
   ei::DesignSheet keep = sheets.Book().design;
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   cost.findChild<QPushButton*>(QStringLiteral("cmdcaculate"))->click();
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   QApplication::processEvents();
-  const bool costSaved = cost.grab().save(QDir(dir).filePath(QStringLiteral("cost-sheet.png")));
+  const bool costSaved = cost.SheetImage().save(QDir(dir).filePath(QStringLiteral("cost-sheet.png")));
 
   std::printf("design sheet shown at wall clock %lld ns\n", shownNs);
   std::printf("start-up (main to design sheet exposed): %lld ms\n", static_cast<long long>(startupMs));

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -29,32 +30,13 @@
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
 #include "ui/sheets.h"
+#include "ui_test_support.h"
 
 using namespace ei;
 using namespace ei::ui;
+using namespace ei::ui::testing;
 
 namespace {
-
-// Acts on the next modal dialog of type D as soon as it is open (within five seconds).
-template <typename D>
-void WhenModal(std::function<void(D*)> act) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
-    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (dialog && dialog->property("answered").toBool()) dialog = nullptr;  // closing still
-    if (!dialog && clock->elapsed() < 5000) return;
-    timer->stop();
-    timer->deleteLater();
-    delete clock;
-    if (!dialog) return;
-    dialog->setProperty("answered", true);
-    act(dialog);
-  });
-  timer->start();
-}
 
 // The one widget of `window` whose accessible description is `name`.
 QWidget* Described(QWidget* window, const QString& name) {
@@ -73,59 +55,8 @@ QString TextOf(QWidget* field) {
   return {};
 }
 
-// Types `text` over the field's text: keys for ASCII, an input-method commit for Chinese.
-void Type(QWidget* field, const QString& text) {
-  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-  if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
-  QVERIFY(edit);
-  edit->selectAll();
-  bool ascii = true;
-  for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-  if (ascii) {
-    QTest::keyClicks(edit, text);
-  } else {
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-  }
-  QCOMPARE(edit->text(), text);
-}
-
-void Click(QWidget* window, const char* button) {
-  auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-  QVERIFY(b);
-  QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // A point of the sheet's own background, in its left margin.
 QPoint Background(QWidget* window) { return QPoint(4, window->height() / 2); }
-
-struct PdfChoice {
-  QStringList suggested;  // what the file dialog was asked to suggest, one entry a dialog
-  QString answer;         // the path the engineer picks ("" = cancel)
-};
-
-PrintSettings NoPrinter(std::shared_ptr<PdfChoice> choice) {
-  PrintSettings s;
-  s.hasPrinter = [] { return false; };
-  s.choosePdfPath = [choice](QWidget*, const QString&, const QString& suggested) {
-    choice->suggested << suggested;
-    return choice->answer;
-  };
-  return s;
-}
-
-QString PdfText(const QString& path) {
-#ifdef EI_PDFTOTEXT
-  QProcess p;
-  p.start(QStringLiteral(EI_PDFTOTEXT), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-#else
-  Q_UNUSED(path);
-  return {};
-#endif
-}
 
 }  // namespace
 
@@ -163,18 +94,23 @@ class SheetsTest : public QObject {
     sheets_->ShowCost();
     QVERIFY(QTest::qWaitForWindowExposed(&cost));
     QCOMPARE(cost.pos(), QPoint(4, 63));
-    struct Expect { QWidget* w; const char* title; QSize size; std::string_view heading; };
+    struct Expect { SheetWindow* w; const char* title; QSize size; std::string_view heading; };
     for (const Expect& e : {Expect{&D(), "Form1", QSize(792, 566), kDesignHeading},
                             Expect{&cost, "Form2", QSize(592, 466), kCostHeading}}) {
       if (e.w == &cost) sheets_->ShowCost();
       else sheets_->ShowDesign();
       QVERIFY(QTest::qWaitForWindowExposed(e.w));
       QCOMPARE(e.w->windowTitle(), QString::fromLatin1(e.title));
-      QCOMPARE(e.w->size(), e.size);
+      // The menu bar stands above the sheet, which keeps its size.
+      QCOMPARE(e.w->SheetArea().size(), e.size);
+      QVERIFY(e.w->MenuBar() && e.w->MenuBar()->isVisible());
+      QCOMPARE(e.w->MenuBar()->geometry(), QRect(0, 0, e.size.width(), e.w->SheetArea().top()));
+      QCOMPARE(e.w->size(), e.size + QSize(0, e.w->MenuBar()->height()));
+      QCOMPARE(e.w->SheetImage().deviceIndependentSize().toSize(), e.size);
       QVERIFY(!(e.w->windowFlags() & Qt::WindowMinimizeButtonHint));
       QCOMPARE(e.w->palette().color(QPalette::Window), QColor(Qt::white));
       const QSize needed = e.w->layout()->minimumSize();
-      QVERIFY2(needed.width() <= e.size.width() && needed.height() <= e.size.height(),
+      QVERIFY2(needed.width() <= e.w->width() && needed.height() <= e.w->height(),
                qPrintable(QStringLiteral("the sheet needs %1 x %2").arg(needed.width()).arg(needed.height())));
       QStringList captions;
       for (QLabel* l : e.w->findChildren<QLabel*>()) captions << l->text();

@@ -1,0 +1,114 @@
+#include "ui/compare_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "calc/text_form.h"
+#include "ui/sheet_widgets.h"
+
+namespace ei::ui {
+namespace {
+
+// The key the table sorts a row on in a column; the texts are shown exactly as the sheet shows them.
+constexpr int kSortKey = Qt::UserRole;
+constexpr int kCoreText = Qt::UserRole + 1;
+constexpr int kStackText = Qt::UserRole + 2;
+
+// A cell holding a number as the sheet writes it, sorted by its value; cells without a number
+// (the run did not get that far) sort before every number.
+class NumberItem : public QTableWidgetItem {
+ public:
+  explicit NumberItem(const std::string& text) : QTableWidgetItem(QString::fromStdString(text)) {
+    setData(kSortKey, ParseDouble(text).value_or(-std::numeric_limits<double>::infinity()));
+    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(kSortKey).toDouble() < other.data(kSortKey).toDouble();
+  }
+};
+
+// The fits column sorts by outcome, the best first.
+class OutcomeItem : public QTableWidgetItem {
+ public:
+  explicit OutcomeItem(const CoreOption& o) : QTableWidgetItem(FitsText(o.outcome)) {
+    setData(kSortKey, static_cast<int>(o.outcome));
+    if (!o.message.empty()) setToolTip(QString::fromStdString(o.message));
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(kSortKey).toInt() < other.data(kSortKey).toInt();
+  }
+};
+
+}  // namespace
+
+QString FitsText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Fits: return QStringLiteral("能绕下");
+    case Outcome::DoesNotFit: return QStringLiteral("绕不下");
+    case Outcome::TemperatureStop: return QStringLiteral("温升超限");
+    case Outcome::Refused: break;
+  }
+  return QStringLiteral("不能计算");
+}
+
+CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("coreCompare"));
+  setWindowTitle(QStringLiteral("铁心比较"));
+  auto* root = new QVBoxLayout(this);
+  root->addWidget(new QLabel(QStringLiteral("本设计在每种铁心和库存迭厚上的结果（单价取成本计算单）。"
+                                            "点击列标题排序，双击一行取用该铁心。"),
+                             this));
+  table_ = new QTableWidget(static_cast<int>(options.size()), kColumnCount, this);
+  table_->setObjectName(QStringLiteral("compareTable"));
+  table_->setHorizontalHeaderLabels({QStringLiteral("铁心"), QStringLiteral("迭厚(mm)"), QStringLiteral("结果"),
+                                     QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("B(T)"),
+                                     QStringLiteral("温升(°C)"), QStringLiteral("铜损(W)"), QStringLiteral("铁损(W)"),
+                                     QStringLiteral("铁心重(Kg)"), QStringLiteral("线重(g)"),
+                                     QStringLiteral("价格(元)")});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(20);
+  for (int r = 0; r < static_cast<int>(options.size()); ++r) {
+    const CoreOption& o = options[static_cast<std::size_t>(r)];
+    auto* core = new NumberItem(o.core);
+    core->setText(QStringLiteral("EI-") + QString::fromStdString(o.core));
+    core->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    core->setData(kCoreText, QString::fromStdString(o.core));
+    core->setData(kStackText, QString::fromStdString(o.stack));
+    table_->setItem(r, kCore, core);
+    table_->setItem(r, kStack, new NumberItem(o.stack));
+    table_->setItem(r, kFits, new OutcomeItem(o));
+    const std::string* numbers[] = {&o.K1, &o.K2, &o.B, &o.T3, &o.Pc, &o.Pm, &o.Gc, &o.wireWeight, &o.price};
+    for (int c = kK1; c < kColumnCount; ++c) table_->setItem(r, c, new NumberItem(*numbers[c - kK1]));
+  }
+  // Smallest core first, each core's stacks in stock order (the sort keeps the order of equals).
+  table_->horizontalHeader()->setSortIndicator(kCore, Qt::AscendingOrder);
+  table_->setSortingEnabled(true);
+  table_->horizontalHeader()->setSortIndicatorShown(true);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  root->addWidget(table_, 1);
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  root->addWidget(buttons);
+  resize(860, 560);
+}
+
+void CompareDialog::Choose(int row) {
+  const QTableWidgetItem* core = table_->item(row, kCore);
+  if (!core) return;
+  core_ = core->data(kCoreText).toString().toStdString();
+  stack_ = core->data(kStackText).toString().toStdString();
+  accept();
+}
+
+}  // namespace ei::ui

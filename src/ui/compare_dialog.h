@@ -1,0 +1,37 @@
+// "铁心比较": the design of the sheet on every catalogued core and stocked stack, in a table
+// that sorts on any column. A double click on a row chooses that core and stack.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "calc/core_compare.h"
+
+class QTableWidget;
+
+namespace ei::ui {
+
+class CompareDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum Column { kCore, kStack, kFits, kK1, kK2, kB, kT3, kPc, kPm, kGc, kWire, kPrice, kColumnCount };
+
+  CompareDialog(const std::vector<CoreOption>& options, QWidget* parent);
+
+  QTableWidget* Table() const { return table_; }
+  // The core and stack of the row double-clicked ("" while none is).
+  const std::string& ChosenCore() const { return core_; }
+  const std::string& ChosenStack() const { return stack_; }
+
+ private:
+  void Choose(int row);
+
+  QTableWidget* table_ = nullptr;
+  std::string core_, stack_;
+};
+
+// What the fits column says of an outcome: 能绕下, 绕不下, 温升超限, 不能计算.
+QString FitsText(Outcome outcome);
+
+}  // namespace ei::ui

@@ -1,0 +1,95 @@
+// What the UI tests share: answering modal dialogs, typing into fields, the print hooks
+// that go to a PDF file without a dialog, and the text of a PDF file.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ui/print_service.h"
+
+namespace ei::ui::testing {
+
+// Acts on the next modal dialog of type D as soon as it is open (within five seconds).
+template <typename D>
+inline void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (dialog && dialog->property("answered").toBool()) dialog = nullptr;  // closing still
+    if (!dialog && clock->elapsed() < 5000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete clock;
+    if (!dialog) return;
+    dialog->setProperty("answered", true);
+    act(dialog);
+  });
+  timer->start();
+}
+
+
+// Types `text` over the field's text: keys for ASCII, an input-method commit for Chinese.
+inline void Type(QWidget* field, const QString& text) {
+  QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+  if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+  QVERIFY(edit);
+  edit->selectAll();
+  bool ascii = true;
+  for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    QTest::keyClicks(edit, text);
+  } else {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+  }
+  QCOMPARE(edit->text(), text);
+}
+
+inline void Click(QWidget* window, const char* button) {
+  auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+struct PdfChoice {
+  QStringList suggested;  // what the file dialog was asked to suggest, one entry a dialog
+  QString answer;         // the path the engineer picks ("" = cancel)
+};
+
+inline PrintSettings NoPrinter(std::shared_ptr<PdfChoice> choice) {
+  PrintSettings s;
+  s.hasPrinter = [] { return false; };
+  s.choosePdfPath = [choice](QWidget*, const QString&, const QString& suggested) {
+    choice->suggested << suggested;
+    return choice->answer;
+  };
+  return s;
+}
+
+inline QString PdfText(const QString& path) {
+#ifdef EI_PDFTOTEXT
+  QProcess p;
+  p.start(QStringLiteral(EI_PDFTOTEXT), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+#else
+  Q_UNUSED(path);
+  return {};
+#endif
+}
+
+
+}  // namespace ei::ui::testing
