@@ -89,6 +89,12 @@ QLabel* Caption(const QString& text, QWidget* parent, bool note) {
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, Rgb(note ? paper::kNote : paper::kCaption));
   label->setPalette(pal);
+  // WenQuanYi Micro Hei has an empty glyph for the degree-Celsius sign: draw it in DejaVu Sans.
+  if (text.contains(QChar(0x2103))) {
+    QFont font = label->font();
+    font.setFamilies({QStringLiteral("DejaVu Sans"), font.family()});
+    label->setFont(font);
+  }
   return label;
 }
 
