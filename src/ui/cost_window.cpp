@@ -23,12 +23,6 @@ int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
   return -1;
 }
 
-QFont Sized(QFont f, int points, bool bold = false) {
-  f.setPointSize(points);
-  f.setBold(bold);
-  return f;
-}
-
 }  // namespace
 
 CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
@@ -39,27 +33,10 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   root->setSpacing(7);
 
   // Heading, banner and date.
-  auto* header = new QGridLayout;
-  header->setVerticalSpacing(0);
-  header->setColumnMinimumWidth(0, 150);
-  header->setColumnMinimumWidth(2, 150);
-  header->setColumnStretch(1, 1);
-  auto* heading = Caption(kCostHeading, this);
-  heading->setObjectName(QStringLiteral("heading"));
-  heading->setFont(Sized(font(), 15, true));
-  heading->setAlignment(Qt::AlignCenter);
-  header->addWidget(heading, 0, 1);
-  auto* banner = Caption(kBanner, this, true);
-  banner->setObjectName(QStringLiteral("banner"));
-  banner->setFont(Sized(font(), 10));
-  banner->setAlignment(Qt::AlignCenter);
-  header->addWidget(banner, 1, 1);
   FieldCell& date = cells_[static_cast<std::size_t>(CF::txtRO)];
   date = MakeField(Def(CF::txtRO), this);
   date.widget->setFixedWidth(150);
-  header->addWidget(date.widget, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-  header->addWidget(MakeSwitchHint(QStringLiteral("点击空白处切换到设计数据单")), 1, 2,
-                    Qt::AlignRight | Qt::AlignVCenter);
+  auto* header = MakeHeader(kCostHeading, 15, date.widget, 150, QStringLiteral("点击空白处切换到设计数据单"));
   root->addLayout(header);
   root->addWidget(Rule(this));
 

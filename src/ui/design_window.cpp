@@ -29,12 +29,6 @@ int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
   return -1;
 }
 
-QFont Sized(QFont f, int points, bool bold = false) {
-  f.setPointSize(points);
-  f.setBold(bold);
-  return f;
-}
-
 QString WithoutBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
 
 }  // namespace
@@ -90,30 +84,11 @@ QPushButton* DesignWindow::Command(const char* name, const char* caption) {
 }
 
 void DesignWindow::BuildHeader(QVBoxLayout* root) {
-  auto* grid = new QGridLayout;
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setVerticalSpacing(0);
-  grid->setColumnMinimumWidth(0, 190);
-  grid->setColumnMinimumWidth(2, 190);
-  grid->setColumnStretch(1, 1);
-  auto* heading = Caption(kDesignHeading, this);
-  heading->setObjectName(QStringLiteral("heading"));
-  heading->setFont(Sized(font(), 14, true));
-  heading->setAlignment(Qt::AlignCenter);
-  grid->addWidget(heading, 0, 1);
-  auto* banner = Caption(kBanner, this, true);
-  banner->setObjectName(QStringLiteral("banner"));
-  banner->setFont(Sized(font(), 10));
-  banner->setAlignment(Qt::AlignCenter);
-  grid->addWidget(banner, 1, 1);
   // The date goes last in the tab order; it is created here because it sits in the header.
   FieldCell& date = cells_[static_cast<std::size_t>(DF::txtRO)];
   date = MakeField(Def(DF::txtRO), this);
   date.widget->setFixedWidth(170);
-  grid->addWidget(date.widget, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-  auto* hint = MakeSwitchHint(QStringLiteral("点击空白处切换到成本计算单"));
-  grid->addWidget(hint, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-  root->addLayout(grid);
+  root->addLayout(MakeHeader(kDesignHeading, 14, date.widget, 190, QStringLiteral("点击空白处切换到成本计算单")));
 }
 
 void DesignWindow::BuildOrderAndCore(QVBoxLayout* root) {

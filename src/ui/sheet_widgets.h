@@ -2,6 +2,7 @@
 // that reset on a drop, the drawing surface of the design sheet and small caption helpers.
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QString>
@@ -16,6 +17,13 @@ class QLineEdit;
 class QRadioButton;
 
 namespace ei::ui {
+
+// The font `f` at `points`, bold if asked.
+inline QFont Sized(QFont f, int points, bool bold = false) {
+  f.setPointSize(points);
+  f.setBold(bold);
+  return f;
+}
 
 // Colours of the paper sheet.
 namespace paper {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -52,6 +53,29 @@ QLabel* SheetWindow::MakeSwitchHint(const QString& text) {
   hint_->setObjectName(QStringLiteral("switchHint"));
   hint_->setCursor(Qt::PointingHandCursor);
   return hint_;
+}
+
+QGridLayout* SheetWindow::MakeHeader(std::string_view heading, int headingPoints, QWidget* date,
+                                     int sideWidth, const QString& hint) {
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  grid->setColumnMinimumWidth(0, sideWidth);
+  grid->setColumnMinimumWidth(2, sideWidth);
+  grid->setColumnStretch(1, 1);
+  auto* title = Caption(heading, this);
+  title->setObjectName(QStringLiteral("heading"));
+  title->setFont(Sized(font(), headingPoints, true));
+  title->setAlignment(Qt::AlignCenter);
+  grid->addWidget(title, 0, 1);
+  auto* banner = Caption(kBanner, this, true);
+  banner->setObjectName(QStringLiteral("banner"));
+  banner->setFont(Sized(font(), 10));
+  banner->setAlignment(Qt::AlignCenter);
+  grid->addWidget(banner, 1, 1);
+  grid->addWidget(date, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(MakeSwitchHint(hint), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  return grid;
 }
 
 bool SheetWindow::IsBackground(QPoint pos) const {

@@ -4,9 +4,12 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <string_view>
 
 class QLabel;
 class QMenuBar;
+
+class QGridLayout;
 
 namespace ei::ui {
 
@@ -42,6 +45,10 @@ class SheetWindow : public QWidget {
 
   // The discreet note telling how to reach the other sheet.
   QLabel* MakeSwitchHint(const QString& text);
+  // The sheet's head: its large heading and the banner in the middle, the date field at the
+  // top right above the switching hint; the side columns are `sideWidth` wide.
+  QGridLayout* MakeHeader(std::string_view heading, int headingPoints, QWidget* date,
+                          int sideWidth, const QString& hint);
 
  private:
   QString caption_;
