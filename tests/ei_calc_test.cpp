@@ -64,8 +64,8 @@ TEST(EiCalcCase, RejectsInputThatCannotBeUsed) {
       R"({"options": ["opt99"]})",
       R"({"options": "opt8"})",
       R"({"answers": [48]})",
-      R"({"runs": 0})",
       R"({"runs": 1.5})",
+      R"({"runs": 100001})",
       R"({"cost": {"txtX99": "1"}})",
   };
   for (const char* text : bad) EXPECT_THROW(cli::RunCaseJson(text, kDate), cli::CaseError) << text;
@@ -88,6 +88,15 @@ TEST(EiCalcCase, ResultKeysAndOrder) {
   json plain = json::parse(cli::RunCaseJson("{}", kDate));
   EXPECT_FALSE(plain.contains("cost"));
   EXPECT_FALSE(plain.contains("cost_outcome"));
+}
+
+TEST(EiCalcCase, CalculateIsPressedAtLeastOnce) {
+  for (const char* runs : {"0", "-3", "1"}) {
+    json r = json::parse(cli::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
+    EXPECT_EQ(r["surface"], json::parse(R"(["能绕下"])")) << runs;
+  }
+  json three = json::parse(cli::RunCaseJson(R"({"runs": 3})", kDate));
+  EXPECT_EQ(three["surface"].size(), 3u);
 }
 
 TEST(EiCalcCase, AnAnswerMissingCountsAsCancelled) {

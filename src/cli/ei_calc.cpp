@@ -123,11 +123,14 @@ Case ParseCase(std::string_view caseText) {
       for (const json& a : v) c.answers.push_back(StringValue(a, "an answer"));
     } else if (key == "runs") {
       if (!v.is_number_integer()) Bad("\"runs\" must be a whole number");
+      // "计算" is pressed at least once. Every press adds a line to the sheet surface, so
+      // the count is bounded to keep a case's result a reasonable size.
+      constexpr long kMostRuns = 100000;
       c.runs = v.is_number_unsigned()
-                   ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1u << 30))
-                   : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), -1));
-      if (c.runs < 1) Bad("\"runs\" must be at least 1");
-      if (c.runs > 1000) Bad("\"runs\" must be at most 1000");
+                   ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), kMostRuns + 1))
+                   : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), 1));
+      if (c.runs < 1) c.runs = 1;
+      if (c.runs > kMostRuns) Bad("\"runs\" must be at most 100000");
     } else if (key == "cost") {
       if (!v.is_object()) Bad("\"cost\" must be an object");
       for (auto f = v.begin(); f != v.end(); ++f) {
