@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace ei::ui {
 
@@ -14,6 +16,13 @@ void SetupApplication(QApplication& app) {
   if (QFontDatabase::families().contains(family)) font.setFamily(family);
   font.setPointSize(9);
   app.setFont(font);
+  // The sheets are Chinese whatever the desktop's language: so are Qt's own dialogs (file
+  // dialogs, message-box buttons) when Qt's translations are installed.
+  auto* qtTexts = new QTranslator(&app);
+  if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(qtTexts);
+  else
+    delete qtTexts;
 }
 
 }  // namespace ei::ui

@@ -5,8 +5,8 @@ class QApplication;
 
 namespace ei::ui {
 
-// Fusion style and the WenQuanYi Micro Hei font (9 pt) when the font is installed, so the
-// Chinese captions render the same on every desktop.
+// Fusion style, the WenQuanYi Micro Hei font (9 pt) when the font is installed, so the
+// Chinese captions render the same on every desktop, and Qt's own Chinese dialog texts.
 void SetupApplication(QApplication& app);
 
 }  // namespace ei::ui

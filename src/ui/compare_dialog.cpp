@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -95,9 +96,13 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   table_->horizontalHeader()->setStretchLastSection(true);
   root->addWidget(table_, 1);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+  // Enter on a row takes it as a double click does (and does not press 关闭).
+  connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) { Choose(index.row()); });
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+  QPushButton* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+  close->setAutoDefault(false);
+  close->setDefault(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
   resize(860, 560);

@@ -117,18 +117,21 @@ void DesignWindow::BuildOrderAndCore(QVBoxLayout* root) {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(l, row, 3 * col);
   };
-  auto unit = [&](int row, int col, const char* text) {
-    grid->addWidget(Caption(QString::fromUtf8(text), this), row, 3 * col + 2);
-  };
-  auto pair = [&](int row, int col, DF f, int width, const char* u = nullptr) {
+  // The unit (or note) stands right after its field, however wide the field's column is.
+  auto pair = [&](int row, int col, DF f, int width, QLabel* unit = nullptr, int span = 2) {
     label(row, col, Def(f).caption);
-    grid->addWidget(Field(f, width), row, 3 * col + 1);
-    if (u) unit(row, col, u);
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(3);
+    cell->addWidget(Field(f, width));
+    if (unit) cell->addWidget(unit);
+    cell->addStretch(1);
+    grid->addLayout(cell, row, 3 * col + 1, 1, span);
   };
+  auto unit = [&](const char* text) { return Caption(QString::fromUtf8(text), this); };
   pair(0, 0, DF::Text29, 64);
   pair(0, 1, DF::Text23, 64);
-  pair(0, 2, DF::Text21, 64, "只");
-  pair(0, 3, DF::txtQ5, 64, "元");
+  pair(0, 2, DF::Text21, 64, unit("只"));
+  pair(0, 3, DF::txtQ5, 64, unit("元"));
 
   label(1, 0, Def(DF::TxtEI).caption);
   auto* size = new QHBoxLayout;
@@ -138,20 +141,18 @@ void DesignWindow::BuildOrderAndCore(QVBoxLayout* root) {
   size->addWidget(Field(DF::txtH, 40));
   size->addStretch(1);
   grid->addLayout(size, 1, 1);
-  pair(1, 1, DF::cboF1, 64, "Hz");
+  pair(1, 1, DF::cboF1, 64, unit("Hz"));
   pair(1, 2, DF::cboH50, 64);
   pair(1, 3, DF::cboE5, 64);
 
-  pair(2, 0, DF::txtB, 64, "T");
+  pair(2, 0, DF::txtB, 64, unit("T"));
   pair(2, 1, DF::txtW1, 64);
   pair(2, 2, DF::txtd00, 64);
   pair(2, 3, DF::txtG11, 64);
 
   pair(3, 0, DF::Combo25, 64);
   pair(3, 1, DF::Combo23, 64);
-  pair(3, 2, DF::txtP2, 64);
-  auto* note = Caption(QStringLiteral("适用于输出功率小于500瓦"), this, true);
-  grid->addWidget(note, 3, 3 * 2 + 2, 1, 4);
+  pair(3, 2, DF::txtP2, 64, Caption(QStringLiteral("适用于输出功率小于500瓦"), this, true), 5);
   for (int col = 0; col < 4; ++col) {
     grid->setColumnStretch(3 * col, 1);
     grid->setColumnMinimumWidth(3 * col + 2, 20);
@@ -255,6 +256,8 @@ void DesignWindow::BuildResultsAndCommands(QVBoxLayout* root) {
   pair(1, 1, DF::txtU21);
   pair(2, 0, DF::TextK1, "(要求小于0.9)", 2);
   pair(2, 2, DF::TextK2, "(要求小于0.85)", 4);
+  grid->setColumnMinimumWidth(2, 20);  // a gap between "℃" and "实际电压调整率"
+  grid->setColumnMinimumWidth(8, 24);  // and between "mA" and "负载电流"
   // The temperature rise is kept on the sheet but not shown: its text has the cell's colour.
   FieldCell& t3 = cells_[static_cast<std::size_t>(DF::txtT3)];
   QPalette pal = t3.widget->palette();

@@ -10,6 +10,8 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include "ui/file_dialogs.h"
+
 namespace ei::ui {
 namespace {
 
@@ -33,7 +35,9 @@ std::unique_ptr<QPrinter> MakePrinter(const PrintSettings& settings, QWidget* pa
     target = printer->printerName();
     return printer;
   }
-  QString path = settings.choosePdfPath(parent, kPdfTitle, SuggestedPdfPath(pdfName));
+  // A name typed without ".pdf" gets it, as the exports do.
+  QString path = WithSuffix(settings.choosePdfPath(parent, kPdfTitle, SuggestedPdfPath(pdfName)),
+                            QStringLiteral("pdf"));
   if (path.isEmpty()) return nullptr;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);

@@ -15,13 +15,14 @@ void QtHost::SetPromptOwner(QWidget* owner, std::function<void()> beforePrompt) 
 
 std::optional<std::string> QtHost::Prompt(std::string_view text) {
   if (beforePrompt_) beforePrompt_();
-  bool ok = false;
-  const QString answer = QInputDialog::getText(
-      owner_, QStringLiteral("EI 型变压器设计"),
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLineEdit::Normal,
-      QString(), &ok);
-  if (!ok) return std::nullopt;
-  return answer.toStdString();
+  QInputDialog dialog(owner_);
+  dialog.setWindowTitle(QStringLiteral("EI 型变压器设计"));
+  dialog.setLabelText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setOkButtonText(QStringLiteral("确定"));
+  dialog.setCancelButtonText(QStringLiteral("取消"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 void QtHost::ReportLine(std::string_view line) {

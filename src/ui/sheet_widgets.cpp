@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTextOption>
+#include <cmath>
 
 #include "calc/text_form.h"
 
@@ -179,20 +181,24 @@ void SheetSurface::paintEvent(QPaintEvent* event) {
   p.setFont(f);
   p.setPen(Qt::black);
   const QRect area = rect().adjusted(8, 4, -4, -4);
-  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
-  std::vector<QRect> boxes;
+  // A line too long for the area breaks where a line may break ("胶芯绕线宽度(大)" / "(mm)11"),
+  // inside a word only when the word alone is too long.
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  std::vector<int> heights;
   int total = 0;
   for (const QString& line : lines_) {
-    QRect box = p.boundingRect(QRect(0, 0, area.width(), 10000), flags, line.isEmpty() ? QStringLiteral(" ") : line);
-    boxes.push_back(box);
-    total += box.height();
+    const QRectF box = p.boundingRect(QRectF(0, 0, area.width(), 10000), line.isEmpty() ? QStringLiteral(" ") : line,
+                                      option);
+    heights.push_back(static_cast<int>(std::ceil(box.height())));
+    total += heights.back();
   }
   // The newest lines stay in view when the lines outgrow the area.
   int y = area.top() + std::min(0, area.height() - total);
   p.setClipRect(area);
   for (qsizetype i = 0; i < lines_.size(); ++i) {
-    const int h = boxes[static_cast<std::size_t>(i)].height();
-    if (y + h > area.top()) p.drawText(QRect(area.left(), y, area.width(), h), flags, lines_[i]);
+    const int h = heights[static_cast<std::size_t>(i)];
+    if (y + h > area.top()) p.drawText(QRectF(area.left(), y, area.width(), h), lines_[i], option);
     y += h;
   }
 }

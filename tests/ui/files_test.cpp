@@ -335,6 +335,20 @@ class FilesTest : public QObject {
     QVERIFY(D().Option(Opt::opt9)->isChecked());
   }
 
+  // Enter on a row of the comparison takes that row, as a double click does.
+  void comparisonTakesARowOnEnter() {
+    CompareDialog dialog(ei::CompareCores(sheets_->Book(), "0"), &D());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* table = dialog.Table();
+    table->setFocus();
+    table->setCurrentCell(5, CompareDialog::kStack);
+    const QString core = table->item(5, CompareDialog::kCore)->text().mid(3);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(dialog.ChosenCore()), core);
+  }
+
   // CSV: a byte-order mark, the heading, then one line for every field but the order data,
   // holding the text the sheet shows. Both sheets' images: one PDF page each.
   void csvAndSheetImagesExport() {

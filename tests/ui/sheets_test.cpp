@@ -475,10 +475,10 @@ class SheetsTest : public QObject {
 
     CostWindow& cost = sheets_->Cost();
     sheets_->ShowCost();
-    pdf_->answer = dir_.filePath(QStringLiteral("cost.pdf"));
+    pdf_->answer = dir_.filePath(QStringLiteral("cost"));  // typed without ".pdf"
     Click(&cost, "cmdPrint");
     QVERIFY(pdf_->suggested.back().endsWith(QLatin1String("EI-cost.pdf")));
-    QVERIFY(QFile::exists(pdf_->answer));
+    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("cost.pdf"))));
 
     pdf_->answer.clear();
     QVERIFY(cost.PrintImage().isEmpty());
