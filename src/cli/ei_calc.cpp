@@ -22,7 +22,7 @@ using nlohmann::json;
 [[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
 
 const std::string& StringValue(const json& v, const std::string& where) {
-  if (!v.is_string()) Bad(where + " must be a string");
+  if (!v.is_string()) Bad(where + " 必须是字符串");
   return v.get_ref<const std::string&>();
 }
 
@@ -96,8 +96,8 @@ void AppendShared(std::string& out, const DesignShared& sh) {
 
 Case ParseCase(std::string_view caseText) {
   json in = json::parse(caseText.begin(), caseText.end(), nullptr, false);
-  if (in.is_discarded()) Bad("input is not JSON");
-  if (!in.is_object()) Bad("a case must be a JSON object");
+  if (in.is_discarded()) Bad("内容不是 JSON");
+  if (!in.is_object()) Bad("内容必须是一个 JSON 对象");
 
   Case c;
   Workbook& book = c.book;
@@ -105,24 +105,24 @@ Case ParseCase(std::string_view caseText) {
     const std::string& key = it.key();
     const json& v = it.value();
     if (key == "design") {
-      if (!v.is_object()) Bad("\"design\" must be an object");
+      if (!v.is_object()) Bad("\"design\" 必须是对象");
       for (auto f = v.begin(); f != v.end(); ++f) {
         std::optional<DF> field = FindDesignField(f.key());
-        if (!field) Bad("unknown design-sheet field \"" + f.key() + "\"");
+        if (!field) Bad("设计单没有字段 \"" + f.key() + "\"");
         book.design[*field] = StringValue(f.value(), "design." + f.key());
       }
     } else if (key == "options") {
-      if (!v.is_array()) Bad("\"options\" must be an array");
+      if (!v.is_array()) Bad("\"options\" 必须是数组");
       for (const json& o : v) {
-        std::optional<Opt> opt = FindOption(StringValue(o, "an option"));
-        if (!opt) Bad("unknown option \"" + o.get<std::string>() + "\"");
+        std::optional<Opt> opt = FindOption(StringValue(o, "选项"));
+        if (!opt) Bad("没有选项 \"" + o.get<std::string>() + "\"");
         book.design.Select(*opt);
       }
     } else if (key == "answers") {
-      if (!v.is_array()) Bad("\"answers\" must be an array");
-      for (const json& a : v) c.answers.push_back(StringValue(a, "an answer"));
+      if (!v.is_array()) Bad("\"answers\" 必须是数组");
+      for (const json& a : v) c.answers.push_back(StringValue(a, "回答"));
     } else if (key == "runs") {
-      if (!v.is_number_integer()) Bad("\"runs\" must be a whole number");
+      if (!v.is_number_integer()) Bad("\"runs\" 必须是整数");
       // "计算" is pressed at least once. Every press adds a line to the sheet surface, so
       // the count is bounded to keep a case's result a reasonable size.
       constexpr long kMostRuns = 100000;
@@ -130,17 +130,17 @@ Case ParseCase(std::string_view caseText) {
                    ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), kMostRuns + 1))
                    : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), 1));
       if (c.runs < 1) c.runs = 1;
-      if (c.runs > kMostRuns) Bad("\"runs\" must be at most 100000");
+      if (c.runs > kMostRuns) Bad("\"runs\" 不能超过 100000");
     } else if (key == "cost") {
-      if (!v.is_object()) Bad("\"cost\" must be an object");
+      if (!v.is_object()) Bad("\"cost\" 必须是对象");
       for (auto f = v.begin(); f != v.end(); ++f) {
         std::optional<CF> field = FindCostField(f.key());
-        if (!field) Bad("unknown cost-sheet field \"" + f.key() + "\"");
+        if (!field) Bad("成本计算单没有字段 \"" + f.key() + "\"");
         book.cost[*field] = StringValue(f.value(), "cost." + f.key());
       }
       c.hasCost = true;
     } else {
-      Bad("unknown key \"" + key + "\"");
+      Bad("未知的键 \"" + key + "\"");
     }
   }
   return c;
