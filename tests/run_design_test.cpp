@@ -60,28 +60,32 @@ TEST_F(Run, AutomaticChoiceByRegulationClass) {
   const struct {
     const char* e5;
     const char* u2;
-    const char* i2;
     const char* ei;
     const char* h;
-    const char* b;
   } cases[] = {
-      {"35", "9", "1", "48", "23.5", "1.55"},    // above 30 % uses the 10 % table
-      {"12", "9", "1", "41", "26.5", "1.55"},    // 12 % uses the 15 % table
-      {"30", "16", "1", "41", "26.5", "1.55"},
-      {"30", "19.5", "1", "48", "23.5", "1.55"},  // falls through 30 % and 25 % to 20 %
-      {"10", "127", "1", "85.8", "50", "1.55"},  // the row sets B
+      {"35", "9", "48", "23.5"},     // above 30 % uses the 10 % table
+      {"12", "9", "41", "26.5"},     // 12 % uses the 15 % table
+      {"30", "16", "41", "26.5"},
+      {"30", "19.5", "48", "23.5"},  // falls through 30 % and 25 % to 20 %
+      {"10", "127", "85.8", "50"},
   };
   for (const auto& k : cases) {
     DesignSheet s;
     DesignShared sh;
     s[DF::cboE5] = k.e5;
     s[DF::cboU2] = k.u2;
-    s[DF::cboI2] = k.i2;
     RunDesign(s, sh, host);
     EXPECT_EQ(s[DF::TxtEI], k.ei) << k.e5 << "% " << k.u2 << " W";
     EXPECT_EQ(s[DF::txtH], k.h) << k.e5 << "% " << k.u2 << " W";
-    if (std::string_view(k.ei) == "85.8") EXPECT_EQ(s[DF::txtB].substr(0, 2), "1.");
   }
+}
+
+TEST_F(Run, SelectionRowSetsTheFluxDensity) {
+  // 122 W at 10 %: EI-96 x 30 at 1.55 T, where the size alone would give 1.25 T.
+  Set({{DF::cboE5, "10"}, {DF::cboU2, "122"}, {DF::txtB, "1.3"}});
+  Press();
+  EXPECT_EQ(sheet[DF::TxtEI], "96");
+  EXPECT_NEAR(std::stod(sheet[DF::txtB]), 1.55, 0.005);  // recomputed from the whole turns
 }
 
 TEST_F(Run, PromptRowOfferingEI48OrEI57) {
