@@ -28,23 +28,26 @@ const std::string& StringValue(const json& v, const std::string& where) {
 
 void AppendString(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char ch : s) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(s[i]);
+    if (ch >= 0x20 && ch != '"' && ch != '\\') continue;  // most texts need no escape at all
+    out.append(s, start, i - start);
+    start = i + 1;
     switch (ch) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (ch < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-          out += buf;
-        } else {
-          out += static_cast<char>(ch);
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+        out += buf;
+      }
     }
   }
+  out.append(s, start, s.size() - start);
   out += '"';
 }
 
@@ -68,7 +71,8 @@ template <typename Defs, typename Sheet>
 void AppendFields(std::string& out, Defs defs, const Sheet& sheet) {
   out += '{';
   bool first = true;
-  for (std::size_t i = 0; i < defs.size(); ++i) {
+  // The field table and the sheet's texts have one entry per field, in the same order.
+  for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
     AppendKey(out, defs[i].name, first);
     AppendString(out, sheet.texts[i]);
   }
@@ -173,7 +177,7 @@ struct Ran {
 
 Ran Run(Case& c, ScriptedHost& host, const std::string& date) {
   Ran ran;
-  RunScratch scratch;
+  static thread_local RunScratch scratch;  // reused from case to case
   for (long r = 0; r < c.runs; ++r) ran.result = RunDesign(c.book.design, c.book.shared, host, scratch);
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
   return ran;
