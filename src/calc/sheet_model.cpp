@@ -70,8 +70,9 @@ std::optional<Opt> FindOption(std::string_view name) { return FindByName<Opt>(kO
 
 std::string FieldWords(const FieldDef& f) {
   std::string words;
-  if (f.name == "TxtEI") words = "铁心尺寸 EI";
-  else if (f.name == "txtH") words = "铁心迭厚 H";
+  // The core size and stack have only "EI-" and "×" beside them on the sheet.
+  if (f.name == Def(DF::TxtEI).name) words = "铁心尺寸 EI";
+  else if (f.name == Def(DF::txtH).name) words = "铁心迭厚 H";
   else {
     for (char c : f.caption)
       if (c != ' ') words += c;

@@ -27,7 +27,7 @@ void Paint(QWidget* w, unsigned base, unsigned text) {
 
 // Numbers stand right in their cells; names, dates and colours stay left.
 bool RightAligned(const FieldDef& def) {
-  if (def.name == "txtRO") return false;
+  if (def.name == Def(DF::txtRO).name) return false;
   if (def.Is(kOrder)) return IsNumberText(def.text);
   return true;
 }
