@@ -16,6 +16,12 @@ struct Run : ::testing::Test {
   test::FakeHost host;
 
   RunResult Press() { return RunDesign(sheet, shared, host); }
+  // A press on another sheet, with values shared of its own, to compare with this one.
+  RunResult PressOn(DesignSheet& other) { return PressOn(other, host); }
+  RunResult PressOn(DesignSheet& other, Host& answering) {
+    DesignShared own;
+    return RunDesign(other, own, answering);
+  }
   void Set(std::initializer_list<std::pair<DF, const char*>> texts) {
     for (auto& [f, t] : texts) sheet[f] = t;
   }
@@ -48,8 +54,7 @@ TEST_F(Run, SecondPressKeepsTurnsAndWires) {
 TEST_F(Run, AutomaticChoiceRunsAt50HzAndKeepsTheFrequencyText) {
   DesignSheet at60 = sheet;
   at60[DF::cboF1] = "60";
-  DesignShared sh60;
-  RunDesign(at60, sh60, host);
+  PressOn(at60);
   Press();
   EXPECT_EQ(at60[DF::cboF1], "60");
   EXPECT_EQ(at60[DF::txtPc], sheet[DF::txtPc]);
@@ -71,10 +76,9 @@ TEST_F(Run, AutomaticChoiceByRegulationClass) {
   };
   for (const auto& k : cases) {
     DesignSheet s;
-    DesignShared sh;
     s[DF::cboE5] = k.e5;
     s[DF::cboU2] = k.u2;
-    RunDesign(s, sh, host);
+    PressOn(s);
     EXPECT_EQ(s[DF::TxtEI], k.ei) << k.e5 << "% " << k.u2 << " W";
     EXPECT_EQ(s[DF::txtH], k.h) << k.e5 << "% " << k.u2 << " W";
   }
@@ -92,11 +96,10 @@ TEST_F(Run, PromptRowOfferingEI48OrEI57) {
   for (const auto& [answer, ei, h] : {std::tuple{"48", "48", "30.5"}, {"57", "57", "19"},
                                       {"50", "57", "19"}}) {
     DesignSheet s;
-    DesignShared sh;
     test::FakeHost ask({answer});
     s[DF::cboE5] = "10";
     s[DF::cboU2] = "12";
-    RunDesign(s, sh, ask);
+    PressOn(s, ask);
     EXPECT_EQ(ask.prompts, Lines{"EI-48x30.5(输入48）或EI57x19输入57"});
     EXPECT_EQ(s[DF::TxtEI], ei);
     EXPECT_EQ(s[DF::txtH], h);
@@ -129,8 +132,7 @@ TEST_F(Run, HotResistancesRaiseTheCopperLoss) {
   Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}});
   DesignSheet cold = sheet;
   cold.Select(Opt::Opt6);
-  DesignShared sh;
-  RunDesign(cold, sh, host);
+  PressOn(cold);
   Press();
   EXPECT_GT(std::stod(sheet[DF::txtPm]), std::stod(cold[DF::txtPm]));
   EXPECT_GT(std::stod(sheet[DF::txtT3]), std::stod(cold[DF::txtT3]));
@@ -195,8 +197,7 @@ TEST_F(Run, GongziAndWangziBobbins) {
   Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}});
   DesignSheet gongzi = sheet;
   gongzi.Select(Opt::opt8);
-  DesignShared sh;
-  RunDesign(gongzi, sh, host);
+  PressOn(gongzi);
   EXPECT_EQ(gongzi[DF::TextK1], gongzi[DF::TextK2]);
   EXPECT_TRUE(host.prompts.empty());
 
@@ -209,15 +210,14 @@ TEST_F(Run, GongziAndWangziBobbins) {
   DesignSheet swapped = sheet;
   ClearDesignSheet(swapped);
   test::FakeHost ask({"1"});
-  RunDesign(swapped, sh, ask);
+  PressOn(swapped, ask);
   EXPECT_NE(swapped[DF::TextK1], big0[DF::TextK1]);  // the slots are exchanged
 }
 
 TEST_F(Run, BobbinChangeShowsAndAsksTheSizes) {
   Set({{DF::TxtEI, "41"}, {DF::txtH, "26.5"}});
   DesignSheet unchanged = sheet;
-  DesignShared sh;
-  RunDesign(unchanged, sh, host);
+  PressOn(unchanged);
 
   sheet.Select(Opt::opt10);
   host.answers = {"7.7", "5.8"};
@@ -232,7 +232,7 @@ TEST_F(Run, BobbinChangeShowsAndAsksTheSizes) {
   wangzi.Select(Opt::opt9);
   wangzi.Select(Opt::opt10);
   test::FakeHost ask({"11", "7", "9.2", "7", "0"});
-  RunDesign(wangzi, sh, ask);
+  PressOn(wangzi, ask);
   EXPECT_EQ(ask.prompts, (Lines{"胶芯绕线宽度(大)(mm)", "胶芯绕线深度(大)(mm)", "胶芯绕线宽度(小)(mm)",
                                 "胶芯绕线深度(小)(mm)", "初级大=0,次级大=1"}));
   EXPECT_EQ(Lines(wangzi.surface.begin(), wangzi.surface.begin() + 4),

@@ -8,7 +8,6 @@
 namespace ei {
 using namespace wf;
 
-double Num(RunContext& c, DF f) { return *ParseDouble(c.Text(f)); }
 float Single(RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
 
 void ReadInputs(RunContext& c) {

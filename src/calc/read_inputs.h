@@ -11,8 +11,7 @@ void ReadInputs(RunContext& c);
 // design without primary voltage, first secondary or output power.
 void OutputPower(RunContext& c);
 
-// The number a field holds; only for fields that have been checked or written as numbers.
-double Num(RunContext& c, DF f);
+// The single-precision number a field holds; only for fields checked or written as numbers.
 float Single(RunContext& c, DF f);
 
 }  // namespace ei

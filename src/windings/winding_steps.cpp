@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "calc/read_inputs.h"
 #include "calc/text_form.h"
 #include "calc/winding_fields.h"
 #include "windings/resistance.h"

@@ -83,18 +83,11 @@ std::optional<double> Number(const QTableWidgetItem* item) {
 
 }  // namespace
 
-class FilesTest : public QObject {
+class FilesTest : public QObject, SheetsUnderTest {
   Q_OBJECT
 
  private:
-  std::shared_ptr<PdfChoice> pdf_;
   std::shared_ptr<FileChoice> files_;
-  std::unique_ptr<Sheets> sheets_;
-  QTemporaryDir dir_;
-
-  DesignWindow& D() { return sheets_->Design(); }
-  QWidget* DField(DF f) { return D().Cell(f).widget; }
-  QString DText(DF f) { return D().Cell(f).Text(); }
   QString Path(const char* name) { return dir_.filePath(QString::fromUtf8(name)); }
 
   Shown Now() {

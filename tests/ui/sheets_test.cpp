@@ -60,17 +60,10 @@ QPoint Background(QWidget* window) { return QPoint(4, window->height() / 2); }
 
 }  // namespace
 
-class SheetsTest : public QObject {
+class SheetsTest : public QObject, SheetsUnderTest {
   Q_OBJECT
 
  private:
-  std::shared_ptr<PdfChoice> pdf_;
-  std::unique_ptr<Sheets> sheets_;
-  QTemporaryDir dir_;
-
-  DesignWindow& D() { return sheets_->Design(); }
-  QWidget* DField(DF f) { return D().Cell(f).widget; }
-  QString DText(DF f) { return D().Cell(f).Text(); }
 
  private slots:
   void initTestCase() {

@@ -1,5 +1,5 @@
 // What the UI tests share: answering modal dialogs, typing into fields, the print hooks
-// that go to a PDF file without a dialog, and the text of a PDF file.
+// that go to a PDF file without a dialog, the text of a PDF file, and the fixture both suites hold.
 #pragma once
 
 #include <QApplication>
@@ -9,12 +9,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "ui/design_window.h"
 #include "ui/print_service.h"
+#include "ui/sheets.h"
 
 namespace ei::ui::testing {
 
@@ -91,5 +94,17 @@ inline QString PdfText(const QString& path) {
 #endif
 }
 
+
+// What both UI suites hold: the sheets under test, where their PDF output goes, a scratch
+// folder, and the ways a test reaches the design sheet's fields.
+struct SheetsUnderTest {
+  std::shared_ptr<PdfChoice> pdf_;
+  std::unique_ptr<Sheets> sheets_;
+  QTemporaryDir dir_;
+
+  DesignWindow& D() { return sheets_->Design(); }
+  QWidget* DField(DF f) { return D().Cell(f).widget; }
+  QString DText(DF f) { return D().Cell(f).Text(); }
+};
 
 }  // namespace ei::ui::testing
