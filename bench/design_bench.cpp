@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/core_compare.h"
-#include "calc/run_design.h"
-#include "cli/ei_calc.h"
+#include "compare/core_compare.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void BM_EiCalcCases(benchmark::State& state) {
   const std::string date = "2026年12月22日星期二";
   std::size_t i = 0;
   for (auto _ : state) {
-    std::string out = cli::RunCaseJson(cases[i++ % std::size(cases)], date);
+    std::string out = io::RunCaseJson(cases[i++ % std::size(cases)], date);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/ei_calc.h"
+#include "io/case_io.h"
 #include "invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string out;
   try {
-    out = ei::cli::RunCaseJson(text, ei::fuzz::kDate);
-  } catch (const ei::cli::CaseError& e) {
+    out = ei::io::RunCaseJson(text, ei::fuzz::kDate);
+  } catch (const ei::io::CaseError& e) {
     ei::fuzz::Expect(!e.reason.empty(), "a CaseError gives its reason");
     return 0;
   }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/run_design.h"
-#include "cli/ei_calc.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
 #include "invariants.h"
 
 namespace {
@@ -172,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string caseText = in.dump();
   std::string out;
   try {
-    out = ei::cli::RunCaseJson(caseText, ei::fuzz::kDate);
-  } catch (const ei::cli::CaseError& e) {
+    out = ei::io::RunCaseJson(caseText, ei::fuzz::kDate);
+  } catch (const ei::io::CaseError& e) {
     ei::fuzz::Fail("a well-formed case was not accepted", e.reason + "\n" + caseText);
   }
   ei::fuzz::CheckResult(in, out);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/sheet_model.h"
-#include "calc/text_form.h"
+#include "model/sheet_model.h"
+#include "model/text_form.h"
 
 namespace ei::fuzz {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/lamination.h"
+#include "catalogue/lamination.h"
 
 namespace ei::catalogue {
 namespace {

@@ -1,10 +1,10 @@
 // The core comparison and design files.
-#include "calc/core_compare.h"
+#include "compare/core_compare.h"
 
 #include <gtest/gtest.h>
 
-#include "calc/run_design.h"
-#include "cli/ei_calc.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
 #include "cost/cost_sheet.h"
 #include "test_host.h"
 
@@ -62,7 +62,7 @@ TEST(DesignFile, SavedSheetOpensAsTheSameSheet) {
   book.cost[CF::txtX1] = "61.5";
   host.answers = {"0"};
   RunDesign(book.design, book.shared, host);
-  cli::Case opened = cli::ParseCase(cli::DesignFileJson(book));
+  io::Case opened = io::ParseCase(io::DesignFileJson(book));
   EXPECT_EQ(opened.book.design.texts, book.design.texts);
   EXPECT_EQ(opened.book.design.selected, book.design.selected);
   EXPECT_EQ(opened.book.cost[CF::txtX1], "61.5");
@@ -72,7 +72,7 @@ TEST(DesignFile, SavedSheetOpensAsTheSameSheet) {
 TEST(DesignFile, DamagedOrForeignFilesAreRefused) {
   for (const char* text : {"", "{\"design\": {\"cboU1\": \"220\"", "{\"sheet\": 1}",
                            "{\"design\": {\"cboU1\": [220]}}", "\xff\xfe{}"})
-    EXPECT_THROW(cli::ParseCase(text), cli::CaseError) << text;
+    EXPECT_THROW(io::ParseCase(text), io::CaseError) << text;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "calc/lamination.h"
+#include "catalogue/lamination.h"
 
 namespace ei::catalogue {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/run_design.h"
+#include "design/run_design.h"
 #include "test_host.h"
 
 namespace ei {

@@ -1,7 +1,7 @@
 // ei-calc: whole results of kept cases, and the command's input rules and exit codes.
-#include "cli/ei_calc.h"
+#include "io/case_io.h"
 
-#include "calc/sheet_model.h"
+#include "model/sheet_model.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(EiCalcFixtures, WholeResultsMatch) {
     const fs::path in = entry.path();
     if (in.extension() != ".json" || in.stem().extension() == ".expected") continue;
     const fs::path want = dir / (in.stem().string() + ".expected.json");
-    json got = json::parse(cli::RunCaseJson(Slurp(in), kDate));
+    json got = json::parse(io::RunCaseJson(Slurp(in), kDate));
     if (std::getenv("EI_UPDATE_FIXTURES")) std::ofstream(want) << got.dump(1) << '\n';
     ASSERT_TRUE(fs::exists(want)) << want;
     json expected = json::parse(Slurp(want));
@@ -68,11 +68,11 @@ TEST(EiCalcCase, RejectsInputThatCannotBeUsed) {
       R"({"runs": 100001})",
       R"({"cost": {"txtX99": "1"}})",
   };
-  for (const char* text : bad) EXPECT_THROW(cli::RunCaseJson(text, kDate), cli::CaseError) << text;
+  for (const char* text : bad) EXPECT_THROW(io::RunCaseJson(text, kDate), io::CaseError) << text;
 }
 
 TEST(EiCalcCase, ResultKeysAndOrder) {
-  nlohmann::ordered_json r = nlohmann::ordered_json::parse(cli::RunCaseJson(R"({"cost": {}})", kDate));
+  nlohmann::ordered_json r = nlohmann::ordered_json::parse(io::RunCaseJson(R"({"cost": {}})", kDate));
   std::vector<std::string> keys;
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "message", "design", "options", "surface",
@@ -85,22 +85,22 @@ TEST(EiCalcCase, ResultKeysAndOrder) {
   EXPECT_EQ(r["cost"].size(), kCostFieldCount);
   EXPECT_EQ(r["cost_outcome"], "done");
   EXPECT_EQ(r["design"]["txtRO"], kDate);
-  json plain = json::parse(cli::RunCaseJson("{}", kDate));
+  json plain = json::parse(io::RunCaseJson("{}", kDate));
   EXPECT_FALSE(plain.contains("cost"));
   EXPECT_FALSE(plain.contains("cost_outcome"));
 }
 
 TEST(EiCalcCase, CalculateIsPressedAtLeastOnce) {
   for (const char* runs : {"0", "-3", "1"}) {
-    json r = json::parse(cli::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
+    json r = json::parse(io::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
     EXPECT_EQ(r["surface"], json::parse(R"(["能绕下"])")) << runs;
   }
-  json three = json::parse(cli::RunCaseJson(R"({"runs": 3})", kDate));
+  json three = json::parse(io::RunCaseJson(R"({"runs": 3})", kDate));
   EXPECT_EQ(three["surface"].size(), 3u);
 }
 
 TEST(EiCalcCase, AnAnswerMissingCountsAsCancelled) {
-  json r = json::parse(cli::RunCaseJson(R"({"design": {"TxtEI": "48", "txtH": "0"}})", kDate));
+  json r = json::parse(io::RunCaseJson(R"({"design": {"TxtEI": "48", "txtH": "0"}})", kDate));
   EXPECT_EQ(r["outcome"], "refused");
   EXPECT_EQ(r["prompts"], json::parse(R"j(["输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)"])j"));
   EXPECT_EQ(r["design"]["txtH"], "0");

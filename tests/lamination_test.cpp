@@ -1,4 +1,4 @@
-#include "calc/lamination.h"
+#include "catalogue/lamination.h"
 
 #include <gtest/gtest.h>
 

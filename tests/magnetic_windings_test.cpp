@@ -1,13 +1,13 @@
 // The worked examples of the magnetic design and of the winding formulas, step by step.
 #include <gtest/gtest.h>
 
-#include "calc/fill_check.h"
-#include "calc/magnetic.h"
-#include "calc/read_inputs.h"
-#include "calc/text_form.h"
+#include "design/fill_check.h"
+#include "design/magnetic.h"
+#include "design/read_inputs.h"
+#include "model/text_form.h"
 #include "test_host.h"
 #include "windings/resistance.h"
-#include "windings/winding_steps.h"
+#include "design/winding_steps.h"
 
 namespace ei {
 namespace {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc/sheet_model.h"
-#include "cli/ei_calc.h"
+#include "model/sheet_model.h"
+#include "io/case_io.h"
 
 namespace ei {
 namespace {
@@ -42,7 +42,7 @@ TEST(Robustness, ValueBeyondSinglePrecisionRefusesTheRun) {
   for (const RefusedCase& c : kBeyondSingle) {
     SCOPED_TRACE(c.name);
     const json in = json::parse(c.caseJson);
-    const json out = json::parse(cli::RunCaseJson(c.caseJson, "date"));
+    const json out = json::parse(io::RunCaseJson(c.caseJson, "date"));
     EXPECT_EQ(out["outcome"], "refused");
     EXPECT_EQ(out["message"], c.message);
 

@@ -1,5 +1,5 @@
 // Whole presses of "计算": the pass structure, the early ends, prompts, the report and refusals.
-#include "calc/run_design.h"
+#include "design/run_design.h"
 
 #include <gtest/gtest.h>
 

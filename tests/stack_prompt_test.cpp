@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "calc/lamination.h"
+#include "catalogue/lamination.h"
 
 namespace ei::catalogue {
 namespace {

@@ -1,7 +1,7 @@
 // The host of the tests: scripted answers and a fixed date.
 #pragma once
 
-#include "calc/scripted_host.h"
+#include "design/scripted_host.h"
 
 namespace ei::test {
 

@@ -1,4 +1,4 @@
-#include "calc/text_form.h"
+#include "model/text_form.h"
 
 #include <gtest/gtest.h>
 

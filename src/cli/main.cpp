@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "cli/ei_calc.h"
+#include "io/case_io.h"
 #ifdef EI_HAVE_PDF
 #include <QDate>
 #include <QLocale>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     // The same long date as the desktop program shows.
     date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
 #else
-    date = ei::cli::SystemLongDate();
+    date = ei::io::SystemLongDate();
 #endif
   }
 
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     }
     try {
       if (compare) {
-        std::cout << ei::cli::CompareJson(text) << '\n';
+        std::cout << ei::io::CompareJson(text) << '\n';
       } else if (csv || !reportPdf.empty()) {
-        ei::cli::CaseRun run = ei::cli::RunCase(text, date);
-        if (csv) std::cout << ei::cli::DesignCsv(run.book.design);
+        ei::io::CaseRun run = ei::io::RunCase(text, date);
+        if (csv) std::cout << ei::io::DesignCsv(run.book.design);
 #ifdef EI_HAVE_PDF
         if (!reportPdf.empty()) {
           std::string error;
@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
         }
 #endif
       } else {
-        std::cout << ei::cli::RunCaseJson(text, date) << '\n';
+        std::cout << ei::io::RunCaseJson(text, date) << '\n';
       }
-    } catch (const ei::cli::CaseError& e) {
+    } catch (const ei::io::CaseError& e) {
       std::cerr << "ei-calc: " << e.reason << "\n";
       return 2;
     }
@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
   std::string out;
   while (std::getline(in, line)) {
     try {
-      out = ei::cli::RunCaseJson(line, date);
-    } catch (const ei::cli::CaseError& e) {
-      out = ei::cli::ErrorJson(e.reason);
+      out = ei::io::RunCaseJson(line, date);
+    } catch (const ei::io::CaseError& e) {
+      out = ei::io::ErrorJson(e.reason);
       status = 2;
     }
     out += '\n';

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "calc/text_form.h"
+#include "model/text_form.h"
 
 namespace ei::cost {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calc/sheet_model.h"
+#include "model/sheet_model.h"
 
 namespace ei::cost {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "calc/text_form.h"
+#include "model/text_form.h"
 #include "ui/sheet_widgets.h"
 
 namespace ei::ui {

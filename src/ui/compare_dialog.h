@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/core_compare.h"
+#include "compare/core_compare.h"
 
 class QTableWidget;
 

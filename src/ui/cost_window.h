@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "calc/sheet_model.h"
+#include "model/sheet_model.h"
 #include "cost/cost_sheet.h"
 #include "ui/sheet_widgets.h"
 #include "ui/sheet_window.h"

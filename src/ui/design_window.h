@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "calc/run_design.h"
-#include "calc/sheet_model.h"
+#include "design/run_design.h"
+#include "model/sheet_model.h"
 #include "ui/sheet_widgets.h"
 #include "ui/sheet_window.h"
 

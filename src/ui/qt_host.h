@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/host.h"
+#include "design/host.h"
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "calc/text_form.h"
+#include "model/text_form.h"
 
 namespace ei::ui {
 namespace {

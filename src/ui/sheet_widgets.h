@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/sheet_model.h"
+#include "model/sheet_model.h"
 
 class QComboBox;
 class QLabel;

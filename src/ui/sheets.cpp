@@ -10,9 +10,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-#include "calc/core_compare.h"
-#include "calc/run_design.h"
-#include "cli/ei_calc.h"
+#include "compare/core_compare.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
 #include "export/pdf_export.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
@@ -171,7 +171,7 @@ bool Sheets::SaveAs(QWidget* parent) {
 bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   ReadWindows();
   QString error;
-  if (!WriteWholeFile(path, QByteArray::fromStdString(cli::DesignFileJson(book_)), error)) {
+  if (!WriteWholeFile(path, QByteArray::fromStdString(io::DesignFileJson(book_)), error)) {
     WriteFailed(parent, path, error);
     return false;
   }
@@ -195,10 +195,10 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   if (file.size() > kLargestDesignFile) return refuse(QStringLiteral("文件过大，不是设计文件"));
   const QByteArray bytes = file.readAll();
-  cli::Case read;
+  io::Case read;
   try {
-    read = cli::ParseCase(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  } catch (const cli::CaseError& e) {
+    read = io::ParseCase(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const io::CaseError& e) {
     return refuse(Words(e.reason));
   }
   // What the windows show now counts as the sheet the file replaces (the surface and the
@@ -277,7 +277,7 @@ bool Sheets::ExportCsv(QWidget* parent) {
   const QString path = AskExportPath(parent, QStringLiteral("导出 CSV"), QStringLiteral(".csv"), kCsvFilter);
   if (path.isEmpty()) return false;
   ReadWindows();
-  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(cli::DesignCsv(book_.design));
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(io::DesignCsv(book_.design));
   QString error;
   if (!WriteWholeFile(path, bytes, error)) {
     WriteFailed(parent, path, error);

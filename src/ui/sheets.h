@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "calc/sheet_model.h"
+#include "model/sheet_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/print_service.h"
 #include "ui/qt_host.h"

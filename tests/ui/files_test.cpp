@@ -17,8 +17,8 @@
 #include <limits>
 #include <memory>
 
-#include "calc/text_form.h"
-#include "cli/ei_calc.h"
+#include "model/text_form.h"
+#include "io/case_io.h"
 #include "ui/app_setup.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
@@ -201,7 +201,7 @@ class FilesTest : public QObject, SheetsUnderTest {
     Type(DField(DF::cboU2), QStringLiteral("24"));
     Press(DF::cboU2, Qt::CTRL | Qt::Key_S);
     QCOMPARE(files_->asked, 2);  // only the open dialog since
-    const cli::Case onDisk = cli::ParseCase(Contents(path).toStdString());
+    const io::Case onDisk = io::ParseCase(Contents(path).toStdString());
     QCOMPARE(QString::fromStdString(onDisk.book.design[DF::cboU2]), QStringLiteral("24"));
     QCOMPARE(QString::fromStdString(onDisk.book.design[DF::Text15]), QStringLiteral("华东电器厂"));
     QVERIFY(onDisk.hasCost && onDisk.book.cost[CF::txtY4] == "0.35");

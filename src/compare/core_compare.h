@@ -1,0 +1,34 @@
+// The same sheet designed on every catalogued core with each of its stocked stacks, to see
+// which cores the design fits and what each costs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/run_context.h"
+#include "model/sheet_model.h"
+
+namespace ei {
+
+struct CoreOption {
+  std::string core;   // "41", "76.2"
+  std::string stack;  // "26.5"
+  Outcome outcome = Outcome::Refused;
+  std::string message;  // the refusal text, if any
+  // As the sheet shows them after the run (empty where the run did not get that far).
+  std::string K1, K2, B, T3, Pm, Pc, Gc;
+  std::string wireWeight;  // g, all windings
+  std::string price;       // the cost sheet's quote at its unit prices
+};
+
+// Runs the design of `book` on each stocked stack of every size the lamination table knows,
+// starting every run from the sheet with its computed wires, turns and flux density cleared
+// and the catalogue bobbin; a 王字 bobbin's slot question gets `slotAnswer`. The sheet of
+// `book` is not changed.
+std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer = "0");
+
+// The stocked stacks of a stack prompt, "输入铁芯迭厚 H=(13.5,16.5)" -> {"13.5", "16.5"}.
+std::vector<std::string> StocksOf(std::string_view prompt);
+
+}  // namespace ei

@@ -1,0 +1,26 @@
+// The steps of a design run for the windings: wire metal, wire sizing from the bobbin's
+// winding area, mean turn length, resistance and weight, corrected secondary turns, and the
+// no-load and load voltages with the regulation.
+#pragma once
+
+#include "design/run_context.h"
+
+namespace ei::windings {
+
+// Density and resistance constants of the primary's wire metal.
+void PrimaryMaterial(RunContext& c);
+// Sizes the primary (untapped, or its two tap sections) and works out resistance and weight.
+void Primary(RunContext& c);
+// Shows the primary's diameter, resistance and weight.
+void WritePrimary(RunContext& c);
+// Sizes winding 2 and then windings 3 to 8 while their load voltage is not 0, each with its
+// resistance and weight and its fields.
+void Secondaries(RunContext& c);
+// Turns of the secondaries that give their load voltages behind the resistive drops.
+void CorrectedTurns(RunContext& c);
+// No-load and load voltage, regulation of winding 2 and the regulation E5new for the next pass.
+void RegulationOfWinding2(RunContext& c);
+// Voltages and regulation of windings 3 to 8 after the passes, while their turns are not 0.
+void VoltagesOfLaterWindings(RunContext& c);
+
+}  // namespace ei::windings

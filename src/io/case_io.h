@@ -1,0 +1,59 @@
+// ei-calc: the calculation engine without a window. A case (JSON) names the texts typed into
+// the sheets, the options switched on, the answers to the prompts and how often "计算" is
+// pressed; the result (JSON) gives every field, the surface lines, the prompts and the report.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/sheet_model.h"
+
+namespace ei::io {
+
+// Input that cannot be used: not JSON, not an object, an unknown key, field or option, or a
+// value of the wrong JSON type.
+struct CaseError {
+  std::string reason;
+};
+
+// A case as read: the sheets with the texts and options it names, the prompt answers, how
+// often "计算" is pressed, and whether the cost sheet's "计算" follows.
+struct Case {
+  Workbook book;
+  std::deque<std::string> answers;
+  long runs = 1;
+  bool hasCost = false;
+};
+Case ParseCase(std::string_view caseText);  // throws CaseError
+
+// A design file: every field and option of the design sheet and the cost sheet's entered
+// prices, in the case format, so that ei-calc runs a saved design as it is.
+std::string DesignFileJson(const Workbook& book);
+
+// Runs one case given as JSON text and returns the result as one line of JSON (no newline).
+// `date` is the long date to show. Throws CaseError.
+std::string RunCaseJson(std::string_view caseText, const std::string& date);
+
+// The output line of a batch case that could not be used: {"error": "<reason>"}.
+std::string ErrorJson(const std::string& reason);
+
+// The design of a case on every catalogued core and stock stack, as a JSON array.
+std::string CompareJson(std::string_view caseText);
+
+// The fields of a design sheet (all but the order data) as CSV: field, caption, row, text.
+std::string DesignCsv(const DesignSheet& sheet);
+
+// Runs a case and returns its design sheet, report lines and outcome, for the exports.
+struct CaseRun {
+  Workbook book;
+  std::vector<std::string> report;
+  std::string outcome;
+};
+CaseRun RunCase(std::string_view caseText, const std::string& date);
+
+// Today's date in the long form of the system's locale.
+std::string SystemLongDate();
+
+}  // namespace ei::io

@@ -1,0 +1,157 @@
+// The two sheets as data: every field named once, with its caption, default text,
+// drop-down list and marks; the option frames; and the records that hold a sheet's texts.
+// The desktop program and ei-calc both build their sheets from these tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ei {
+
+enum FieldFlags : unsigned {
+  kInput = 1u << 0,   // a design or price input that must hold a number
+  kSingle = 1u << 1,  // read as a single-precision number at once
+  kLocked = 1u << 2,  // read-only for the user
+  kOrder = 1u << 3,   // order data: shown and printed, not calculated
+  kResult = 1u << 4,  // written by the calculation
+};
+
+struct FieldDef {
+  std::string_view name;     // control name, as spelled on the sheet
+  std::string_view caption;  // caption beside the field or heading its column
+  std::string_view row;      // winding-table row ("P1", "1-2", "2-3", "S1".."S7") or empty
+  std::string_view text;     // default text
+  std::span<const std::string_view> list;  // drop-down list, empty for a plain text field
+  unsigned flags;
+
+  bool Is(FieldFlags f) const { return (flags & f) != 0; }
+  bool IsDropDown() const { return !list.empty(); }
+};
+
+// Design-sheet fields, named by their control names.
+enum class DF : std::uint8_t {
+#define X(name, caption, row, def, list, flags) name,
+#include "model/sheet_fields.def"
+#undef X
+};
+// Cost-sheet fields.
+enum class CF : std::uint8_t {
+#define X(name, caption, row, def, list, flags) name,
+#include "model/cost_fields.def"
+#undef X
+};
+// Option frames and options of the design sheet.
+enum class Frame : std::uint8_t {
+#define FRAME(name, caption, def, reset) name,
+#define OPT(name, caption, frame)
+#include "model/options.def"
+#undef FRAME
+#undef OPT
+};
+enum class Opt : std::uint8_t {
+#define FRAME(name, caption, def, reset)
+#define OPT(name, caption, frame) name,
+#include "model/options.def"
+#undef FRAME
+#undef OPT
+};
+
+std::span<const FieldDef> DesignFields();
+std::span<const FieldDef> CostFields();
+inline constexpr std::size_t kDesignFieldCount = 0
+#define X(name, caption, row, def, list, flags) +1
+#include "model/sheet_fields.def"
+#undef X
+    ;
+inline constexpr std::size_t kCostFieldCount = 0
+#define X(name, caption, row, def, list, flags) +1
+#include "model/cost_fields.def"
+#undef X
+    ;
+
+struct OptionDef {
+  std::string_view name;
+  std::string_view caption;
+  Frame frame;
+};
+struct FrameDef {
+  std::string_view name;
+  std::string_view caption;
+  Opt defaultOption;
+  bool resetOnDrop;  // a drag-and-drop ending over the frame selects the default again
+};
+std::span<const OptionDef> Options();
+std::span<const FrameDef> Frames();
+inline constexpr std::size_t kFrameCount = static_cast<std::size_t>(Frame::FrameQ2) + 1;
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Opt::opt13) + 1;
+
+const FieldDef& Def(DF f);
+const FieldDef& Def(CF f);
+const OptionDef& Def(Opt o);
+const FrameDef& Def(Frame f);
+std::optional<DF> FindDesignField(std::string_view name);
+std::optional<CF> FindCostField(std::string_view name);
+std::optional<Opt> FindOption(std::string_view name);
+
+// A field's name in words, for messages and screen readers: its caption without padding
+// blanks and trailing colon, followed by its row ("电压(V) P1", "线径(mm) S1").
+std::string FieldWords(const FieldDef& f);
+
+// The fixed texts of the sheets.
+inline constexpr std::string_view kDesignHeading = "EI 型变压器技术数据单(输入负载电压）";
+inline constexpr std::string_view kCostHeading = "EI 型变压器成本计算";
+inline constexpr std::string_view kBanner = "示例电子有限公司  变压器设计室";
+
+// The design sheet: the text of every field, the option on in every frame, and the lines
+// printed on its drawing surface.
+struct DesignSheet {
+  std::array<std::string, kDesignFieldCount> texts;
+  std::array<Opt, kFrameCount> selected;
+  std::vector<std::string> surface;
+  int surfaceFontPoints = 9;  // the report sets 10
+
+  DesignSheet();  // every field at its default text, every frame at its default option
+  std::string& operator[](DF f) { return texts[static_cast<std::size_t>(f)]; }
+  const std::string& operator[](DF f) const { return texts[static_cast<std::size_t>(f)]; }
+  bool On(Opt o) const { return selected[static_cast<std::size_t>(Def(o).frame)] == o; }
+  void Select(Opt o) { selected[static_cast<std::size_t>(Def(o).frame)] = o; }
+  Opt Selected(Frame f) const { return selected[static_cast<std::size_t>(f)]; }
+  bool operator==(const DesignSheet&) const = default;
+};
+
+struct CostSheet {
+  std::array<std::string, kCostFieldCount> texts;
+
+  CostSheet();
+  std::string& operator[](CF f) { return texts[static_cast<std::size_t>(f)]; }
+  const std::string& operator[](CF f) const { return texts[static_cast<std::size_t>(f)]; }
+  bool operator==(const CostSheet&) const = default;
+};
+
+// The values a design leaves for the cost sheet, all single precision, kept from run to run
+// for the life of the application (0 at start). Index 0 is winding 1, the primary.
+struct DesignShared {
+  float EI = 0;  // lamination size, the number after "EI-"
+  float H = 0;   // stack thickness, mm
+  float Gc = 0;  // core weight, kg
+  std::array<float, 8> D{};  // wire diameters of windings 1 to 8, mm
+  std::array<float, 8> G{};  // wire weights of windings 1 to 8, g
+  bool operator==(const DesignShared&) const = default;
+};
+
+// The application's whole state: both sheets and what the design hands on.
+struct Workbook {
+  DesignSheet design;
+  CostSheet cost;
+  DesignShared shared;
+};
+
+// "清  零": erase the surface lines, then set the 16 diameter, tap and turns fields to "0".
+void ClearDesignSheet(DesignSheet& sheet);
+
+}  // namespace ei

@@ -1,0 +1,257 @@
+#include "model/text_form.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <cmath>
+#include <system_error>
+
+namespace ei {
+namespace {
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Checks the grammar and returns the text without blanks and without a leading '+',
+// which from_chars does not accept; empty when the text is not a number.
+std::string_view NumberBody(std::string_view text, bool& negative) {
+  std::string_view s = Trim(text);
+  std::string_view body = s;
+  std::size_t i = 0;
+  negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    if (s[i] == '+') body.remove_prefix(1);
+    ++i;
+  }
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return {};
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return {};
+  }
+  if (i != s.size()) return {};
+  return body;
+}
+
+// A range error is an overflow when the magnitude is large; an underflow reads as zero.
+// The decimal exponent of the first significant digit tells which.
+bool IsOverflow(std::string_view body) {
+  long exp10 = 0;
+  std::size_t i = 0;
+  if (i < body.size() && (body[i] == '-' || body[i] == '+')) ++i;
+  long intDigits = 0;
+  bool seenNonZero = false;
+  long leadingFracZeros = 0;
+  for (; i < body.size() && IsDigit(body[i]); ++i) {
+    if (body[i] != '0') seenNonZero = true;
+    if (seenNonZero) ++intDigits;
+  }
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    for (; i < body.size() && IsDigit(body[i]); ++i) {
+      if (!seenNonZero) {
+        if (body[i] == '0') ++leadingFracZeros;
+        else seenNonZero = true;
+      }
+    }
+  }
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    bool neg = false;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) neg = body[i] == '-', ++i;
+    long e = 0;
+    for (; i < body.size() && IsDigit(body[i]); ++i) {
+      if (e < 100000000) e = e * 10 + (body[i] - '0');
+    }
+    exp10 = neg ? -e : e;
+  }
+  long magnitude = intDigits > 0 ? exp10 + intDigits : exp10 - leadingFracZeros;
+  return magnitude > 0;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal of at most 15 digits without exponent is N / 10^n with N and 10^n both
+// exact doubles, so one correctly rounded division gives the correctly rounded value.
+bool FastDecimal(std::string_view body, double& out) {
+  std::size_t i = 0;
+  const bool negative = !body.empty() && body[0] == '-';
+  if (negative) ++i;
+  std::uint64_t N = 0;
+  int digits = 0, fraction = -1;
+  for (; i < body.size(); ++i) {
+    const char ch = body[i];
+    if (ch == '.') {
+      fraction = 0;
+      continue;
+    }
+    if (!IsDigit(ch)) return false;  // an exponent: the full conversion
+    if (N != 0 || ch != '0') ++digits;
+    if (digits > 15) return false;
+    N = N * 10 + static_cast<std::uint64_t>(ch - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  if (fraction > 22) return false;
+  double v = static_cast<double>(N);
+  if (fraction > 0) v = v / kPow10[fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
+template <typename T>
+std::optional<T> Parse(std::string_view text) {
+  bool negative = false;
+  std::string_view body = NumberBody(text, negative);
+  if (body.empty()) return std::nullopt;
+  if constexpr (sizeof(T) == sizeof(double)) {
+    double fast;
+    if (FastDecimal(body, fast)) return fast;
+  }
+  T value{};
+  auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
+                                   std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    if (IsOverflow(body)) return std::nullopt;
+    return negative ? -T(0) : T(0);
+  }
+  if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// %.<precision>g of `value`. The fast path takes the shortest round-trip digits: when they
+// are no more than `precision` and one unit in the last place of the value is smaller than
+// the spacing of `precision`-digit decimals around it, they are the digits %g prints. Where
+// that cannot be shown (subnormals, a few ranges of singles) the full conversion runs.
+constexpr double kNegPow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+// %.<P>g by scaling the value to a P-digit integer: value x 10^k with 10^k exact (k <= 22)
+// carries one rounding of at most 1/16 when the integer is below 2^50, so the nearest
+// integer is the correctly rounded one unless the product lies near a half, where the
+// full conversion decides.
+bool FastG(double mag, bool negative, int P, std::string& out) {
+  int X = 0;  // decimal exponent of the first digit
+  if (mag >= 1) {
+    while (X < 22 && mag >= kPow10[X + 1]) ++X;
+  } else {
+    while (X > -22 && mag < kNegPow10[-X]) --X;
+  }
+  int k = P - 1 - X;
+  if (k < 0 || k > 22) return false;
+  double scaled = mag * kPow10[k];
+  if (scaled >= kPow10[P]) {
+    if (--k < 0) return false;
+    ++X;
+    scaled = mag * kPow10[k];
+  } else if (scaled < kPow10[P - 1]) {
+    if (++k > 22) return false;
+    --X;
+    scaled = mag * kPow10[k];
+  }
+  if (!(scaled >= kPow10[P - 1] && scaled < kPow10[P])) return false;
+  std::uint64_t N = static_cast<std::uint64_t>(scaled);  // floor: scaled is positive, below 2^50
+  const double frac = scaled - static_cast<double>(N);
+  if (frac > 0.375 && frac < 0.625) return false;
+  N += frac >= 0.5 ? 1 : 0;
+  if (N >= static_cast<std::uint64_t>(kPow10[P])) {  // 9.99..5 rounded up to 10.0..
+    N /= 10;
+    ++X;
+  }
+  // Drop the trailing zeros first (fewer than P of them), then take the digits left.
+  int sig = P;
+  if (N % 100000000 == 0) N /= 100000000, sig -= 8;
+  if (N % 10000 == 0) N /= 10000, sig -= 4;
+  if (N % 100 == 0) N /= 100, sig -= 2;
+  if (N % 10 == 0) N /= 10, sig -= 1;
+  char digits[24];
+  for (int j = sig - 1; j >= 0; --j) {
+    digits[j] = static_cast<char>('0' + N % 10);
+    N /= 10;
+  }
+  char buf[48];
+  char* o = buf;
+  if (negative) *o++ = '-';
+  auto put = [&o](const char* from, int n) {
+    for (int j = 0; j < n; ++j) *o++ = from[j];
+  };
+  if (X < -4 || X >= P) {
+    *o++ = digits[0];
+    if (sig > 1) {
+      *o++ = '.';
+      put(digits + 1, sig - 1);
+    }
+    *o++ = 'e';
+    *o++ = X < 0 ? '-' : '+';
+    const int e = X < 0 ? -X : X;
+    if (e >= 100) *o++ = static_cast<char>('0' + e / 100);
+    *o++ = static_cast<char>('0' + e / 10 % 10);
+    *o++ = static_cast<char>('0' + e % 10);
+  } else if (X >= 0) {
+    put(digits, sig < X + 1 ? sig : X + 1);
+    for (int j = sig; j < X + 1; ++j) *o++ = '0';
+    if (sig > X + 1) {
+      *o++ = '.';
+      put(digits + X + 1, sig - X - 1);
+    }
+  } else {
+    *o++ = '0';
+    *o++ = '.';
+    for (int j = 0; j < -X - 1; ++j) *o++ = '0';
+    put(digits, sig);
+  }
+  out.assign(buf, static_cast<std::size_t>(o - buf));
+  return true;
+}
+
+template <typename T>
+void Format(T value, int precision, std::string& out) {
+  if (value == 0) {  // -0 is shown as 0
+    out.assign(1, '0');
+    return;
+  }
+  const double v = value;
+  if (std::isfinite(v) && FastG(v < 0 ? -v : v, v < 0, precision, out)) return;
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  out.assign(buf, ec == std::errc() ? ptr : buf);
+}
+
+}  // namespace
+
+bool IsNumberText(std::string_view text) { return ParseDouble(text).has_value(); }
+std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text); }
+std::optional<float> ParseSingle(std::string_view text) { return Parse<float>(text); }
+
+void FormatDouble(double value, std::string& out) { Format(value, 15, out); }
+void FormatSingle(float value, std::string& out) { Format(value, 7, out); }
+std::string FormatDouble(double value) {
+  std::string s;
+  FormatDouble(value, s);
+  return s;
+}
+std::string FormatSingle(float value) {
+  std::string s;
+  FormatSingle(value, s);
+  return s;
+}
+
+
+}  // namespace ei
