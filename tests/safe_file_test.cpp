@@ -1,0 +1,145 @@
+// Files written whole or not at all, and inputs read with a type check and a bound.
+#include "io/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ei::io::ReadRegularFile;
+using ei::io::WriteFileAtomic;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "ei-safe-XXXXXX").string();
+    path = mkdtemp(t.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(SafeFile, WriteReplacesWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const fs::path target = dir.path / "design.json";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target.string(), "first", error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(target.string(), "second, longer", error)) << error;
+  EXPECT_EQ(Slurp(target), "second, longer");
+  EXPECT_EQ(Names(dir.path), std::vector<std::string>{"design.json"});
+}
+
+TEST(SafeFile, FailedWriteKeepsTheEarlierFileByteForByte) {
+  // A folder that does not exist: the temporary file cannot be made.
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic((dir.path / "missing" / "a.json").string(), "x", error));
+  EXPECT_FALSE(error.empty());
+
+  // A full file system, where one can be mounted.
+  TempDir mountDir;
+  if (::mount("tmpfs", mountDir.path.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): full-disk case not run";
+  const fs::path target = mountDir.path / "design.json";
+  const std::string good(1000, 'g');
+  ASSERT_TRUE(WriteFileAtomic(target.string(), good, error)) << error;
+  const std::string big(200 * 1024, 'b');  // more than the file system holds
+  EXPECT_FALSE(WriteFileAtomic(target.string(), big, error));
+  EXPECT_NE(error.find("写入失败"), std::string::npos) << error;
+  EXPECT_EQ(Slurp(target), good);
+  EXPECT_EQ(Names(mountDir.path), std::vector<std::string>{"design.json"});
+  ::umount(mountDir.path.c_str());
+}
+
+TEST(SafeFile, ConcurrentWritersEachLeaveAWholeFile) {
+  TempDir dir;
+  const fs::path target = dir.path / "report.pdf";
+  std::vector<std::string> contents;
+  for (int k = 0; k < 8; ++k) contents.emplace_back(50000 + k * 997, static_cast<char>('a' + k));
+  std::vector<std::future<bool>> writers;
+  for (const std::string& c : contents)
+    writers.push_back(std::async(std::launch::async, [&target, &c] {
+      bool ok = true;
+      for (int r = 0; r < 20; ++r) {
+        std::string error;
+        ok = WriteFileAtomic(target.string(), c, error) && ok;
+      }
+      return ok;
+    }));
+  for (auto& w : writers) EXPECT_TRUE(w.get());
+  EXPECT_NE(std::find(contents.begin(), contents.end(), Slurp(target)), contents.end());
+  EXPECT_EQ(Names(dir.path), std::vector<std::string>{"report.pdf"});
+}
+
+TEST(SafeFile, WrittenFileGetsTheModeOfTheFileItReplaces) {
+  TempDir dir;
+  const fs::path target = dir.path / "keep.csv";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target.string(), "a", error));
+  ::chmod(target.c_str(), 0640);
+  ASSERT_TRUE(WriteFileAtomic(target.string(), "b", error));
+  struct stat st{};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(SafeFile, OnlyRegularFilesWithinTheBoundAreRead) {
+  TempDir dir;
+  const fs::path fifo = dir.path / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path small = dir.path / "small.json";
+  std::ofstream(small) << "{\"runs\":1}";
+  const fs::path large = dir.path / "large.json";
+  std::ofstream(large) << std::string(2000, ' ');
+
+  struct Row {
+    fs::path path;
+    std::size_t limit;
+    bool ok;
+    const char* reason;  // a word of the message when refused
+  };
+  const Row rows[] = {
+      {small, 100, true, ""},
+      {large, 1999, false, "文件太大"},
+      {large, 2000, true, ""},
+      {dir.path, 100, false, "文件夹"},
+      {fifo, 100, false, "不是普通文件"},
+      {"/dev/zero", 100, false, "不是普通文件"},
+      {dir.path / "absent", 100, false, "无法打开"},
+  };
+  for (const Row& row : rows) {
+    std::string out, error;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = ReadRegularFile(row.path.string(), row.limit, out, error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << row.path;
+    EXPECT_EQ(ok, row.ok) << row.path << ": " << error;
+    if (row.ok) EXPECT_EQ(out, Slurp(row.path));
+    else EXPECT_NE(error.find(row.reason), std::string::npos) << row.path << ": " << error;
+  }
+}
