@@ -1,5 +1,7 @@
 #include "io/case_io.h"
 
+#include "io/json_out.h"
+
 #include <clocale>
 #include <cstring>
 #include <ctime>
@@ -26,74 +28,45 @@ const std::string& StringValue(const json& v, const std::string& where) {
   return v.get_ref<const std::string&>();
 }
 
-void AppendString(std::string& out, std::string_view s) {
-  out += '"';
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto ch = static_cast<unsigned char>(s[i]);
-    if (ch >= 0x20 && ch != '"' && ch != '\\') continue;  // most texts need no escape at all
-    out.append(s, start, i - start);
-    start = i + 1;
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-        out += buf;
-      }
-    }
-  }
-  out.append(s, start, s.size() - start);
-  out += '"';
+// The fields of a sheet as one object, keyed by control name in sheet order.
+std::vector<std::string> FieldKeys(std::span<const FieldDef> defs) {
+  std::vector<std::string_view> names;
+  for (const FieldDef& d : defs) names.push_back(d.name);
+  return JsonOut::PreparedKeys(names);
 }
 
-void AppendKey(std::string& out, std::string_view key, bool& first) {
-  if (!first) out += ',';
-  first = false;
-  AppendString(out, key);
-  out += ':';
+void WriteFields(JsonOut& o, const DesignSheet& sheet) {
+  static const std::vector<std::string> keys = FieldKeys(DesignFields());
+  o.KeyedStrings(keys, sheet.texts);
 }
 
-void AppendList(std::string& out, const std::vector<std::string>& items) {
-  out += '[';
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ',';
-    AppendString(out, items[i]);
-  }
-  out += ']';
+void WriteFields(JsonOut& o, const CostSheet& sheet) {
+  static const std::vector<std::string> keys = FieldKeys(CostFields());
+  o.KeyedStrings(keys, sheet.texts);
 }
 
-template <typename Defs, typename Sheet>
-void AppendFields(std::string& out, Defs defs, const Sheet& sheet) {
-  out += '{';
-  bool first = true;
-  // The field table and the sheet's texts have one entry per field, in the same order.
-  for (std::size_t i = 0; i < sheet.texts.size(); ++i) {
-    AppendKey(out, defs[i].name, first);
-    AppendString(out, sheet.texts[i]);
-  }
-  out += '}';
+void WriteOptions(JsonOut& o, const DesignSheet& sheet) {
+  o.BeginArray();
+  for (std::size_t f = 0; f < kFrameCount; ++f) o.String(Def(sheet.Selected(static_cast<Frame>(f))).name);
+  o.EndArray();
 }
 
-void AppendShared(std::string& out, const DesignShared& sh) {
-  out += '{';
-  bool first = true;
-  auto put = [&](std::string_view key, float v) {
-    AppendKey(out, key, first);
-    AppendString(out, FormatSingle(v));
+void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& numbers) {
+  static const std::vector<std::string> keys = JsonOut::PreparedKeys(std::vector<std::string_view>{
+      "EI", "H", "Gc", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8",
+      "G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8"});
+  numbers.resize(keys.size());
+  std::size_t k = 0;
+  auto put = [&](float v) {
+    numbers[k].clear();
+    FormatSingle(v, numbers[k++]);
   };
-  put("EI", sh.EI);
-  put("H", sh.H);
-  put("Gc", sh.Gc);
-  static const char* const kD[8] = {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
-  static const char* const kG[8] = {"G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8"};
-  for (int k = 0; k < 8; ++k) put(kD[k], sh.D[k]);
-  for (int k = 0; k < 8; ++k) put(kG[k], sh.G[k]);
-  out += '}';
+  put(sh.EI);
+  put(sh.H);
+  put(sh.Gc);
+  for (float d : sh.D) put(d);
+  for (float g : sh.G) put(g);
+  o.KeyedStrings(keys, numbers);
 }
 
 }  // namespace
@@ -236,53 +209,70 @@ std::string DesignCsv(const DesignSheet& sheet) {
   return out;
 }
 
-std::string RunCaseJson(std::string_view caseText, const std::string& date) {
-  Case c = ParseCase(caseText);
-  Workbook& book = c.book;
-  ScriptedHost host(std::move(c.answers), date);
-  Ran ran = Run(c, host, date);
-  RunResult& result = ran.result;
-  std::optional<cost::CostResult>& costResult = ran.cost;
+namespace {
 
-  std::string out;
-  out.reserve(8192);
-  out += '{';
-  bool first = true;
-  AppendKey(out, "outcome", first);
-  AppendString(out, OutcomeName(result.outcome));
-  AppendKey(out, "message", first);
-  AppendString(out, result.message);
-  AppendKey(out, "design", first);
-  AppendFields(out, DesignFields(), book.design);
-  AppendKey(out, "options", first);
-  std::vector<std::string> on;
-  for (std::size_t f = 0; f < kFrameCount; ++f)
-    on.emplace_back(Def(book.design.Selected(static_cast<Frame>(f))).name);
-  AppendList(out, on);
-  AppendKey(out, "surface", first);
-  AppendList(out, book.design.surface);
-  AppendKey(out, "prompts", first);
-  AppendList(out, host.prompts);
-  AppendKey(out, "report", first);
-  AppendList(out, host.report);
-  AppendKey(out, "shared", first);
-  AppendShared(out, book.shared);
-  if (costResult) {
-    AppendKey(out, "cost", first);
-    AppendFields(out, CostFields(), book.cost);
-    AppendKey(out, "cost_outcome", first);
-    AppendString(out, costResult->done ? "done" : "refused");
-    AppendKey(out, "cost_message", first);
-    AppendString(out, costResult->message);
+// A result: every key ei-calc writes, in its order. A new key of the result is one more
+// entry here.
+void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran& ran,
+                 std::vector<std::string>& numbers) {
+  const DesignSheet& design = c.book.design;
+  o.BeginObject();
+  o.Key("outcome");
+  o.String(OutcomeName(ran.result.outcome));
+  o.Key("message");
+  o.String(ran.result.message);
+  o.Key("design");
+  WriteFields(o, design);
+  o.Key("options");
+  WriteOptions(o, design);
+  o.Key("surface");
+  o.StringList(design.surface);
+  o.Key("prompts");
+  o.StringList(host.prompts);
+  o.Key("report");
+  o.StringList(host.report);
+  o.Key("shared");
+  WriteShared(o, c.book.shared, numbers);
+  if (ran.cost) {
+    o.Key("cost");
+    WriteFields(o, c.book.cost);
+    o.Key("cost_outcome");
+    o.String(ran.cost->done ? "done" : "refused");
+    o.Key("cost_message");
+    o.String(ran.cost->message);
   }
-  out += '}';
+  o.EndObject();
+}
+
+}  // namespace
+
+ResultWriter::ResultWriter(std::string& out) : json_(std::make_unique<JsonOut>(out)) {}
+ResultWriter::~ResultWriter() = default;
+
+void ResultWriter::Result(std::string_view caseText, const std::string& date) {
+  Case c = ParseCase(caseText);
+  ScriptedHost host(std::move(c.answers), date);
+  const Ran ran = Run(c, host, date);
+  WriteResult(*json_, c, host, ran, numbers_);
+}
+
+void ResultWriter::Error(const std::string& reason) {
+  JsonOut& o = *json_;
+  o.BeginObject();
+  o.Key("error");
+  o.String(reason);
+  o.EndObject();
+}
+
+std::string RunCaseJson(std::string_view caseText, const std::string& date) {
+  std::string out;
+  ResultWriter(out).Result(caseText, date);
   return out;
 }
 
 std::string ErrorJson(const std::string& reason) {
-  std::string out = "{\"error\":";
-  AppendString(out, reason);
-  out += '}';
+  std::string out;
+  ResultWriter(out).Error(reason);
   return out;
 }
 

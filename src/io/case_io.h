@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,28 @@ std::string RunCaseJson(std::string_view caseText, const std::string& date);
 
 // The output line of a batch case that could not be used: {"error": "<reason>"}.
 std::string ErrorJson(const std::string& reason);
+
+class JsonOut;
+
+// The same two, appended to one text and reusing every buffer from case to case, for the
+// batch runs.
+class ResultWriter {
+ public:
+  explicit ResultWriter(std::string& out);  // `out` must outlive the writer
+  ~ResultWriter();
+  ResultWriter(const ResultWriter&) = delete;
+  ResultWriter& operator=(const ResultWriter&) = delete;
+
+  // Appends the result line of one case (no newline). Throws CaseError, and then has
+  // appended nothing.
+  void Result(std::string_view caseText, const std::string& date);
+  // Appends {"error": "<reason>"}.
+  void Error(const std::string& reason);
+
+ private:
+  std::unique_ptr<JsonOut> json_;
+  std::vector<std::string> numbers_;
+};
 
 // The design of a case on every catalogued core and stock stack, as a JSON array.
 std::string CompareJson(std::string_view caseText);

@@ -1,0 +1,56 @@
+// A JSON writer into one reused text buffer, for results written by the hundred thousand:
+// keys and values are appended as they come, without building a JSON tree first. The
+// escaping is nlohmann's (the library that reads the cases); a text of plain printable
+// ASCII, which most field texts are, needs none and is copied as it stands.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ei::io {
+
+class JsonOut {
+ public:
+  // Appends to `out`, which must outlive the writer.
+  explicit JsonOut(std::string& out);
+  JsonOut(const JsonOut&) = delete;
+  JsonOut& operator=(const JsonOut&) = delete;
+
+  std::string& Text() { return out_; }
+
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  // The key of the next member of the open object.
+  void Key(std::string_view key);
+
+  void String(std::string_view text);
+  // An object of texts under fixed keys: keys[i] is the prepared key of values[i], made
+  // once by PreparedKeys.
+  void KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values);
+  static std::vector<std::string> PreparedKeys(std::span<const std::string_view> names);
+  void Bool(bool value);
+  void StringList(std::span<const std::string> items);
+  void StringList(const std::vector<std::string>& items) { StringList(std::span(items)); }
+
+  // The member separator that comes before a value in an array or a key in an object.
+  void Separate();
+
+ private:
+  std::string& out_;
+  nlohmann::json scratch_;  // a string value reused for the texts that need escaping
+  nlohmann::detail::serializer<nlohmann::json> escaper_;
+  void Quoted(std::string_view text);
+  // One flag per open object or array: whether a member has been written yet. Results
+  // nest three deep.
+  static constexpr int kMostDepth = 16;
+  bool hasMember_[kMostDepth] = {};
+  int depth_ = 0;
+  bool afterKey_ = false;
+};
+
+}  // namespace ei::io
