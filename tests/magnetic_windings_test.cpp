@@ -35,9 +35,9 @@ TEST_F(Steps, FluxAndTurnsOfEI41By20) {
   EXPECT_EQ(c.s.B, 1.55);
   EXPECT_EQ(c.Text(DF::txtB), "1.55");
   EXPECT_EQ(FormatSingle(static_cast<float>(c.s.Nv)), "11.64316");
-  EXPECT_EQ(c.s.N[1], 2561);
-  EXPECT_EQ(c.s.N[2], 120);
-  EXPECT_EQ(c.s.N[3], 0);  // a secondary without voltage gets no turns
+  EXPECT_EQ(c.s.w[0].N, 2561);
+  EXPECT_EQ(c.s.w[1].N, 120);
+  EXPECT_EQ(c.s.w[2].N, 0);  // a secondary without voltage gets no turns
   EXPECT_EQ(c.Text(DF::TextN1), "2561");
   EXPECT_EQ(c.Text(DF::txtW1), "2561");
 }
@@ -48,12 +48,12 @@ TEST_F(Steps, TapSectionsFromVoltagesThenFromCarriedTurns) {
   sheet[DF::txtU23] = "110";
   Prepare();
   FluxAndTurns(c);  // first pass: sections from their voltages
-  EXPECT_EQ(c.s.N12, 1281);
-  EXPECT_EQ(c.s.N23, 1281);
+  EXPECT_EQ(c.s.tap12.N, 1281);
+  EXPECT_EQ(c.s.tap23.N, 1281);
   EXPECT_EQ(c.Text(DF::txtN12), "");  // not written while no turns are carried
   FluxAndTurns(c);  // second pass: W1 = 2561 splits the primary
-  EXPECT_EQ(c.s.N23, 1281);
-  EXPECT_EQ(c.s.N12, 1280);
+  EXPECT_EQ(c.s.tap23.N, 1281);
+  EXPECT_EQ(c.s.tap12.N, 1280);
   EXPECT_EQ(c.s.B, 1.55);
   EXPECT_EQ(c.Text(DF::txtN12), "1280");
   EXPECT_EQ(c.Text(DF::txtN23), "1281");
@@ -88,7 +88,7 @@ TEST_F(Steps, EnteredFluxDensityIsRecomputedFromWholeTurns) {
   FluxAndTurns(c);
   EXPECT_EQ(c.Text(DF::txtB), "1.5");  // an entered B is used as it stands
   FluxAndTurns(c);
-  EXPECT_EQ(c.s.N[1], 2647);
+  EXPECT_EQ(c.s.w[0].N, 2647);
   EXPECT_EQ(c.Text(DF::txtB), "1.499");  // 220 V over 2647 whole turns, cut to 0.001 T
 }
 
@@ -111,48 +111,48 @@ TEST(WireFormulas, ResistanceAndWeightOfTheWorkedExample) {
 TEST_F(Steps, CorrectedTurnsAndRegulationOfTheWorkedExample) {
   DesignState& s = c.s;
   s.U1 = 220;
-  s.N[1] = 1000;
+  s.w[0].N = 1000;
   s.I1 = 0.05;
-  s.R[1] = 27.782;
-  s.U[2] = 9;
-  s.I[2] = 1;
-  s.R[2] = 0.5;
+  s.w[0].R = 27.782;
+  s.w[1].U = 9;
+  s.w[1].I = 1;
+  s.w[1].R = 0.5;
   s.Kt = 1;
   windings::CorrectedTurns(c);
-  EXPECT_EQ(s.N[2], 43);
-  windings::RegulationOfWinding2(c);
-  EXPECT_EQ(FormatDouble(s.U0[2]), "9.46");
-  EXPECT_EQ(FormatDouble(s.Uload[2]), "8.9");
-  EXPECT_EQ(FormatDouble(s.Upct[2]), "5.91");
+  EXPECT_EQ(s.w[1].N, 43);
+  windings::RegulationOfFirstSecondary(c);
+  EXPECT_EQ(FormatDouble(s.w[1].U0), "9.46");
+  EXPECT_EQ(FormatDouble(s.w[1].Uload), "8.9");
+  EXPECT_EQ(FormatDouble(s.w[1].Upct), "5.91");
   EXPECT_EQ(s.E5new, 6);
 }
 
 TEST_F(Steps, RegulationOfWindingFiveUsesItsComputedLoadVoltage) {
   DesignState& s = c.s;
   s.U1 = 220;
-  s.N[1] = 1000;
+  s.w[0].N = 1000;
   s.Kt = 1;
-  for (int w = 3; w <= 5; ++w) {
-    s.U[w] = 12;
-    s.N[w] = 60;
-    s.I[w] = 1;
-    s.R[w] = 0.4;
+  for (int k = 2; k <= 4; ++k) {  // S2 to S4
+    s.w[k].U = 12;
+    s.w[k].N = 60;
+    s.w[k].I = 1;
+    s.w[k].R = 0.4;
   }
-  windings::VoltagesOfLaterWindings(c);
+  windings::VoltagesOfLaterSecondaries(c);
   EXPECT_EQ(c.Text(DF::txtU50), "13.2");
   EXPECT_EQ(c.Text(DF::txtU55), "12.8");
   // From the two shown voltages, as for every other winding (not from the entered 12 V).
-  EXPECT_EQ(FormatDouble(s.Upct[5]), "3.03");
-  EXPECT_EQ(s.Upct[5], s.Upct[4]);
+  EXPECT_EQ(FormatDouble(s.w[4].Upct), "3.03");
+  EXPECT_EQ(s.w[4].Upct, s.w[3].Upct);
   EXPECT_EQ(c.Text(DF::txtU60), "");  // winding 6 has no turns: the step ends there
 }
 
 TEST_F(Steps, FillFactorsAreJudgedFromTheSecondPassOn) {
   DesignState& s = c.s;
   s.PrimaryArea = s.SecondaryArea = 44.66;
-  s.Do[1] = 0.2;
-  s.N[1] = 1116.5;  // 0.2^2 x 1116.5 / 44.66 = 1.00
-  s.Np[1] = 1;
+  s.w[0].Do = 0.2;
+  s.w[0].N = 1116.5;  // 0.2^2 x 1116.5 / 44.66 = 1.00
+  s.w[0].Np = 1;
   EXPECT_TRUE(WindowFill(c));  // first pass: computed, not judged
   EXPECT_EQ(s.K1, 1);
   EXPECT_TRUE(sheet.surface.empty());
@@ -161,7 +161,7 @@ TEST_F(Steps, FillFactorsAreJudgedFromTheSecondPassOn) {
   EXPECT_EQ(c.Text(DF::TextK1), "1");
   EXPECT_EQ(c.Text(DF::TextK2), "0");
 
-  s.N[1] = 1110;  // 0.99 passes
+  s.w[0].N = 1110;  // 0.99 passes
   sheet.surface.clear();
   EXPECT_TRUE(WindowFill(c));
   EXPECT_EQ(s.K1, 0.99);
@@ -171,12 +171,12 @@ TEST_F(Steps, GongziBobbinJudgesAllWindingsTogether) {
   DesignState& s = c.s;
   sheet.Select(Opt::opt8);
   s.PrimaryArea = s.SecondaryArea = 118.75;
-  s.Do[1] = 0.2;
-  s.N[1] = 1000;
-  s.Np[1] = 1;
-  s.Do[2] = 0.5;
-  s.N[2] = 100;
-  s.Np[2] = 2;
+  s.w[0].Do = 0.2;
+  s.w[0].N = 1000;
+  s.w[0].Np = 1;
+  s.w[1].Do = 0.5;
+  s.w[1].N = 100;
+  s.w[1].Np = 2;
   WindowFill(c);
   EXPECT_EQ(s.K1, s.K2);
   EXPECT_EQ(FormatDouble(s.K2), "0.75");  // (40 + 50) / 118.75

@@ -5,22 +5,51 @@
 #include <array>
 
 #include "catalogue/lamination.h"
+#include "model/winding_fields.h"
 #include "steel/steel_lookup.h"
 #include "windings/wire_tables.h"
 
 namespace ei {
 
-// Per-winding arrays are indexed by winding number 1 to 8 (index 0 unused), so that `N[2]`
-// reads as the report's N2. Windings 2 to 8 are the secondaries of rows S1 to S7.
-using PerWinding = std::array<double, 9>;
+// One winding of the design. Rows are indexed as the sheet's winding table and the values
+// shared with the cost sheet: row 0 the primary, rows 1 to 7 the secondaries S1 to S7 (the
+// report's windings 2 to 8).
+struct Winding {
+  double U = 0;       // load voltage of a secondary, V (the primary's voltage is U1)
+  double I = 0;       // load current of a secondary, A (the primary's current is I1)
+  double Np = 0;      // parallel strands
+  double D = 0;       // bare diameter, mm
+  bool dIsText = false;  // D is still the engineer's text (rows 2 to 7)
+  double N = 0;       // turns
+  double Do = 0;      // overall diameter, mm
+  double A = 0;       // copper cross-section Do^2 * N * Np, mm2 (a tapped primary: A12 + A23)
+  double R = 0;       // resistance, ohm
+  double G = 0;       // wire weight, g
+  double U0 = 0;      // no-load voltage, V
+  double Uload = 0;   // load voltage behind the resistive drops, V
+  double Upct = 0;    // regulation, %
+};
+
+// The primary and the first secondary keep diameter and weight in single precision
+// (D1, D2, G1, G2): in those rows D and G are rounded to single the moment they are set.
+constexpr bool IsSingleRow(int k) { return k <= kFirstSecondary; }
+
+// One section of a tapped primary: 1-2 (wound outside) or 2-3 (wound first), one strand.
+struct TapSection {
+  double D = 0;          // bare diameter, mm
+  bool dIsText = false;  // D is still the engineer's text
+  double Eb = 0;         // enamel build of its own wire, mm
+  double Do = 0;         // overall diameter D + Eb, mm
+  double N = 0;          // turns
+  double A = 0;          // copper cross-section Do^2 * N, mm2
+  double R = 0;          // resistance, ohm
+  double G = 0;          // wire weight, g
+};
 
 struct DesignState {
   // Inputs read as text and converted where used.
   double U1 = 0;   // primary voltage, V
   double U23 = 0;  // voltage of primary section 2-3; 0 for an untapped primary
-  PerWinding U{};  // load voltages of the secondaries, V
-  PerWinding I{};  // load currents of the secondaries, A
-  PerWinding Np{}; // parallel strands
   double E5 = 0;    // assumed regulation of this pass, %
   double F = 0;     // frequency, Hz
   bool fIsText = true;  // false once the automatic core choice has set 50 Hz
@@ -29,10 +58,9 @@ struct DesignState {
   double W1 = 0;     // primary turns carried into the next pass
   bool n1IsText = false;  // N1 is the primary turns the engineer typed into txtW1
   double Dmax = 0;   // largest bare diameter of one strand, mm
-  double D12 = 0, D23 = 0;  // bare diameters of the tap sections, mm
-  bool d12IsText = false, d23IsText = false;
-  PerWinding D{};    // bare diameters of windings 3 to 8 (1 and 2 are single, shared)
-  std::array<bool, 9> dIsText{};
+
+  std::array<Winding, kWindingCount> w{};  // w[0] the primary, w[1..7] S1 to S7
+  TapSection tap12, tap23;
 
   double P2 = 0;     // output power, W
   CoreLamination lam;
@@ -44,8 +72,6 @@ struct DesignState {
 
   // Turns.
   double Nv = 0;      // turns per volt
-  PerWinding N{};     // N[1] primary, N[2]..N[8] secondaries
-  double N12 = 0, N23 = 0;
   double Bwork = 0;   // flux density at which the steel data are consulted
 
   steel::SteelState steel;
@@ -53,14 +79,6 @@ struct DesignState {
 
   // Wire metal of the primary and of the secondaries: density g/cm3, ohm for 1 m of 1 mm.
   double Kd1 = 0, Kr1 = 0, Kd2 = 0, Kr2 = 0;
-
-  // Winding results.
-  PerWinding Do{};    // overall diameters, mm
-  PerWinding A{};     // copper cross-sections Do^2 * N * Np, mm2 (A[1] of a tapped primary = A12 + A23)
-  PerWinding R{};     // resistances, ohm
-  PerWinding G{};     // wire weights of windings 3 to 8, g (1 and 2 are single, shared)
-  double D12o = 0, D23o = 0, A12 = 0, A23 = 0, R12 = 0, R23 = 0, G12 = 0, G23 = 0;
-  double Eb12 = 0, Eb23 = 0;  // enamel builds of the tap sections' own wires
 
   // Losses, currents, temperature.
   double Iload = 0, Imag = 0, I1 = 0, E1 = 0, I0 = 0;
@@ -72,10 +90,7 @@ struct DesignState {
   double K1 = 0, K2 = 0;
   int fillPass = 0;
 
-  // Voltages and regulation.
-  PerWinding U0{};    // no-load voltages U20..U80 at index 2..8
-  PerWinding Uload{}; // load voltages U22..U88
-  PerWinding Upct{};  // regulation, %
+  // Regulation.
   double E5new = 0, E5diff = 0;
   int designPass = 0;
 };

@@ -8,10 +8,14 @@ bool WindowFill(RunContext& c) {
   DesignState& s = c.s;
   const bool tapped = s.U23 != 0;
   // Sum of overall diameter squared times turns times strands; tap sections one strand each.
-  const double SP = tapped ? s.D12o * s.D12o * s.N12 + s.D23o * s.D23o * s.N23
-                           : s.Do[1] * s.Do[1] * s.N[1] * s.Np[1];
+  const Winding& p = s.w[0];
+  const double SP = tapped ? s.tap12.Do * s.tap12.Do * s.tap12.N + s.tap23.Do * s.tap23.Do * s.tap23.N
+                           : p.Do * p.Do * p.N * p.Np;
   double SS = 0;
-  for (int w = 2; w <= 8; ++w) SS += s.Do[w] * s.Do[w] * s.N[w] * s.Np[w];
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    const Winding& w = s.w[k];
+    SS += w.Do * w.Do * w.N * w.Np;
+  }
   if (!c.sheet.On(Opt::opt8)) {
     s.K1 = 0.01 * Int(Div(100 * SP, s.PrimaryArea, "初级绕线面积"));
     s.K2 = 0.01 * Int(100 * Div(SS, s.SecondaryArea, "次级绕线面积"));

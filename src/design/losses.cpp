@@ -24,7 +24,7 @@ double IronLoss(const RunContext& c, double b) {
 double FluxOf(const RunContext& c, double u) {
   const DesignState& s = c.s;
   const double H = c.shared.H;
-  return Div(u, 4.44 * s.F * s.N[1] * 0.96 * s.lam.LegWidth * H, "初级匝数") * 1e6;
+  return Div(u, 4.44 * s.F * s.w[0].N * 0.96 * s.lam.LegWidth * H, "初级匝数") * 1e6;
 }
 
 double Hypot(double a, double b) { return Sqrt(a * a + b * b, "初级电流"); }
@@ -33,11 +33,11 @@ double Hypot(double a, double b) { return Sqrt(a * a + b * b, "初级电流"); }
 
 void IronLossAndFirstCurrent(RunContext& c) {
   DesignState& s = c.s;
-  const double N1 = s.N[1];
+  const double N1 = s.w[0].N;
   if (N1 == 0) Refuse("初级匝数为零，无法计算");
-  s.Iload = (s.N[2] / N1) * s.I[2] + (s.N[3] / N1) * s.I[3] + (s.N[4] / N1) * s.I[4] +
-            (s.N[5] / N1) * s.I[5] + (s.N[6] / N1) * s.I[6] + (s.N[7] / N1) * s.I[7] +
-            (s.N[8] / N1) * s.I[8];
+  // The secondaries' load currents referred to the primary by their turns ratios.
+  s.Iload = (s.w[1].N / N1) * s.w[1].I;
+  for (int k = 2; k < kWindingCount; ++k) s.Iload += (s.w[k].N / N1) * s.w[k].I;
   if (s.steel.steelPass <= 1) s.Bwork = s.B;
   Steel(c);
   s.Pc = IronLoss(c, s.B);
@@ -52,16 +52,16 @@ void NoLoadAndLoadCondition(RunContext& c) {
     Steel(c);
     if (++s.noLoadPass == 1) {
       // Magnetising ampere-turns over the path, in mA cut to 0.1 mA.
-      s.I0 = 0.1 * Int(10000 * s.steel.Aw * s.lam.PathLen / s.N[1]);
+      s.I0 = 0.1 * Int(10000 * s.steel.Aw * s.lam.PathLen / s.w[0].N);
       c.Write(DF::txtI7, s.I0);
     }
     s.Bwork = FluxOf(c, s.U1);
   } while (s.steel.steelPass <= 3);
   do {
-    s.E1 = s.U1 - s.I1 * s.R[1];
+    s.E1 = s.U1 - s.I1 * s.w[0].R;
     s.Bwork = FluxOf(c, s.E1);
     Steel(c);
-    s.Imag = s.steel.Aw * s.lam.PathLen / s.N[1];
+    s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;
     s.Pc2 = IronLoss(c, s.Bwork);
     s.I1 = Hypot(s.Iload + s.Pc2 / s.U1, s.Imag);
   } while (s.steel.steelPass <= 4);
@@ -75,32 +75,26 @@ bool CopperLossAndTemperature(RunContext& c) {
   const bool hot = c.sheet.On(Opt::Opt5);
   if (!hot) s.Kt = 1;
   for (;;) {
-    const PerWinding& I = s.I;
-    const PerWinding& R = s.R;
-    s.Pm = 0.01 * Int(100 * s.Kt *
-                      (s.I1 * s.I1 * R[1] + I[2] * I[2] * R[2] + I[3] * I[3] * R[3] +
-                       I[4] * I[4] * R[4] + I[5] * I[5] * R[5] + I[6] * I[6] * R[6] +
-                       I[7] * I[7] * R[7] + I[8] * I[8] * R[8]));
+    const auto& w = s.w;
+    const double R1 = w[0].R;
+    // I^2 R of the primary at its current I1 and of each secondary at its load current.
+    double IIR = s.I1 * s.I1 * R1;
+    for (int k = kFirstSecondary; k < kWindingCount; ++k) IIR += w[k].I * w[k].I * w[k].R;
+    s.Pm = 0.01 * Int(100 * s.Kt * IIR);
     c.Write(DF::txtPm, s.Pm);
     // Iron loss falls with the square of the primary's internal voltage.
-    double e = (s.U1 - s.I1 * R[1]) / s.U1;
+    double e = (s.U1 - s.I1 * R1) / s.U1;
     s.Pc2 = s.Pc * (e * e);
     s.I1 = (s.P2 + s.Pc2 + s.Pm) / s.U1;
-    s.Imag = s.steel.Aw * L.PathLen / s.N[1];
+    s.Imag = s.steel.Aw * L.PathLen / w[0].N;
     s.I1 = Hypot(s.I1, s.Imag);
     c.Write(DF::txtI1, 0.0001 * Int(10000 * s.I1));
     windings::CorrectedTurns(c);
-    e = (s.U1 - s.I1 * R[1]) / s.U1;
+    e = (s.U1 - s.I1 * R1) / s.U1;
     s.Pc2 = s.Pc * (e * e);
-    c.Write(DF::TextN2, s.N[2]);
-    c.Write(DF::TexTN3, s.N[3]);
-    c.Write(DF::TextN4, s.N[4]);
-    c.Write(DF::TextN5, s.N[5]);
-    c.Write(DF::TexTN6, s.N[6]);
-    c.Write(DF::TextN7, s.N[7]);
-    c.Write(DF::TextN8, s.N[8]);
-    const double G1 = c.shared.G[0], G2 = c.shared.G[1];
-    s.Gw = G1 + G2 + s.G[3] + s.G[4] + s.G[5] + s.G[6] + s.G[7] + s.G[8];
+    for (int k = kFirstSecondary; k < kWindingCount; ++k) c.Write(kWindingFields[k].turns, w[k].N);
+    s.Gw = w[0].G;
+    for (int k = 1; k < kWindingCount; ++k) s.Gw += w[k].G;
     // Cooling surfaces (cm2) of the coil and of the core.
     s.Scoil = 0.02 * ((L.LegWidth + 3.1416 * L.WinWidth) * L.WinHeight + L.LegWidth * L.WinWidth +
                       1.57 * (L.WinWidth * L.WinWidth));

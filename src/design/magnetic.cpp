@@ -44,33 +44,36 @@ void FluxAndTurns(RunContext& c) {
   }
   // 4.44 f B A: the rms volts of one turn on the centre leg, with stacking factor 0.96.
   s.Nv = Div(1, 4.44 * s.F * s.B * 0.96 * LegWidth * H, "频率、磁通密度或铁心截面") * 1e6;
-  s.N[1] = Int(s.U1 * s.Nv + 0.5);
+  Winding& primary = s.w[0];
+  primary.N = Int(s.U1 * s.Nv + 0.5);
   if (s.U23 != 0) {
-    s.N12 = Int((s.U1 - s.U23) * s.Nv + 0.5);
-    s.N23 = Int(s.U23 * s.Nv + 0.5);
+    s.tap12.N = Int((s.U1 - s.U23) * s.Nv + 0.5);
+    s.tap23.N = Int(s.U23 * s.Nv + 0.5);
   }
   bool n1IsText = false;
   if (s.W1 != 0) {
-    s.N[1] = s.W1;
+    primary.N = s.W1;
     n1IsText = s.n1IsText;
-    s.N23 = Int((s.U23 / s.U1) * s.W1 + 0.5);
-    s.N12 = s.N[1] - s.N23;
-    s.B = 0.001 * Int(1000 * (Div(s.U1, 4.44 * s.F * s.N[1] * 0.96 * LegWidth * H,
+    s.tap23.N = Int((s.U23 / s.U1) * s.W1 + 0.5);
+    s.tap12.N = primary.N - s.tap23.N;
+    s.B = 0.001 * Int(1000 * (Div(s.U1, 4.44 * s.F * primary.N * 0.96 * LegWidth * H,
                                   "频率或初级匝数") * 1e6));
     s.Bwork = s.B;
     c.Write(DF::txtB, s.B);
-    c.Write(DF::txtN12, s.N12);
-    c.Write(DF::txtN23, s.N23);
+    c.Write(DF::txtN12, s.tap12.N);
+    c.Write(DF::txtN23, s.tap23.N);
   }
-  for (int w = 2; w <= 8; ++w)
-    s.N[w] = Int(((s.U[w] * s.N[1]) / s.U1) * (1 + 0.01 * s.E5) + 0.5);
-  s.W1 = s.N[1];
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    Winding& w = s.w[k];
+    w.N = Int(((w.U * primary.N) / s.U1) * (1 + 0.01 * s.E5) + 0.5);
+  }
+  s.W1 = primary.N;
   s.n1IsText = n1IsText;
   if (n1IsText) {
     // The engineer's own primary turns are shown as typed.
     c.WriteText(DF::TextN1, c.Text(DF::txtW1));
   } else {
-    c.Write(DF::TextN1, s.N[1]);
+    c.Write(DF::TextN1, primary.N);
     c.Write(DF::txtW1, s.W1);
   }
 }

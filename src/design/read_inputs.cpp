@@ -6,7 +6,6 @@
 #include "model/winding_fields.h"
 
 namespace ei {
-using namespace wf;
 
 float Single(RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
 
@@ -36,11 +35,22 @@ void ReadInputs(RunContext& c) {
   DesignState& s = c.s;
   s.U1 = num(DF::cboU1);
   s.U23 = num(DF::txtU23);
-  for (int w = 2; w <= 8; ++w) {
-    s.U[w] = num(kLoadVolts[w]);
-    s.I[w] = num(kLoadAmps[w]);
+  for (int k = 0; k < kWindingCount; ++k) {
+    const WindingFields& f = kWindingFields[k];
+    Winding& w = s.w[k];
+    if (k >= kFirstSecondary) {
+      w.U = num(f.volts);
+      w.I = num(*f.amps);
+    }
+    w.Np = num(f.strands);
+    if (IsSingleRow(k)) {
+      c.shared.D[k] = sgl(f.diameter);
+      w.D = c.shared.D[k];
+    } else {
+      w.D = num(f.diameter);
+      w.dIsText = true;
+    }
   }
-  for (int w = 1; w <= 8; ++w) s.Np[w] = num(kStrands[w]);
   s.E5 = num(DF::cboE5);
   s.F = num(DF::cboF1);
   s.grade = num(DF::cboH50);
@@ -50,25 +60,21 @@ void ReadInputs(RunContext& c) {
   s.W1 = num(DF::txtW1);
   s.n1IsText = s.W1 != 0;
   s.Dmax = num(DF::txtd00);
-  c.shared.D[0] = sgl(DF::txtd10);
-  s.D12 = num(DF::txtd12);
-  s.D23 = num(DF::txtd23);
-  s.d12IsText = s.d23IsText = true;
-  c.shared.D[1] = sgl(DF::txtd20);
-  for (int w = 3; w <= 8; ++w) {
-    s.D[w] = num(kDiameters[w]);
-    s.dIsText[w] = true;
-  }
+  s.tap12.D = num(DF::txtd12);
+  s.tap23.D = num(DF::txtd23);
+  s.tap12.dIsText = s.tap23.dIsText = true;
 }
 
 void OutputPower(RunContext& c) {
   DesignState& s = c.s;
-  s.P2 = s.U[2] * s.I[2] + s.U[3] * s.I[3] + s.U[4] * s.I[4] + s.U[5] * s.I[5] +
-         s.U[6] * s.I[6] + s.U[7] * s.I[7] + s.U[8] * s.I[8];
+  const auto& w = s.w;
+  // The load voltage times current of each secondary, added in row order.
+  s.P2 = w[1].U * w[1].I;
+  for (int k = 2; k < kWindingCount; ++k) s.P2 += w[k].U * w[k].I;
   c.Write(DF::txtP2, s.P2);
   if (s.U1 == 0) Refuse("初级电压为 0，无法计算");
-  if (s.U[2] == 0) Refuse("S1 负载电压为 0，无法计算");
-  if (s.I[2] == 0) Refuse("S1 负载电流为 0，无法计算");
+  if (w[1].U == 0) Refuse("S1 负载电压为 0，无法计算");
+  if (w[1].I == 0) Refuse("S1 负载电流为 0，无法计算");
   if (s.P2 == 0) Refuse("输出功率为 0，无法计算");
 }
 

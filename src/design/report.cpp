@@ -1,7 +1,6 @@
 #include "design/report.h"
 
 #include "model/text_form.h"
-#include "model/winding_fields.h"
 
 namespace ei {
 namespace {
@@ -41,7 +40,6 @@ std::string DateOfRun(RunContext& c) {
 
 void PrintReport(RunContext& c, const std::string& date) {
   const DesignState& s = c.s;
-  const DesignShared& sh = c.shared;
   const auto num = ReportNumber;
   const auto text = [&](DF f) -> const std::string& { return c.Text(f); };
   c.sheet.surfaceFontPoints = 10;
@@ -49,41 +47,47 @@ void PrintReport(RunContext& c, const std::string& date) {
   Line(c) << date;
   Line(c) << "  负载磁通密度   B=" << num(s.B) << "T";
   Line(c) << "  假设电压调整率 U%=" << text(DF::cboE5) << "%";
-  Line(c) << "  实际电压调整率 U2%=" << num(s.Upct[2]) << "%";
+  Line(c) << "  实际电压调整率 U2%=" << num(s.w[kFirstSecondary].Upct) << "%";
   Line(c) << "  初  级  电  压 U1 = " << text(DF::cboU1) << "V";
   Line(c) << "  频          率  F = " << (s.fIsText ? text(DF::cboF1) : num(s.F)) << "Hz";
   Line(c) << "  输  出  功  率 P2=" << num(s.P2) << "w";
   Line(c) << kRule;
-  Line(c) << " R1=" << num(s.R[1]) << "ohm  G1=" << ReportSingle(sh.G[0]) << "g ";
-  Line(c) << " D1=" << ReportSingle(sh.D[0]) << "mm  N1="
-          << (s.n1IsText ? text(DF::txtW1) : num(s.N[1]));
+  const Winding& p = s.w[0];
+  Line(c) << " R1=" << num(p.R) << "ohm  G1=" << ReportSingle(static_cast<float>(p.G)) << "g ";
+  Line(c) << " D1=" << ReportSingle(static_cast<float>(p.D)) << "mm  N1="
+          << (s.n1IsText ? text(DF::txtW1) : num(p.N));
 
-  for (int w = 2; w <= 8; ++w) {
-    if (s.N[w] == 0) continue;
-    const std::string k = std::to_string(w);
-    const std::string& amps = text(wf::kLoadAmps[w]);
-    const std::string R = num(s.R[w]);
-    const std::string G = w == 2 ? ReportSingle(sh.G[1]) : num(s.G[w]);
-    const std::string D = w == 2 ? ReportSingle(sh.D[1]) : text(wf::kDiameters[w]);
-    const std::string N = num(s.N[w]);
+  // The report numbers the windings from 1, the primary; the secondaries are 2 to 8.
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    const Winding& w = s.w[k];
+    const WindingFields& f = kWindingFields[k];
+    if (w.N == 0) continue;
+    const int number = k + 1;
+    const std::string n = std::to_string(number);
+    const std::string& amps = text(*f.amps);
+    const std::string R = num(w.R);
+    const bool single = IsSingleRow(k);
+    const std::string G = single ? ReportSingle(static_cast<float>(w.G)) : num(w.G);
+    const std::string D = single ? ReportSingle(static_cast<float>(w.D)) : text(f.diameter);
+    const std::string N = num(w.N);
     Line(c) << kRule;
-    if (w == 2) {
-      Line(c) << " U2=" << num(s.Uload[2]) << "V   I2 =" << amps << "A";
-      Line(c) << "U20=" << num(s.U0[2]);
+    if (number == 2) {
+      Line(c) << " U2=" << num(w.Uload) << "V   I2 =" << amps << "A";
+      Line(c) << "U20=" << num(w.U0);
     } else {
-      Line(c) << " U" << k << "=" << num(s.Uload[w]) << "V    I" << k << "=" << amps << "A";
-      if (w == 3) Line(c) << "U30=" << num(s.U0[3]) << " U3%=" << num(s.Upct[3]);
-      else if (w != 4) Line(c) << "U" << k << "0=" << num(s.U0[w]) << "U" << k << "%=" << num(s.Upct[w]);
+      Line(c) << " U" << n << "=" << num(w.Uload) << "V    I" << n << "=" << amps << "A";
+      if (number == 3) Line(c) << "U30=" << num(w.U0) << " U3%=" << num(w.Upct);
+      else if (number != 4) Line(c) << "U" << n << "0=" << num(w.U0) << "U" << n << "%=" << num(w.Upct);
     }
-    Line(c) << " R" << k << "=" << R << "ohm  G" << k << "=" << G << "g ";
-    Line(c) << " D" << k << "=" << D << "mm  N" << k << "=" << N;
+    Line(c) << " R" << n << "=" << R << "ohm  G" << n << "=" << G << "g ";
+    Line(c) << " D" << n << "=" << D << "mm  N" << n << "=" << N;
     // Winding 4 prints its no-load voltage last.
-    if (w == 4) Line(c) << "U40=" << num(s.U0[4]) << "U4%=" << num(s.Upct[4]);
+    if (number == 4) Line(c) << "U40=" << num(w.U0) << "U4%=" << num(w.Upct);
   }
 
   Line(c) << kRule;
   Line(c) << " 铜    损 Pm=" << num(s.Pm) << "w";
-  Line(c) << " 铁心重量 Gc=" << ReportSingle(sh.Gc) << "Kg";
+  Line(c) << " 铁心重量 Gc=" << ReportSingle(c.shared.Gc) << "Kg";
   Line(c) << " 铁    损 Pc=" << num(s.Pc) << "w";
 }
 

@@ -32,12 +32,13 @@ bool DesignPass(RunContext& c, Outcome& early) {
     early = Outcome::DoesNotFit;
     return false;
   }
-  windings::RegulationOfWinding2(c);
-  c.Write(DF::txtU22, s.Uload[2]);
-  c.Write(DF::txtU20, s.U0[2]);
+  windings::RegulationOfFirstSecondary(c);
+  const Winding& s1 = s.w[kFirstSecondary];
+  c.Write(DF::txtU22, s1.Uload);
+  c.Write(DF::txtU20, s1.U0);
   c.Write(DF::TextK1, s.K1);
   c.Write(DF::TextK2, s.K2);
-  c.Write(DF::txtU21, s.Upct[2]);
+  c.Write(DF::txtU21, s1.Upct);
   s.E5diff = std::fabs(s.E5 - s.E5new);
   return true;
 }
@@ -68,7 +69,7 @@ Outcome Design(RunContext& c, int& passes) {
     if (!DesignPass(c, early)) return early;
   } while (AnotherPass(s));
   c.SurfaceLine("能绕下");                             // 10
-  windings::VoltagesOfLaterWindings(c);                // 11
+  windings::VoltagesOfLaterSecondaries(c);                // 11
   std::string date = DateOfRun(c);                     // 12
   if (c.sheet.On(Opt::opt12)) PrintReport(c, date);    // 13
   return Outcome::Fits;

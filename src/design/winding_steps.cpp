@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/text_form.h"
-#include "model/winding_fields.h"
 #include "windings/resistance.h"
 
 namespace ei::windings {
@@ -53,64 +52,69 @@ namespace {
 
 void UntappedPrimary(RunContext& c) {
   DesignState& s = c.s;
-  float& D1 = c.shared.D[0];
-  if (D1 == 0) {
-    double Da = Sqrt(Div(s.FillShare * s.PrimaryArea, s.N[1], "初级匝数"), "初级可用线径");
-    s.Np[1] = StrandSplit(s, Da);
-    c.Write(DF::txtNpp, s.Np[1]);
-    D1 = static_cast<float>(s.wire.StandardWire(Da));
+  Winding& p = s.w[0];
+  if (p.D == 0) {
+    double Da = Sqrt(Div(s.FillShare * s.PrimaryArea, p.N, "初级匝数"), "初级可用线径");
+    p.Np = StrandSplit(s, Da);
+    c.Write(DF::txtNpp, p.Np);
+    c.shared.D[0] = static_cast<float>(s.wire.StandardWire(Da));
+    p.D = c.shared.D[0];
   }
-  const double Eb = s.wire.EnamelBuildSingle(D1);
-  const double d1 = D1;
-  s.Do[1] = Int(1000 * (d1 + Eb)) * 0.001;
-  s.A[1] = s.Do[1] * s.Do[1] * s.N[1] * s.Np[1];
-  const double Lw = MeanTurn(c, 0, s.A[1]) * s.N[1] * 0.001;
-  ResistanceWeight rw = Wire(Lw, d1, s.Np[1], Eb, {s.Kd1, s.Kr1}, 1100);
-  s.R[1] = rw.R;
+  const double Eb = s.wire.EnamelBuildSingle(static_cast<float>(p.D));
+  p.Do = Int(1000 * (p.D + Eb)) * 0.001;
+  p.A = p.Do * p.Do * p.N * p.Np;
+  const double Lw = MeanTurn(c, 0, p.A) * p.N * 0.001;
+  ResistanceWeight rw = Wire(Lw, p.D, p.Np, Eb, {s.Kd1, s.Kr1}, 1100);
+  p.R = rw.R;
   c.shared.G[0] = static_cast<float>(rw.G);
+  p.G = c.shared.G[0];
 }
 
 void TappedPrimary(RunContext& c) {
   DesignState& s = c.s;
+  Winding& p = s.w[0];
+  TapSection& t12 = s.tap12;
+  TapSection& t23 = s.tap23;
   const double ratio = s.U1 / s.U23;
-  if (!(s.D12 > 0)) {
+  if (!(t12.D > 0)) {
     // Section 2-3 gets U1/U23 times the copper area per turn of section 1-2.
-    double Da = Sqrt(Div(s.FillShare * s.PrimaryArea, s.N12 + ratio * s.N23, "初级匝数"),
+    double Da = Sqrt(Div(s.FillShare * s.PrimaryArea, t12.N + ratio * t23.N, "初级匝数"),
                      "初级可用线径");
-    s.D12 = s.wire.StandardWire(Da);
-    s.d12IsText = false;
+    t12.D = s.wire.StandardWire(Da);
+    t12.dIsText = false;
   }
-  s.Eb12 = s.wire.EnamelBuild(s.D12);
-  s.D12o = s.D12 + s.Eb12;
-  if (!(s.D23 > 0)) {
-    s.D23 = Int((Sqrt(ratio * (s.D12 * s.D12), "2-3 段线径") + 0.005) * 100) * 0.01;
-    s.d23IsText = false;
+  t12.Eb = s.wire.EnamelBuild(t12.D);
+  t12.Do = t12.D + t12.Eb;
+  if (!(t23.D > 0)) {
+    t23.D = Int((Sqrt(ratio * (t12.D * t12.D), "2-3 段线径") + 0.005) * 100) * 0.01;
+    t23.dIsText = false;
   }
-  s.Eb23 = s.wire.EnamelBuild(s.D23);
-  s.D23o = s.D23 + s.Eb23;
-  c.WriteValue(DF::txtd12, s.D12, s.d12IsText);
-  c.WriteValue(DF::txtd23, s.D23, s.d23IsText);
+  t23.Eb = s.wire.EnamelBuild(t23.D);
+  t23.Do = t23.D + t23.Eb;
+  c.WriteValue(DF::txtd12, t12.D, t12.dIsText);
+  c.WriteValue(DF::txtd23, t23.D, t23.dIsText);
 
   const Metal m{s.Kd1, s.Kr1};
   // Section 2-3 is wound first, section 1-2 over it.
-  s.A23 = s.D23o * s.D23o * s.N23;
-  double Lw = MeanTurn(c, 0, s.A23) * s.N23 * 0.001;
-  ResistanceWeight rw23 = Wire(Lw, s.D23, 1, s.Eb23, m, 1100);
-  s.R23 = rw23.R;
-  s.G23 = rw23.G;
-  s.A12 = s.D12o * s.D12o * s.N12;
-  Lw = MeanTurn(c, s.A23, s.A12) * s.N12 * 0.001;
-  ResistanceWeight rw12 = Wire(Lw, s.D12, 1, s.Eb12, m, 1000);
-  s.R12 = rw12.R;
-  s.G12 = rw12.G;
-  s.A[1] = s.A12 + s.A23;
-  s.R[1] = s.R12 + s.R23;
-  c.shared.G[0] = static_cast<float>(s.G12 + s.G23);
-  c.Write(DF::txtR23, s.R23);
-  c.Write(DF::txtR12, s.R12);
-  c.Write(DF::txtR1, s.R[1]);
-  c.Write(DF::txtG23, s.G23);
-  c.Write(DF::txtG12, s.G12);
+  t23.A = t23.Do * t23.Do * t23.N;
+  double Lw = MeanTurn(c, 0, t23.A) * t23.N * 0.001;
+  ResistanceWeight rw23 = Wire(Lw, t23.D, 1, t23.Eb, m, 1100);
+  t23.R = rw23.R;
+  t23.G = rw23.G;
+  t12.A = t12.Do * t12.Do * t12.N;
+  Lw = MeanTurn(c, t23.A, t12.A) * t12.N * 0.001;
+  ResistanceWeight rw12 = Wire(Lw, t12.D, 1, t12.Eb, m, 1000);
+  t12.R = rw12.R;
+  t12.G = rw12.G;
+  p.A = t12.A + t23.A;
+  p.R = t12.R + t23.R;
+  c.shared.G[0] = static_cast<float>(t12.G + t23.G);
+  p.G = c.shared.G[0];
+  c.Write(DF::txtR23, t23.R);
+  c.Write(DF::txtR12, t12.R);
+  c.Write(DF::txtR1, p.R);
+  c.Write(DF::txtG23, t23.G);
+  c.Write(DF::txtG12, t12.G);
   c.WriteSingle(DF::txtG1, c.shared.G[0]);
 }
 
@@ -122,61 +126,67 @@ float SharedSingle(double v, DF f) {
   return x;
 }
 
-// Sizes, and works out resistance and weight of, secondary w (2 to 8). Winding 2's
-// diameter and weight are the single-precision shared values.
-void Secondary(RunContext& c, int w, double S) {
+// Sizes, and works out resistance and weight of, secondary row k (1 to 7). The first
+// secondary's diameter and weight are single-precision values.
+void Secondary(RunContext& c, int k, double S) {
   DesignState& s = c.s;
-  const bool single = w == 2;
-  double d = single ? static_cast<double>(c.shared.D[1]) : s.D[w];
+  Winding& w = s.w[k];
+  const WindingFields& f = kWindingFields[k];
+  const bool single = IsSingleRow(k);
+  double d = w.D;
   if (d == 0) {
-    double Da = Sqrt(Div(0.98 * s.FillShare * s.SecondaryArea * s.U[w] * s.I[w], s.P2 * s.N[w],
+    double Da = Sqrt(Div(0.98 * s.FillShare * s.SecondaryArea * w.U * w.I, s.P2 * w.N,
                          "次级匝数"),
                      "次级可用线径");
-    s.Np[w] = StrandSplit(s, Da);
-    c.Write(wf::kStrands[w], s.Np[w]);
+    w.Np = StrandSplit(s, Da);
+    c.Write(f.strands, w.Np);
     d = s.wire.StandardWire(Da);
     if (single) {
-      c.shared.D[1] = static_cast<float>(d);
-      d = c.shared.D[1];
+      c.shared.D[k] = static_cast<float>(d);
+      d = c.shared.D[k];
+      w.D = d;
     } else {
-      s.D[w] = d;
-      s.dIsText[w] = false;
+      w.D = d;
+      w.dIsText = false;
     }
   }
   if (single) {
-    s.wire.EnamelBuildSingle(c.shared.D[1]);
-    s.wire.OverallDiameterSingle(c.shared.D[1]);
+    s.wire.EnamelBuildSingle(static_cast<float>(w.D));
+    s.wire.OverallDiameterSingle(static_cast<float>(w.D));
   } else {
     s.wire.EnamelBuild(d);
     s.wire.OverallDiameter(d);
-    c.shared.D[w - 1] = SharedSingle(d, wf::kDiameters[w]);
+    c.shared.D[k] = SharedSingle(d, f.diameter);
   }
-  s.Do[w] = s.wire.Dov;
-  s.A[w] = s.Do[w] * s.Do[w] * s.N[w] * s.Np[w];
-  const double Lw = MeanTurn(c, S, s.A[w]) * s.N[w] * 0.001;
-  ResistanceWeight rw = Wire(Lw, d, s.Np[w], s.wire.Eb, {s.Kd2, s.Kr2}, 1100);
-  s.R[w] = rw.R;
+  w.Do = s.wire.Dov;
+  w.A = w.Do * w.Do * w.N * w.Np;
+  const double Lw = MeanTurn(c, S, w.A) * w.N * 0.001;
+  ResistanceWeight rw = Wire(Lw, d, w.Np, s.wire.Eb, {s.Kd2, s.Kr2}, 1100);
+  w.R = rw.R;
   if (single) {
-    c.shared.G[1] = static_cast<float>(rw.G);
-    c.WriteSingle(DF::txtd20, c.shared.D[1]);
-    c.Write(DF::TextR2, s.R[2]);
-    c.WriteSingle(DF::txtG2, c.shared.G[1]);
+    c.shared.G[k] = static_cast<float>(rw.G);
+    w.G = c.shared.G[k];
+    c.WriteSingle(f.diameter, c.shared.D[k]);
+    c.Write(f.resistance, w.R);
+    c.WriteSingle(f.weight, c.shared.G[k]);
   } else {
-    s.G[w] = rw.G;
-    c.shared.G[w - 1] = SharedSingle(rw.G, wf::kWeights[w]);
-    c.WriteValue(wf::kDiameters[w], s.D[w], s.dIsText[w]);
-    c.Write(wf::kResistances[w], s.R[w]);
-    c.Write(wf::kWeights[w], s.G[w]);
+    w.G = rw.G;
+    c.shared.G[k] = SharedSingle(rw.G, f.weight);
+    c.WriteValue(f.diameter, w.D, w.dIsText);
+    c.Write(f.resistance, w.R);
+    c.Write(f.weight, w.G);
   }
 }
 
-// No-load voltage, load voltage and regulation of secondary w, cut to 0.01.
-void Voltages(RunContext& c, int w) {
+// No-load voltage, load voltage and regulation of secondary row k, cut to 0.01.
+void Voltages(RunContext& c, int k) {
   DesignState& s = c.s;
-  const double N1 = s.N[1];
-  s.U0[w] = Int(100 * (s.U1 * s.N[w] / N1)) * 0.01;
-  s.Uload[w] = Int(100 * ((s.U1 - s.Kt * s.I1 * s.R[1]) / N1 * s.N[w] - s.Kt * s.I[w] * s.R[w])) * 0.01;
-  s.Upct[w] = Int(100 * Div((s.U0[w] - s.Uload[w]) * 100, s.U0[w], "空载电压")) * 0.01;
+  const Winding& p = s.w[0];
+  Winding& w = s.w[k];
+  const double N1 = p.N;
+  w.U0 = Int(100 * (s.U1 * w.N / N1)) * 0.01;
+  w.Uload = Int(100 * ((s.U1 - s.Kt * s.I1 * p.R) / N1 * w.N - s.Kt * w.I * w.R)) * 0.01;
+  w.Upct = Int(100 * Div((w.U0 - w.Uload) * 100, w.U0, "空载电压")) * 0.01;
 }
 
 }  // namespace
@@ -195,9 +205,10 @@ void Primary(RunContext& c) {
 }
 
 void WritePrimary(RunContext& c) {
-  c.WriteSingle(DF::txtd10, c.shared.D[0]);
-  c.Write(DF::txtR1, c.s.R[1]);
-  c.WriteSingle(DF::txtG1, c.shared.G[0]);
+  const Winding& p = c.s.w[0];
+  c.WriteSingle(DF::txtd10, static_cast<float>(p.D));
+  c.Write(DF::txtR1, p.R);
+  c.WriteSingle(DF::txtG1, static_cast<float>(p.G));
 }
 
 void Secondaries(RunContext& c) {
@@ -208,39 +219,42 @@ void Secondaries(RunContext& c) {
   // With the 工字 bobbin the secondaries are wound over the primary.
   const bool overPrimary = c.sheet.On(Opt::opt8);
   double below = 0;
-  for (int w = 2; w <= 8; ++w) {
-    if (w >= 3 && s.U[w] == 0) break;
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    Winding& w = s.w[k];
+    if (k > kFirstSecondary && w.U == 0) break;
     // From the second pass on the diameter is the text of its field again. The field holds
     // the catalogue size chosen in the first pass or the engineer's entry, both of which
     // read back as the very same number, so only the value's kind changes.
-    if (w >= 3 && s.designPass > 0) s.dIsText[w] = true;
-    Secondary(c, w, overPrimary ? below + s.A[1] : below);
-    below += s.A[w];
+    if (!IsSingleRow(k) && s.designPass > 0) w.dIsText = true;
+    Secondary(c, k, overPrimary ? below + s.w[0].A : below);
+    below += w.A;
   }
 }
 
 void CorrectedTurns(RunContext& c) {
   DesignState& s = c.s;
-  const double drop = s.U1 - s.Kt * s.I1 * s.R[1];
-  for (int w = 2; w <= 8; ++w) {
-    if (w >= 3 && s.U[w] == 0) break;
-    s.N[w] = Int(Div((s.U[w] + s.Kt * s.I[w] * s.R[w]) * s.N[1], drop, "初级电压扣除压降后") + 0.5);
+  const double drop = s.U1 - s.Kt * s.I1 * s.w[0].R;
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    Winding& w = s.w[k];
+    if (k > kFirstSecondary && w.U == 0) break;
+    w.N = Int(Div((w.U + s.Kt * w.I * w.R) * s.w[0].N, drop, "初级电压扣除压降后") + 0.5);
   }
 }
 
-void RegulationOfWinding2(RunContext& c) {
+void RegulationOfFirstSecondary(RunContext& c) {
   DesignState& s = c.s;
-  Voltages(c, 2);
-  s.E5new = Int(Div((s.U0[2] - s.Uload[2]) * 100, s.U0[2], "空载电压") + 0.5);
+  Voltages(c, kFirstSecondary);
+  const Winding& w = s.w[kFirstSecondary];
+  s.E5new = Int(Div((w.U0 - w.Uload) * 100, w.U0, "空载电压") + 0.5);
 }
 
-void VoltagesOfLaterWindings(RunContext& c) {
+void VoltagesOfLaterSecondaries(RunContext& c) {
   DesignState& s = c.s;
-  for (int w = 3; w <= 8; ++w) {
-    if (s.N[w] == 0) break;
-    Voltages(c, w);
-    c.Write(wf::kComputedLoadVolts[w], s.Uload[w]);
-    c.Write(wf::kNoLoadVolts[w], s.U0[w]);
+  for (int k = kFirstSecondary + 1; k < kWindingCount; ++k) {
+    if (s.w[k].N == 0) break;
+    Voltages(c, k);
+    c.Write(*kWindingFields[k].loadVolts, s.w[k].Uload);
+    c.Write(*kWindingFields[k].noLoadVolts, s.w[k].U0);
   }
 }
 

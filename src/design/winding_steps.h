@@ -13,14 +13,14 @@ void PrimaryMaterial(RunContext& c);
 void Primary(RunContext& c);
 // Shows the primary's diameter, resistance and weight.
 void WritePrimary(RunContext& c);
-// Sizes winding 2 and then windings 3 to 8 while their load voltage is not 0, each with its
+// Sizes S1 and then S2 to S7 while their load voltage is not 0, each with its
 // resistance and weight and its fields.
 void Secondaries(RunContext& c);
 // Turns of the secondaries that give their load voltages behind the resistive drops.
 void CorrectedTurns(RunContext& c);
-// No-load and load voltage, regulation of winding 2 and the regulation E5new for the next pass.
-void RegulationOfWinding2(RunContext& c);
-// Voltages and regulation of windings 3 to 8 after the passes, while their turns are not 0.
-void VoltagesOfLaterWindings(RunContext& c);
+// No-load and load voltage, regulation of the first secondary (S1) and the regulation E5new for the next pass.
+void RegulationOfFirstSecondary(RunContext& c);
+// Voltages and regulation of the secondaries S2 to S7 after the passes, while their turns are not 0.
+void VoltagesOfLaterSecondaries(RunContext& c);
 
 }  // namespace ei::windings
