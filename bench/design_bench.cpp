@@ -59,10 +59,26 @@ void RunOn(benchmark::State& state, const DesignSheet& start, std::vector<std::s
   }
 }
 
-void BM_RunDesignDefault(benchmark::State& state) { RunOn(state, DesignSheet{}, {"0"}); }
-void BM_RunDesignHeavy(benchmark::State& state) {
-  RunOn(state, HeavySheet(), {"15.5", "8.5", "13.4", "8.5", "0"});
+// The same press in the adviser's fast mode: no texts formed, no surface, no undo copy. The
+// sheet's texts stay as they are, so every press starts from the same sheet by itself.
+void FastOn(benchmark::State& state, const DesignSheet& start, std::vector<std::string> answers) {
+  CycleHost host(std::move(answers));
+  DesignSheet sheet = start;
+  DesignShared shared;
+  RunScratch scratch;
+  scratch.mode = RunMode::Fast;
+  for (auto _ : state) {
+    RunResult r = RunDesign(sheet, shared, host, scratch);
+    benchmark::DoNotOptimize(r.outcome);
+  }
 }
+
+const std::vector<std::string> kHeavyAnswers = {"15.5", "8.5", "13.4", "8.5", "0"};
+
+void BM_RunDesignDefault(benchmark::State& state) { RunOn(state, DesignSheet{}, {"0"}); }
+void BM_RunDesignHeavy(benchmark::State& state) { RunOn(state, HeavySheet(), kHeavyAnswers); }
+void BM_RunDesignDefaultFast(benchmark::State& state) { FastOn(state, DesignSheet{}, {"0"}); }
+void BM_RunDesignHeavyFast(benchmark::State& state) { FastOn(state, HeavySheet(), kHeavyAnswers); }
 
 void BM_EiCalcCases(benchmark::State& state) {
   const std::string cases[] = {
@@ -96,5 +112,7 @@ void BM_CompareCores(benchmark::State& state) {
 BENCHMARK(BM_CompareCores)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunDesignDefault);
 BENCHMARK(BM_RunDesignHeavy);
+BENCHMARK(BM_RunDesignDefaultFast);
+BENCHMARK(BM_RunDesignHeavyFast);
 BENCHMARK(BM_EiCalcCases);
 BENCHMARK_MAIN();

@@ -38,6 +38,7 @@ namespace {
 
 // Shows a catalogue value on the surface as "caption" immediately followed by the value.
 void ShowValue(RunContext& c, std::string_view caption, double value) {
+  if (c.fast) return;
   std::string line(caption);
   line += FormatDouble(value);
   c.SurfaceLine(line);

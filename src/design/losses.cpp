@@ -12,12 +12,23 @@ void Steel(RunContext& c) {
   steel::SteelLookup(c.shared.EI, c.s.grade, c.sheet.On(Opt::opt3), c.s.Bwork, c.s.steel);
 }
 
+// (f / 50)^1.33. The frequency is the same for every iron loss of a run and mostly from run
+// to run, so the last power is kept (per thread: runs go on in parallel).
+double FrequencyFactor(double F) {
+  thread_local double lastF = 50, lastFactor = std::pow(50.0 / 50, 1.33);
+  if (F != lastF || std::signbit(F) != std::signbit(lastF)) {
+    lastFactor = std::pow(F / 50, 1.33);
+    lastF = F;
+  }
+  return lastFactor;
+}
+
 // Specific loss at 1.5 T and 50 Hz scaled with b squared and f to the 1.33, in whole mW.
 double IronLoss(const RunContext& c, double b) {
   const DesignState& s = c.s;
   const double Gc = c.shared.Gc;
   const double t = b / 1.5;
-  return 0.001 * Int(1000 * Finite(s.steel.Ps * Gc * (t * t) * std::pow(s.F / 50, 1.33), "铁损"));
+  return 0.001 * Int(1000 * Finite(s.steel.Ps * Gc * (t * t) * FrequencyFactor(s.F), "铁损"));
 }
 
 // Flux density that the voltage u drives through N1 turns on the centre leg.

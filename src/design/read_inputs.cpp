@@ -14,10 +14,17 @@ void ReadInputs(RunContext& c) {
   std::array<double, kDesignFieldCount> value{};
   std::array<float, kDesignFieldCount> single{};
   auto fields = DesignFields();
+  InputCache* cache = c.inputs;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldDef& f = fields[i];
     if (!f.Is(kInput)) continue;
     const std::string& text = c.sheet.texts[i];
+    if (cache && cache->known[i] && cache->text[i] == text) {
+      // A single widened to double and narrowed again is the same single.
+      value[i] = cache->value[i];
+      single[i] = static_cast<float>(cache->value[i]);
+      continue;
+    }
     bool ok;
     if (f.Is(kSingle)) {
       std::optional<float> v = ParseSingle(text);
@@ -29,6 +36,11 @@ void ReadInputs(RunContext& c) {
       if (ok) value[i] = *v;
     }
     if (!ok) Refuse("「" + FieldWords(f) + "」不是数字");
+    if (cache) {
+      cache->text[i] = text;
+      cache->value[i] = f.Is(kSingle) ? static_cast<double>(single[i]) : value[i];
+      cache->known[i] = true;
+    }
   }
   auto num = [&](DF f) { return value[static_cast<std::size_t>(f)]; };
   auto sgl = [&](DF f) { return single[static_cast<std::size_t>(f)]; };

@@ -4,29 +4,29 @@
 
 namespace ei {
 
-void RunContext::Write(DF f, double v) {
-  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
-  Mark(static_cast<std::size_t>(f), Pending::Double, v);
-}
+void RunContext::NotFinite(DF f) { Refuse("计算结果超出范围：" + FieldWords(Def(f))); }
 
-void RunContext::WriteSingle(DF f, float v) {
-  if (!std::isfinite(v)) Refuse("计算结果超出范围：" + FieldWords(Def(f)));
-  Mark(static_cast<std::size_t>(f), Pending::Single, v);
+std::optional<std::string> PendingWrites::TextOf(DF f) const {
+  const auto i = static_cast<std::size_t>(f);
+  if (kind[i] == Kind::Double) return FormatDouble(value[i]);
+  if (kind[i] == Kind::Single) return FormatSingle(static_cast<float>(value[i]));
+  return std::nullopt;
 }
 
 void RunContext::Flush(DF f) {
   const auto i = static_cast<std::size_t>(f);
-  if (pending_[i] == Pending::Double) FormatDouble(value_[i], sheet.texts[i]);
-  else if (pending_[i] == Pending::Single) FormatSingle(static_cast<float>(value_[i]), sheet.texts[i]);
-  pending_[i] = Pending::None;
+  if (p_.kind[i] == PendingWrites::Kind::Double) FormatDouble(p_.value[i], sheet.texts[i]);
+  else if (p_.kind[i] == PendingWrites::Kind::Single) FormatSingle(static_cast<float>(p_.value[i]), sheet.texts[i]);
+  p_.kind[i] = PendingWrites::Kind::None;
 }
 
 void RunContext::FlushAll() {
-  for (std::size_t k = 0; k < dirtyCount_; ++k) {
-    Flush(dirty_[k]);
-    listed_[static_cast<std::size_t>(dirty_[k])] = false;
+  if (fast) return;  // nobody looks at the sheet during a fast run
+  for (std::size_t k = 0; k < p_.dirtyCount; ++k) {
+    Flush(p_.dirty[k]);
+    p_.listed[static_cast<std::size_t>(p_.dirty[k])] = false;
   }
-  dirtyCount_ = 0;
+  p_.dirtyCount = 0;
 }
 
 double RunContext::AskNumber(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +19,52 @@ namespace ei {
 // How a run ended.
 enum class Outcome { Fits, DoesNotFit, TemperatureStop, Refused };
 
+// Who looks at a run. `Window`: the engineer, on the sheet: every field written gets its
+// text, the surface gets its lines, the report is printed when asked for. `Fast`: a program
+// that reads the run's numbers only (the adviser): a field's text is formed only when a
+// later step of the same run reads that field, the surface, the date and the report are
+// left out, and a refused run does not put the sheet's texts back (the caller drops them).
+// The arithmetic is the same in both.
+enum class RunMode { Window, Fast };
+
+// The numbers a run wrote to fields whose texts have not been formed yet.
+struct PendingWrites {
+  enum class Kind : unsigned char { None, Double, Single };
+  std::array<Kind, kDesignFieldCount> kind{};
+  std::array<double, kDesignFieldCount> value;
+  std::array<bool, kDesignFieldCount> listed{};
+  std::array<DF, kDesignFieldCount> dirty;  // fields written since the last flush, each once
+  std::size_t dirtyCount = 0;
+
+  // The text the field gets from its pending number; nullopt when it has none.
+  std::optional<std::string> TextOf(DF f) const;
+};
+
+// The numbers of the design inputs as last read, by field, with the texts they were read
+// from. Runs one after another mostly read the same texts (a press after a press, the
+// adviser's candidates of one sheet), and a text compares faster than it converts.
+struct InputCache {
+  std::array<std::string, kDesignFieldCount> text;
+  std::array<double, kDesignFieldCount> value{};  // the double, or the single widened
+  std::array<bool, kDesignFieldCount> known{};     // text holds a number read before
+};
+
 struct RunContext {
   DesignState s;
   DesignSheet& sheet;
   DesignShared& shared;
   Host& host;
 
-  RunContext(DesignSheet& sh, DesignShared& sd, Host& h) : sheet(sh), shared(sd), host(h) {}
+  const bool fast;
+  InputCache* inputs = nullptr;  // numbers of the inputs read before, if the caller keeps them
+
+  RunContext(DesignSheet& sh, DesignShared& sd, Host& h, PendingWrites& pending,
+             RunMode mode = RunMode::Window)
+      : sheet(sh), shared(sd), host(h), fast(mode == RunMode::Fast), p_(pending) {}
+  // A window run with its own record of pending writes (for stepping through a run).
+  RunContext(DesignSheet& sh, DesignShared& sd, Host& h)
+      : sheet(sh), shared(sd), host(h), fast(false), own_(std::make_unique<PendingWrites>()),
+        p_(*own_) {}
 
   // The text of a field as it stands now.
   const std::string& Text(DF f) {
@@ -34,10 +74,16 @@ struct RunContext {
   // A number written in the sheet's text form; a value that is not finite never reaches a
   // field. Fields are written many times in a run: the text is formed when the field is
   // next read, or at the end of the run.
-  void Write(DF f, double v);
-  void WriteSingle(DF f, float v);
+  void Write(DF f, double v) {
+    if (!std::isfinite(v)) [[unlikely]] NotFinite(f);
+    Mark(static_cast<std::size_t>(f), PendingWrites::Kind::Double, v);
+  }
+  void WriteSingle(DF f, float v) {
+    if (!std::isfinite(v)) [[unlikely]] NotFinite(f);
+    Mark(static_cast<std::size_t>(f), PendingWrites::Kind::Single, v);
+  }
   void WriteText(DF f, std::string_view text) {
-    pending_[static_cast<std::size_t>(f)] = Pending::None;
+    p_.kind[static_cast<std::size_t>(f)] = PendingWrites::Kind::None;
     sheet[f].assign(text);
   }
   void FlushAll();
@@ -45,7 +91,9 @@ struct RunContext {
   void WriteValue(DF f, double v, bool isText) {
     if (!isText) Write(f, v);
   }
-  void SurfaceLine(std::string_view line) { sheet.surface.emplace_back(line); }
+  void SurfaceLine(std::string_view line) {
+    if (!fast) sheet.surface.emplace_back(line);
+  }
 
   // A modal prompt. The sheet shows every value written so far while it is open.
   std::optional<std::string> Ask(std::string_view text) {
@@ -56,21 +104,19 @@ struct RunContext {
   double AskNumber(std::string_view text);
 
  private:
-  enum class Pending : unsigned char { None, Double, Single };
+  [[noreturn]] static void NotFinite(DF f);
   void Flush(DF f);
-  void Mark(std::size_t i, Pending kind, double v) {
-    if (!listed_[i]) {
-      listed_[i] = true;
-      dirty_[dirtyCount_++] = static_cast<DF>(i);
+  void Mark(std::size_t i, PendingWrites::Kind kind, double v) {
+    // A fast run forms no text at the end, so it keeps no list of the fields to flush.
+    if (!fast && !p_.listed[i]) {
+      p_.listed[i] = true;
+      p_.dirty[p_.dirtyCount++] = static_cast<DF>(i);
     }
-    pending_[i] = kind;
-    value_[i] = v;
+    p_.kind[i] = kind;
+    p_.value[i] = v;
   }
-  std::array<Pending, kDesignFieldCount> pending_{};
-  std::array<double, kDesignFieldCount> value_;
-  std::array<bool, kDesignFieldCount> listed_{};
-  std::array<DF, kDesignFieldCount> dirty_;  // fields written since the last FlushAll, each once
-  std::size_t dirtyCount_ = 0;
+  std::unique_ptr<PendingWrites> own_;
+  PendingWrites& p_;
 };
 
 }  // namespace ei

@@ -69,7 +69,8 @@ Outcome Design(RunContext& c, int& passes) {
     if (!DesignPass(c, early)) return early;
   } while (AnotherPass(s));
   c.SurfaceLine("能绕下");                             // 10
-  windings::VoltagesOfLaterSecondaries(c);                // 11
+  windings::VoltagesOfLaterSecondaries(c);             // 11
+  if (c.fast) return Outcome::Fits;                    // the date and report are for the engineer
   std::string date = DateOfRun(c);                     // 12
   if (c.sheet.On(Opt::opt12)) PrintReport(c, date);    // 13
   return Outcome::Fits;
@@ -78,19 +79,26 @@ Outcome Design(RunContext& c, int& passes) {
 }  // namespace
 
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScratch& scratch) {
-  scratch.sheet = sheet;
+  const bool fast = scratch.mode == RunMode::Fast;
+  if (!fast) scratch.sheet = sheet;
   scratch.shared = shared;
-  RunContext c(sheet, shared, host);
+  PendingWrites& pending = scratch.pending;
+  pending.kind.fill(PendingWrites::Kind::None);
+  pending.listed.fill(false);
+  pending.dirtyCount = 0;
+  RunContext c(sheet, shared, host, pending, scratch.mode);
+  c.inputs = &scratch.inputs;
   RunResult result;
   try {
     result.outcome = Design(c, result.passes);
     c.FlushAll();
   } catch (Refusal& r) {
-    sheet = scratch.sheet;
+    if (!fast) sheet = scratch.sheet;
     shared = scratch.shared;
     result.outcome = Outcome::Refused;
     result.message = std::move(r.message);
   }
+  if (fast) scratch.state = c.s;
   return result;
 }
 
