@@ -156,6 +156,7 @@ TEST_F(Steps, FillFactorsAreJudgedFromTheSecondPassOn) {
   EXPECT_TRUE(WindowFill(c));  // first pass: computed, not judged
   EXPECT_EQ(s.K1, 1);
   EXPECT_TRUE(sheet.surface.empty());
+  s.designPass = 1;
   EXPECT_FALSE(WindowFill(c));  // second pass: a factor of 1.00 fails
   EXPECT_EQ(sheet.surface, std::vector<std::string>{"绕不下"});
   EXPECT_EQ(c.Text(DF::TextK1), "1");

@@ -66,7 +66,6 @@ TEST(SteelLookup, PicksDataSetAndHighestStepReached) {
     SteelState s;
     SteelLookup(c.EI, c.grade, c.white, c.Bwork, s);
     EXPECT_TRUE(Matches(s, c));
-    EXPECT_EQ(s.steelPass, 1);
   }
 }
 
@@ -89,18 +88,16 @@ TEST(SteelLookup, NoStepReachedKeepsPreviousAw) {
     SteelLookup(35, 18, kBlack, 1.8, later);  // leaves Aw 21
     SteelLookup(c.EI, c.grade, c.white, c.Bwork, later);
     EXPECT_TRUE(Matches(later, {c.EI, c.grade, c.white, c.Bwork, c.Ps, 21}));
-    EXPECT_EQ(later.steelPass, 2);
   }
 }
 
-TEST(SteelLookup, SizeWithoutDataOnlyCountsTheCall) {
+TEST(SteelLookup, SizeWithoutDataChangesNothing) {
   const float sizes[] = {49, 30, 0, 48.5f, 41.00001f, std::nextafter(49.0f, 0.0f)};
   for (const float ei : sizes) {
-    SteelState s{1.25, 3.5, 4};
+    SteelState s{1.25, 3.5};
     SteelLookup(ei, 50, kWhite, 1.5, s);
     EXPECT_EQ(s.Ps, 1.25) << "EI " << ei;
     EXPECT_EQ(s.Aw, 3.5) << "EI " << ei;
-    EXPECT_EQ(s.steelPass, 5) << "EI " << ei;
   }
 }
 

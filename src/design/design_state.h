@@ -84,15 +84,13 @@ struct DesignState {
   double Iload = 0, Imag = 0, I1 = 0, E1 = 0, I0 = 0;
   double Pc = 0, Pc2 = 0, Pm = 0;
   double Kt = 0, T3 = 0, Gw = 0, Scoil = 0, Score = 0;
-  int noLoadPass = 0, heatPass = 0;
 
   // Fill check.
   double K1 = 0, K2 = 0;
-  int fillPass = 0;
 
   // Regulation.
   double E5new = 0, E5diff = 0;
-  int designPass = 0;
+  int designPass = 0;  // index of the design pass under way: 0 the first
 };
 
 }  // namespace ei

@@ -28,7 +28,8 @@ bool WindowFill(RunContext& c) {
     s.K2 = 0.01 * Int(100 * Div(SP + SS, s.PrimaryArea, "绕线面积"));
     s.K1 = s.K2;
   }
-  if (++s.fillPass == 1) return true;
+  // The first pass only works the factors out; from the second pass on they are judged.
+  if (s.designPass == 0) return true;
   if (s.K1 >= 1 || s.K2 >= 1) {
     c.SurfaceLine("绕不下");
     c.Write(DF::TextK1, s.K1);

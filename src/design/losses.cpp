@@ -49,33 +49,42 @@ void IronLossAndFirstCurrent(RunContext& c) {
   // The secondaries' load currents referred to the primary by their turns ratios.
   s.Iload = (s.w[1].N / N1) * s.w[1].I;
   for (int k = 2; k < kWindingCount; ++k) s.Iload += (s.w[k].N / N1) * s.w[k].I;
-  if (s.steel.steelPass <= 1) s.Bwork = s.B;
+  const bool firstPass = s.designPass == 0;
+  if (firstPass) s.Bwork = s.B;
   Steel(c);
   s.Pc = IronLoss(c, s.B);
   c.Write(DF::txtPc, s.Pc);
-  if (s.steel.steelPass <= 2) s.I1 = Hypot(s.Iload + s.Pc / s.U1, s.Imag);
-  if (s.steel.steelPass <= 2) Steel(c);
+  if (firstPass) {
+    // No magnetising current is known yet: the first estimate of I1 takes the load and the
+    // iron loss alone, and the steel is consulted again at the same flux density.
+    s.I1 = Hypot(s.Iload + s.Pc / s.U1, s.Imag);
+    Steel(c);
+  }
 }
 
 void NoLoadAndLoadCondition(RunContext& c) {
   DesignState& s = c.s;
-  do {
+  const bool firstPass = s.designPass == 0;
+  // No load: in the first pass the steel is consulted twice, at the flux density B for the
+  // no-load current, then at the flux density the primary voltage drives through
+  // N1 turns; later passes consult it once at the latter.
+  const int noLoadLookups = firstPass ? 2 : 1;
+  for (int lookup = 0; lookup < noLoadLookups; ++lookup) {
     Steel(c);
-    if (++s.noLoadPass == 1) {
+    if (firstPass && lookup == 0) {
       // Magnetising ampere-turns over the path, in mA cut to 0.1 mA.
       s.I0 = 0.1 * Int(10000 * s.steel.Aw * s.lam.PathLen / s.w[0].N);
       c.Write(DF::txtI7, s.I0);
     }
     s.Bwork = FluxOf(c, s.U1);
-  } while (s.steel.steelPass <= 3);
-  do {
-    s.E1 = s.U1 - s.I1 * s.w[0].R;
-    s.Bwork = FluxOf(c, s.E1);
-    Steel(c);
-    s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;
-    s.Pc2 = IronLoss(c, s.Bwork);
-    s.I1 = Hypot(s.Iload + s.Pc2 / s.U1, s.Imag);
-  } while (s.steel.steelPass <= 4);
+  }
+  // Under load: the flux density of the internal voltage E1 behind the primary's drop.
+  s.E1 = s.U1 - s.I1 * s.w[0].R;
+  s.Bwork = FluxOf(c, s.E1);
+  Steel(c);
+  s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;
+  s.Pc2 = IronLoss(c, s.Bwork);
+  s.I1 = Hypot(s.Iload + s.Pc2 / s.U1, s.Imag);
 }
 
 bool CopperLossAndTemperature(RunContext& c) {
@@ -85,7 +94,10 @@ bool CopperLossAndTemperature(RunContext& c) {
   const double Gc = c.shared.Gc;
   const bool hot = c.sheet.On(Opt::Opt5);
   if (!hot) s.Kt = 1;
-  for (;;) {
+  // The hot test repeats the losses with the resistances at the temperature found: four
+  // rounds in the first pass, one in each later pass, which starts from the last Kt.
+  const int rounds = s.designPass == 0 ? 4 : 1;
+  for (int round = 1;; ++round) {
     const auto& w = s.w;
     const double R1 = w[0].R;
     // I^2 R of the primary at its current I1 and of each secondary at its load current.
@@ -125,7 +137,7 @@ bool CopperLossAndTemperature(RunContext& c) {
     if (!hot) return true;
     // Copper resistance rises by 1/254.5 per degree (234.5 + 20 degrees ambient).
     s.Kt = (254.5 + s.T3) / 254.5;
-    if (++s.heatPass >= 4) return true;
+    if (round >= rounds) return true;
   }
 }
 

@@ -1,5 +1,5 @@
-// Iron and copper loss, primary currents and the temperature rise, in three blocks that each
-// design pass enters: A before the primary is sized, B once its resistance is known, C after
+// Iron and copper loss, primary currents and the temperature rise, in three parts that each
+// design pass enters: before the primary is sized, once its resistance is known, and after
 // the secondaries.
 #pragma once
 
@@ -7,12 +7,14 @@
 
 namespace ei {
 
-// Block A: load current referred to the primary, iron loss at B, the first current estimate.
+// Before the primary is sized: load current referred to the primary, iron loss at B, and
+// in the first pass the first current estimate.
 void IronLossAndFirstCurrent(RunContext& c);
-// Block B: no-load current (first pass only) and the flux density under load.
+// Once the primary's resistance is known: no-load current (first pass only) and the flux
+// density under load.
 void NoLoadAndLoadCondition(RunContext& c);
-// Block C: copper loss, primary current, corrected secondary turns and the temperature
-// rise, repeated for hot resistances. Returns false when the adapter limit stops the run.
+// After the secondaries: copper loss, primary current, corrected secondary turns and the
+// temperature rise, repeated for hot resistances. Returns false when the adapter limit stops the run.
 bool CopperLossAndTemperature(RunContext& c);
 
 }  // namespace ei

@@ -1,4 +1,4 @@
-// Step 1 and 2 of a run: read every design input, compute and show the output power.
+// The start of a run: read every design input, compute and show the output power.
 #pragma once
 
 #include "design/run_context.h"

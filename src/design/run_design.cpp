@@ -1,6 +1,7 @@
 #include "design/run_design.h"
 
 #include <cmath>
+#include <optional>
 
 #include "design/fill_check.h"
 #include "design/losses.h"
@@ -11,10 +12,29 @@
 #include "design/winding_steps.h"
 
 namespace ei {
+
+bool AnotherPass(int passesDone, double regulationGap) {
+  if (passesDone < kDesignPasses) return true;
+  if (passesDone == kDesignPasses) return regulationGap > kFourthPassRegulationGap;
+  return false;
+}
+
 namespace {
 
-// One design pass (steps 9.1 to 9.11). Returns false when the run ends early.
-bool DesignPass(RunContext& c, Outcome& early) {
+// The core and its stack: chosen from the output power when the size is 0, asked for from
+// the stocked stacks when the stack is 0. A stack that is not above 0 cannot be designed.
+void SettleCore(RunContext& c) {
+  if (c.shared.EI == 0) catalogue::ChooseCore(c);
+  c.shared.EI = Single(c, DF::TxtEI);
+  catalogue::AskStack(c);
+  c.WriteSingle(DF::txtH, c.shared.H);
+  if (!(c.shared.H > 0)) Refuse("铁心迭厚 H 必须大于 0");
+}
+
+// One design pass: turns from the assumed regulation, the primary, its currents and the
+// iron loss, the secondaries, copper loss and temperature, the window fill, and the
+// regulation of S1 that the next pass assumes. Returns the outcome when the run ends here.
+std::optional<Outcome> DesignPass(RunContext& c) {
   DesignState& s = c.s;
   if (s.designPass > 0) s.E5 = s.E5new;
   FluxAndTurns(c);
@@ -24,14 +44,8 @@ bool DesignPass(RunContext& c, Outcome& early) {
   NoLoadAndLoadCondition(c);
   windings::WritePrimary(c);
   windings::Secondaries(c);
-  if (!CopperLossAndTemperature(c)) {
-    early = Outcome::TemperatureStop;
-    return false;
-  }
-  if (!WindowFill(c)) {
-    early = Outcome::DoesNotFit;
-    return false;
-  }
+  if (!CopperLossAndTemperature(c)) return Outcome::TemperatureStop;
+  if (!WindowFill(c)) return Outcome::DoesNotFit;
   windings::RegulationOfFirstSecondary(c);
   const Winding& s1 = s.w[kFirstSecondary];
   c.Write(DF::txtU22, s1.Uload);
@@ -40,39 +54,37 @@ bool DesignPass(RunContext& c, Outcome& early) {
   c.Write(DF::TextK2, s.K2);
   c.Write(DF::txtU21, s1.Upct);
   s.E5diff = std::fabs(s.E5 - s.E5new);
-  return true;
+  return std::nullopt;
 }
 
-// Step 9.12: three passes at least (the steel lookups count five in the first pass and
-// three in each later one), a fourth while the regulation is still off by more than 0.7 %.
-bool AnotherPass(DesignState& s) {
-  ++s.designPass;
-  if (s.designPass > 3) return false;
-  if (s.steel.steelPass < 10) return true;
-  return s.E5diff > 0.7;
+// The passes of the run; the outcome of a run that ends early, nothing once it fits.
+std::optional<Outcome> DesignPasses(RunContext& c, int& passes) {
+  DesignState& s = c.s;
+  do {
+    ++passes;
+    if (std::optional<Outcome> early = DesignPass(c)) return early;
+  } while (AnotherPass(++s.designPass, s.E5diff));
+  return std::nullopt;
+}
+
+// The design fits: the voltages of the other secondaries, the date, and the data report
+// when 数据要否打印 is "要".
+void FinishDesign(RunContext& c) {
+  c.SurfaceLine("能绕下");
+  windings::VoltagesOfLaterSecondaries(c);
+  if (c.fast) return;  // the date and report are for the engineer
+  std::string date = DateOfRun(c);
+  if (c.sheet.On(Opt::opt12)) PrintReport(c, date);
 }
 
 Outcome Design(RunContext& c, int& passes) {
-  DesignState& s = c.s;
-  ReadInputs(c);                                       // 1
-  OutputPower(c);                                      // 2
-  if (c.shared.EI == 0) catalogue::ChooseCore(c);      // 3
-  c.shared.EI = Single(c, DF::TxtEI);                  // 4
-  catalogue::AskStack(c);                              // 5
-  c.WriteSingle(DF::txtH, c.shared.H);
-  if (!(c.shared.H > 0)) Refuse("铁心迭厚 H 必须大于 0");
-  CoreWeight(c);                                       // 6, 7 (E5given is cboE5 as typed)
-  catalogue::BobbinWindow(c);                          // 8
-  Outcome early = Outcome::Fits;                       // 9
-  do {
-    ++passes;
-    if (!DesignPass(c, early)) return early;
-  } while (AnotherPass(s));
-  c.SurfaceLine("能绕下");                             // 10
-  windings::VoltagesOfLaterSecondaries(c);             // 11
-  if (c.fast) return Outcome::Fits;                    // the date and report are for the engineer
-  std::string date = DateOfRun(c);                     // 12
-  if (c.sheet.On(Opt::opt12)) PrintReport(c, date);    // 13
+  ReadInputs(c);
+  OutputPower(c);
+  SettleCore(c);
+  CoreWeight(c);
+  catalogue::BobbinWindow(c);
+  if (std::optional<Outcome> early = DesignPasses(c, passes)) return *early;
+  FinishDesign(c);
   return Outcome::Fits;
 }
 

@@ -42,6 +42,13 @@ struct RunScratch {
 };
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScratch& scratch);
 
+// A run makes three design passes, and a fourth while the regulation found in the third
+// differs from the one it assumed by more than 0.7 %.
+inline constexpr int kDesignPasses = 3;
+inline constexpr double kFourthPassRegulationGap = 0.7;  // %
+// Whether a run that has completed `passesDone` passes goes on to another.
+bool AnotherPass(int passesDone, double regulationGap);
+
 const char* OutcomeName(Outcome o);  // "fits", "does-not-fit", "temperature-stop", "refused"
 
 }  // namespace ei

@@ -18,9 +18,11 @@ void WritePrimary(RunContext& c);
 void Secondaries(RunContext& c);
 // Turns of the secondaries that give their load voltages behind the resistive drops.
 void CorrectedTurns(RunContext& c);
-// No-load and load voltage, regulation of the first secondary (S1) and the regulation E5new for the next pass.
+// No-load and load voltage and regulation of the first secondary (S1), and the regulation
+// E5new the next pass assumes.
 void RegulationOfFirstSecondary(RunContext& c);
-// Voltages and regulation of the secondaries S2 to S7 after the passes, while their turns are not 0.
+// Voltages and regulation of the secondaries S2 to S7 after the passes, while their turns
+// are not 0.
 void VoltagesOfLaterSecondaries(RunContext& c);
 
 }  // namespace ei::windings

@@ -27,10 +27,6 @@ Grade GradeOf(double grade) {
 }  // namespace
 
 void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s) {
-  // The count of lookups is how the calculation tells its passes apart, so it is raised even when
-  // the size has no data.
-  s.steelPass += 1;
-
   const std::optional<SizeGroup> group = GroupOf(EI);
   if (!group) return;
 

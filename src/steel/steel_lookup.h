@@ -5,17 +5,16 @@
 
 namespace ei::steel {
 
-// What a lookup leaves; all three live for one calculation and start at 0.
+// What a lookup leaves; both live for one calculation and start at 0.
 struct SteelState {
-  double Ps = 0;      // specific loss at 1.5 T and 50 Hz, W/kg
-  double Aw = 0;      // magnetising force at the working flux density, A/cm
-  int steelPass = 0;  // number of lookups made so far in the calculation
+  double Ps = 0;  // specific loss at 1.5 T and 50 Hz, W/kg
+  double Aw = 0;  // magnetising force at the working flux density, A/cm
 };
 
 // One lookup at the working flux density `Bwork` (T). `EI` is the single-precision size;
 // `grade` the number of the grade field (23, 18 and 11 select their data, any other number
 // grade 50); `white` is true when the white finish "白片" is selected.
-// Raises steelPass; a size outside the groups changes nothing else; Aw is overwritten by
+// A size outside the groups changes nothing; Aw is overwritten by
 // every step the flux density reaches, and kept when it reaches none.
 void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s);
 
