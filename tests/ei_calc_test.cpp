@@ -77,7 +77,7 @@ TEST(EiCalcCase, ResultKeysAndOrder) {
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "message", "design", "options", "surface",
                                             "prompts", "report", "shared", "cost", "cost_outcome",
-                                            "cost_message"}));
+                                            "cost_message", "checks"}));
   EXPECT_EQ(r["outcome"], "fits");
   EXPECT_EQ(r["options"], nlohmann::ordered_json::parse(R"(["opt14","opt17","opt3","Opt5","Opt21","opt7","opt11","opt13"])"));
   EXPECT_EQ(r["shared"].size(), 19u);

@@ -159,7 +159,7 @@ TEST_F(Run, AdapterGoesOnAtExactly150Degrees) {
 }
 
 TEST_F(Run, OpenConstructionHasNoTemperatureLimit) {
-  Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}, {DF::cboI2, "3.5"}});
+  Set({{DF::TxtEI, "41"}, {DF::txtH, "26.5"}, {DF::cboI2, "2.5"}});
   sheet.Select(Opt::Opt6);
   EXPECT_EQ(Press().outcome, Outcome::Fits);
   EXPECT_GT(std::stod(sheet[DF::txtT3]), 150);

@@ -80,6 +80,7 @@ void NoLoadAndLoadCondition(RunContext& c) {
   }
   // Under load: the flux density of the internal voltage E1 behind the primary's drop.
   s.E1 = s.U1 - s.I1 * s.w[0].R;
+  RefuseDropAtOrAboveU1(s.E1);
   s.Bwork = FluxOf(c, s.E1);
   Steel(c);
   s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;

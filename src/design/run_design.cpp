@@ -10,6 +10,7 @@
 #include "design/report.h"
 #include "design/catalogue_steps.h"
 #include "design/winding_steps.h"
+#include "model/text_form.h"
 
 namespace ei {
 
@@ -88,6 +89,44 @@ Outcome Design(RunContext& c, int& passes) {
   return Outcome::Fits;
 }
 
+// The figures the design check judges, as the run left them. Every carried-out run has
+// reached the temperature block (the only early ends come in or after it); the fill
+// factors and the regulation exist once a pass has got past the temperature block, which
+// every pass but a first one stopped by the temperature does.
+DesignFigures FiguresOf(const RunContext& c, Outcome outcome) {
+  const DesignState& s = c.s;
+  DesignFigures f;
+  const bool pastHeat = outcome != Outcome::TemperatureStop || s.designPass > 0;
+  f.fillReached = pastHeat;
+  f.K1 = s.K1;
+  f.K2 = s.K2;
+  f.T3 = s.T3;
+  // Bare copper of one round strand, with the program's pi/4.
+  auto copper = [](double d) { return 0.7854 * (d * d); };
+  const Winding& primary = s.w[0];
+  if (s.U23 == 0) {
+    f.windings[0] = {true, s.I1, primary.Np * copper(primary.D)};
+  } else {
+    // Section 2-3 alone takes the supply at U23 and then carries U1/U23 times the primary
+    // current, which is why it is wound with U1/U23 times the copper of section 1-2.
+    f.windings[1] = {true, s.I1, copper(s.tap12.D)};
+    f.windings[2] = {true, s.I1 * (s.U1 / s.U23), copper(s.tap23.D)};
+  }
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    const Winding& w = s.w[k];
+    if (k > kFirstSecondary && w.U == 0) break;
+    f.windings[static_cast<std::size_t>(k) + 2] = {true, w.I, w.Np * copper(w.D)};
+  }
+  f.P2 = s.P2;
+  f.Pm = s.Pm;
+  f.Pc = s.Pc;
+  f.I0 = s.I0;
+  f.regulationReached = pastHeat;
+  f.regulation = s.w[kFirstSecondary].Upct;
+  f.enteredRegulation = ParseDouble(c.sheet[DF::cboE5]).value_or(0);
+  return f;
+}
+
 }  // namespace
 
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScratch& scratch) {
@@ -104,6 +143,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   try {
     result.outcome = Design(c, result.passes);
     c.FlushAll();
+    result.figures = FiguresOf(c, result.outcome);
   } catch (Refusal& r) {
     if (!fast) sheet = scratch.sheet;
     shared = scratch.shared;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "design/design_check.h"
 #include "design/host.h"
 #include "design/run_context.h"
 #include "model/sheet_model.h"
@@ -13,6 +14,8 @@ struct RunResult {
   Outcome outcome = Outcome::Fits;
   std::string message;  // the refusal text shown to the engineer; empty otherwise
   int passes = 0;       // design passes begun (three or four for a completed run)
+  // The figures of the design check (设计校核) of a run that was carried out.
+  DesignFigures figures;
 };
 
 // Runs the design of `sheet`: reads it, computes in the fixed order of steps and writes the

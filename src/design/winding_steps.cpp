@@ -234,6 +234,7 @@ void Secondaries(RunContext& c) {
 void CorrectedTurns(RunContext& c) {
   DesignState& s = c.s;
   const double drop = s.U1 - s.Kt * s.I1 * s.w[0].R;
+  RefuseDropAtOrAboveU1(drop);
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
     Winding& w = s.w[k];
     if (k > kFirstSecondary && w.U == 0) break;

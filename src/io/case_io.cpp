@@ -69,6 +69,41 @@ void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& n
   o.KeyedStrings(keys, numbers);
 }
 
+// "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
+DesignLimits ParseLimits(const json& v) {
+  if (!v.is_object()) Bad("\"limits\" 必须是对象");
+  DesignLimits limits;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    double* target = it.key() == "allowed_rise"          ? &limits.allowedRise
+                     : it.key() == "current_density_min" ? &limits.currentDensityMin
+                     : it.key() == "current_density_max" ? &limits.currentDensityMax
+                                                         : nullptr;
+    if (!target) Bad("\"limits\" 没有 \"" + it.key() + "\"");
+    if (!it.value().is_number()) Bad("limits." + it.key() + " 必须是数字");
+    *target = it.value().get<double>();
+  }
+  if (std::optional<std::string> problem = LimitsProblem(limits)) Bad(*problem);
+  return limits;
+}
+
+// "checks": the design check of the last press, one object per item.
+void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
+  o.BeginArray();
+  for (const CheckItem& i : items) {
+    o.BeginObject();
+    o.Key("item");
+    o.String(i.item);
+    o.Key("value");
+    o.String(i.value);
+    o.Key("limit");
+    o.String(i.limit);
+    o.Key("verdict");
+    o.String(VerdictName(i.verdict));
+    o.EndObject();
+  }
+  o.EndArray();
+}
+
 }  // namespace
 
 Case ParseCase(std::string_view caseText) {
@@ -116,6 +151,8 @@ Case ParseCase(std::string_view caseText) {
         book.cost[*field] = StringValue(f.value(), "cost." + f.key());
       }
       c.hasCost = true;
+    } else if (key == "limits") {
+      c.limits = ParseLimits(v);
     } else {
       Bad("未知的键 \"" + key + "\"");
     }
@@ -123,7 +160,7 @@ Case ParseCase(std::string_view caseText) {
   return c;
 }
 
-std::string DesignFileJson(const Workbook& book) {
+std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
   nlohmann::ordered_json file;
   nlohmann::ordered_json design = nlohmann::ordered_json::object();
   auto defs = DesignFields();
@@ -138,6 +175,9 @@ std::string DesignFileJson(const Workbook& book) {
   for (std::size_t i = 0; i < costDefs.size(); ++i)
     if (costDefs[i].Is(kInput)) cost[std::string(costDefs[i].name)] = book.cost.texts[i];
   file["cost"] = std::move(cost);
+  file["limits"] = {{"allowed_rise", limits.allowedRise},
+                    {"current_density_min", limits.currentDensityMin},
+                    {"current_density_max", limits.currentDensityMax}};
   return file.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -240,6 +280,10 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
     o.String(ran.cost->done ? "done" : "refused");
     o.Key("cost_message");
     o.String(ran.cost->message);
+  }
+  if (ran.result.outcome != Outcome::Refused) {
+    o.Key("checks");
+    WriteChecks(o, CheckDesign(ran.result.figures, c.limits));
   }
   o.EndObject();
 }

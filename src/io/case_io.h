@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/design_check.h"
 #include "model/sheet_model.h"
 
 namespace ei::io {
@@ -26,12 +27,14 @@ struct Case {
   std::deque<std::string> answers;
   long runs = 1;
   bool hasCost = false;
+  DesignLimits limits;  // the engineer's limits of the design check
 };
 Case ParseCase(std::string_view caseText);  // throws CaseError
 
 // A design file: every field and option of the design sheet and the cost sheet's entered
 // prices, in the case format, so that ei-calc runs a saved design as it is.
-std::string DesignFileJson(const Workbook& book);
+// The engineer's limits of the design check go with it.
+std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {});
 
 // Runs one case given as JSON text and returns the result as one line of JSON (no newline).
 // `date` is the long date to show. Throws CaseError.

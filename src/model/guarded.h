@@ -16,9 +16,12 @@ struct Refusal {
 
 [[noreturn]] inline void Refuse(std::string message) { throw Refusal{std::move(message)}; }
 
-// a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor.
+// a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor. An
+// operand that has already overflowed is refused too: a divisor gone to infinity would
+// otherwise pass as a quotient of 0.
 inline double Div(double a, double b, const char* what) {
   if (b == 0) Refuse(std::string(what) + "为零，无法计算");
+  if (!std::isfinite(a) || !std::isfinite(b)) Refuse(std::string("计算结果超出范围：") + what);
   double q = a / b;
   if (!std::isfinite(q)) Refuse(std::string("计算结果超出范围：") + what);
   return q;
@@ -27,6 +30,11 @@ inline double Div(double a, double b, const char* what) {
 inline double Sqrt(double x, const char* what) {
   if (!(x >= 0) || !std::isfinite(x)) Refuse(std::string("计算无法进行：") + what + "为负或无效");
   return std::sqrt(x);
+}
+// The primary's resistive drop has reached the primary voltage: past this point the turns
+// come out zero or negative and every later figure is meaningless.
+inline void RefuseDropAtOrAboveU1(double internalVoltage) {
+  if (!(internalVoltage > 0)) Refuse("初级绕组压降超过初级电压：铁心太小或线径太细");
 }
 // A value that must be finite to go on.
 inline double Finite(double x, const char* what) {

@@ -1,0 +1,77 @@
+// 设计校核: the finished design judged against the engineer's limits. The run fills a
+// DesignFigures with the few numbers the check needs; CheckDesign turns them into the list
+// of items shown beside the sheet. It reads nothing else and changes nothing, so a caller
+// may judge the same figures again under other limits as often as it likes.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ei {
+
+// The engineer's limits. A mains transformer below 500 W may run 60 K above its ambient on
+// class A/E insulation; its windings usually carry 2 to 6 A/mm² (small cores shed their heat
+// well and sit near the top, large ones near the bottom).
+struct DesignLimits {
+  double allowedRise = 60;       // K
+  double currentDensityMin = 2;  // A/mm²
+  double currentDensityMax = 6;  // A/mm²
+};
+
+// Why a set of limits cannot be used (each limit a positive finite number, the minimum not
+// above the maximum), or nullopt when it can.
+std::optional<std::string> LimitsProblem(const DesignLimits& limits);
+
+enum class Verdict { Pass, Note, Fail };
+
+struct CheckItem {
+  std::string item;   // "K1", "T3", "J12", "efficiency", ...
+  std::string value;  // in the sheet's text form
+  std::string limit;  // "0.9", "60", "2-6"; empty where the item is only shown
+  Verdict verdict = Verdict::Note;
+};
+
+// The windings whose current density is judged, in the order of the check: the primary
+// (untapped), its tap sections 1-2 and 2-3, the secondaries 2 to 8.
+enum class Wound { J1, J12, J23, J2, J3, J4, J5, J6, J7, J8 };
+inline constexpr std::size_t kWoundCount = 10;
+
+struct WindingLoad {
+  bool wound = false;     // the run sized this winding
+  double current = 0;     // A
+  double copperArea = 0;  // bare copper of all strands, mm²
+};
+
+// What the check needs of a finished run; a run that ended early leaves unreached figures
+// marked as such.
+struct DesignFigures {
+  bool fillReached = false;  // the window fill was worked out
+  double K1 = 0, K2 = 0;
+  double T3 = 0;             // temperature rise, K
+  std::array<WindingLoad, kWoundCount> windings{};
+  double P2 = 0, Pm = 0, Pc = 0;  // output, copper loss, iron loss (W)
+  double I0 = 0;                  // no-load current, mA
+  bool regulationReached = false;
+  double regulation = 0;          // actual regulation of winding 2, %
+  double enteredRegulation = 0;   // the assumed regulation typed into the sheet, %
+};
+
+// The design check, items in the order K1, K2, T3, J1, J12, J23, J2..J8, efficiency, I0,
+// regulation, each where it applies.
+std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLimits& limits);
+
+// The worst verdict of the judged items (K1, K2, T3, current densities), without forming a
+// single text: for callers that sift many designs.
+Verdict WorstVerdict(const DesignFigures& figures, const DesignLimits& limits);
+
+// "pass", "note", "fail" (ei-calc) and 通过, 注意, 不通过 (what the engineer reads).
+const char* VerdictName(Verdict v);
+const char* VerdictText(Verdict v);
+
+// Current density of one winding in A/mm², rounded to 0.01 as the check shows it; nullopt
+// when the winding has no copper to speak of.
+std::optional<double> CurrentDensity(const WindingLoad& w);
+
+}  // namespace ei

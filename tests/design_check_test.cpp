@@ -1,0 +1,201 @@
+// 设计校核: each item judged on small fixtures, the limits, and the check of real runs
+// against the sheet the run left.
+#include "design/design_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "design/run_design.h"
+#include "io/case_io.h"
+#include "test_host.h"
+
+namespace ei {
+namespace {
+
+using nlohmann::json;
+
+// A design that meets every default limit: one primary and one secondary.
+DesignFigures Good() {
+  DesignFigures f;
+  f.fillReached = true;
+  f.K1 = 0.8;
+  f.K2 = 0.7;
+  f.T3 = 45;
+  f.windings[static_cast<std::size_t>(Wound::J1)] = {true, 0.1, 0.025};  // 4 A/mm²
+  f.windings[static_cast<std::size_t>(Wound::J2)] = {true, 1, 0.25};     // 4 A/mm²
+  f.P2 = 9;
+  f.Pm = 0.5;
+  f.Pc = 0.5;
+  f.I0 = 20;
+  f.regulationReached = true;
+  f.regulation = 12.5;
+  f.enteredRegulation = 15;
+  return f;
+}
+
+const CheckItem* Find(const std::vector<CheckItem>& items, const std::string& name) {
+  for (const CheckItem& i : items)
+    if (i.item == name) return &i;
+  return nullptr;
+}
+
+struct ItemCase {
+  const char* item;
+  std::function<void(DesignFigures&)> breakIt;
+  Verdict broken;
+  const char* brokenValue;
+};
+
+TEST(DesignCheck, EachItemPassesOnAGoodDesignAndFlagsABadOne) {
+  const DesignLimits defaults;
+  const auto at = [](Wound w) { return static_cast<std::size_t>(w); };
+  const ItemCase cases[] = {
+      {"K1", [](DesignFigures& f) { f.K1 = 0.9; }, Verdict::Fail, "0.9"},
+      {"K2", [](DesignFigures& f) { f.K2 = 0.85; }, Verdict::Fail, "0.85"},
+      {"T3", [](DesignFigures& f) { f.T3 = 60.1; }, Verdict::Fail, "60.1"},
+      {"J1", [&](DesignFigures& f) { f.windings[at(Wound::J1)].current = 0.16; }, Verdict::Note, "6.4"},
+      {"J2", [&](DesignFigures& f) { f.windings[at(Wound::J2)].current = 0.45; }, Verdict::Note, "1.8"},
+  };
+  const std::vector<CheckItem> good = CheckDesign(Good(), defaults);
+  for (const ItemCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    const CheckItem* ok = Find(good, c.item);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->verdict, Verdict::Pass);
+    DesignFigures bad = Good();
+    c.breakIt(bad);
+    const std::vector<CheckItem> items = CheckDesign(bad, defaults);
+    const CheckItem* flagged = Find(items, c.item);
+    ASSERT_NE(flagged, nullptr);
+    EXPECT_EQ(flagged->verdict, c.broken);
+    EXPECT_EQ(flagged->value, c.brokenValue);
+    // Only the broken item changes its verdict.
+    for (std::size_t k = 0; k < items.size(); ++k)
+      if (items[k].item != c.item) EXPECT_EQ(items[k].verdict, good[k].verdict) << items[k].item;
+  }
+}
+
+TEST(DesignCheck, LimitsAreTheEdgesOfTheirItems) {
+  DesignFigures f = Good();
+  f.K1 = 0.89;
+  f.K2 = 0.84;
+  f.T3 = 60;  // exactly the allowed rise passes
+  f.windings[static_cast<std::size_t>(Wound::J1)].current = 0.15;  // exactly 6 A/mm²
+  f.windings[static_cast<std::size_t>(Wound::J2)].current = 0.5;   // exactly 2 A/mm²
+  EXPECT_EQ(WorstVerdict(f, {}), Verdict::Pass);
+  for (const CheckItem& i : CheckDesign(f, {}))
+    if (i.item != "efficiency" && i.item != "I0" && i.item != "regulation")
+      EXPECT_EQ(i.verdict, Verdict::Pass) << i.item;
+}
+
+TEST(DesignCheck, ItemsOrderValuesAndLimits) {
+  DesignFigures f = Good();
+  f.windings[static_cast<std::size_t>(Wound::J1)] = {};
+  f.windings[static_cast<std::size_t>(Wound::J12)] = {true, 0.1, 0.025};
+  f.windings[static_cast<std::size_t>(Wound::J23)] = {true, 0.2, 0.05};
+  f.windings[static_cast<std::size_t>(Wound::J8)] = {true, 0.3, 0.1};
+  std::vector<std::string> names, values, limits;
+  for (const CheckItem& i : CheckDesign(f, {})) {
+    names.push_back(i.item);
+    values.push_back(i.value);
+    limits.push_back(i.limit);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"K1", "K2", "T3", "J12", "J23", "J2", "J8", "efficiency",
+                                             "I0", "regulation"}));
+  EXPECT_EQ(values, (std::vector<std::string>{"0.8", "0.7", "45", "4", "4", "4", "3", "90", "20", "12.5"}));
+  EXPECT_EQ(limits, (std::vector<std::string>{"0.9", "0.85", "60", "2-6", "2-6", "2-6", "2-6", "", "", "15"}));
+  // Efficiency, no-load current and regulation are shown, never judged.
+  EXPECT_EQ(CheckDesign(f, {})[7].verdict, Verdict::Note);
+}
+
+TEST(DesignCheck, EarlyEndsHaveTheItemsTheyReached) {
+  DesignFigures f = Good();
+  f.fillReached = false;
+  f.regulationReached = false;
+  std::vector<std::string> names;
+  for (const CheckItem& i : CheckDesign(f, {})) names.push_back(i.item);
+  EXPECT_EQ(names, (std::vector<std::string>{"T3", "J1", "J2", "efficiency", "I0"}));
+}
+
+TEST(DesignCheck, OtherLimitsChangeOnlyTheVerdicts) {
+  DesignFigures f = Good();
+  DesignLimits strict{40, 4.5, 8};
+  std::vector<CheckItem> a = CheckDesign(f, {}), b = CheckDesign(f, strict);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(Find(b, "T3")->verdict, Verdict::Fail);
+  EXPECT_EQ(Find(b, "J1")->verdict, Verdict::Note);
+  EXPECT_EQ(Find(b, "J1")->limit, "4.5-8");
+  EXPECT_EQ(WorstVerdict(f, strict), Verdict::Fail);
+  for (std::size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k].value, b[k].value);
+}
+
+TEST(DesignCheck, UnusableLimits) {
+  const DesignLimits bad[] = {{0, 2, 6}, {-1, 2, 6}, {60, 0, 6}, {60, 2, -6},
+                              {60, 7, 6}, {INFINITY, 2, 6}, {60, 2, NAN}};
+  for (const DesignLimits& l : bad) EXPECT_TRUE(LimitsProblem(l)) << l.allowedRise << " " << l.currentDensityMin;
+  EXPECT_FALSE(LimitsProblem({}));
+  EXPECT_FALSE(LimitsProblem({60, 3, 3}));
+}
+
+// The check of a real run shows the figures the sheet shows.
+TEST(DesignCheck, RunsCheckWhatTheSheetShows) {
+  DesignSheet sheet;
+  DesignShared shared;
+  test::FakeHost host;
+  RunResult r = RunDesign(sheet, shared, host);
+  ASSERT_EQ(r.outcome, Outcome::Fits);
+  const std::vector<CheckItem> items = CheckDesign(r.figures, {});
+  EXPECT_EQ(Find(items, "K1")->value, sheet[DF::TextK1]);
+  EXPECT_EQ(Find(items, "K2")->value, sheet[DF::TextK2]);
+  EXPECT_EQ(Find(items, "T3")->value, sheet[DF::txtT3]);
+  EXPECT_EQ(Find(items, "I0")->value, sheet[DF::txtI7]);
+  EXPECT_EQ(Find(items, "regulation")->value, sheet[DF::txtU21]);
+  EXPECT_EQ(Find(items, "regulation")->limit, sheet[DF::cboE5]);
+  // J2: the secondary's current over the copper of its strands.
+  const double d2 = std::stod(sheet[DF::txtd20]);
+  const double j2 = std::stod(sheet[DF::cboI2]) / (std::stod(sheet[DF::txtNaa]) * 0.7854 * d2 * d2);
+  EXPECT_NEAR(std::stod(Find(items, "J2")->value), j2, 0.006);
+}
+
+TEST(DesignCheck, CaseLimitsChangeOnlyTheVerdicts) {
+  const std::string design = R"("design": {"TxtEI": "48", "txtH": "26.5", "cboU2": "12"})";
+  json plain = json::parse(io::RunCaseJson("{" + design + "}", "d"));
+  json strict = json::parse(io::RunCaseJson(
+      "{" + design + R"(, "limits": {"allowed_rise": 20, "current_density_min": 5})" + "}", "d"));
+  ASSERT_EQ(plain["checks"].size(), strict["checks"].size());
+  int changed = 0;
+  for (std::size_t k = 0; k < plain["checks"].size(); ++k) {
+    json a = plain["checks"][k], b = strict["checks"][k];
+    changed += a["verdict"] != b["verdict"];
+    if (a["item"] == "T3" || a["item"].get<std::string>()[0] == 'J') {
+      EXPECT_NE(a["limit"], b["limit"]);
+    } else {
+      EXPECT_EQ(a["limit"], b["limit"]);
+    }
+    a.erase("verdict"), b.erase("verdict"), a.erase("limit"), b.erase("limit");
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_GE(changed, 2);
+  plain.erase("checks");
+  strict.erase("checks");
+  EXPECT_EQ(plain, strict);
+}
+
+TEST(DesignCheck, CaseLimitsThatCannotBeUsed) {
+  for (const char* limits : {R"({"allowed_rise": 0})", R"({"allowed_rise": "60"})",
+                             R"({"current_density_min": 7})", R"({"rise": 60})", R"([60])",
+                             R"({"current_density_max": -1})"})
+    EXPECT_THROW(io::RunCaseJson(std::string(R"({"limits": )") + limits + "}", "d"), io::CaseError)
+        << limits;
+}
+
+TEST(DesignCheck, RefusedRunsHaveNoChecks) {
+  json r = json::parse(io::RunCaseJson(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})", "d"));
+  EXPECT_EQ(r["outcome"], "refused");
+  EXPECT_FALSE(r.contains("checks"));
+}
+
+}  // namespace
+}  // namespace ei
