@@ -6,7 +6,7 @@
 #include "design/read_inputs.h"
 #include "model/text_form.h"
 #include "test_host.h"
-#include "windings/resistance.h"
+#include "windings/wire_formulas.h"
 #include "design/winding_steps.h"
 
 namespace ei {

@@ -1,5 +1,6 @@
 #include "design/catalogue_steps.h"
 
+#include "model/constants.h"
 #include "model/text_form.h"
 #include "catalogue/bobbin.h"
 #include "catalogue/core_selection.h"
@@ -9,7 +10,7 @@ namespace ei::catalogue {
 
 void ChooseCore(RunContext& c) {
   DesignState& s = c.s;
-  s.F = 50;
+  s.F = kAutomaticFrequency;
   s.fIsText = false;
   const SelectionRow* row = SelectCore(s.P2, RegulationClass(s.E5));
   if (row == nullptr) Refuse("输出功率超过500瓦，不能自动选择铁心");
@@ -69,7 +70,7 @@ void BobbinWindow(RunContext& c) {
     s.PrimaryArea = s.WindDepth * s.WindWidth;
     s.SecondaryArea = s.PrimaryArea;
     // The 工字 bobbin winds primary and secondaries side by side in one space.
-    s.FillShare = style == BobbinStyle::Gongzi ? 0.45 : 0.9;
+    s.FillShare = style == BobbinStyle::Gongzi ? kGongziFillShare : kFillShare;
     return;
   }
   s.WindWidthSmall = d.WindWidthSmall;
@@ -86,7 +87,7 @@ void BobbinWindow(RunContext& c) {
   }
   s.PrimaryArea = s.WindDepth * s.WindWidth;
   s.SecondaryArea = s.WindDepthSmall * s.WindWidthSmall;
-  s.FillShare = 0.9;
+  s.FillShare = kFillShare;
   // Which winding goes into the big slot: 0 the primary, 1 the secondaries.
   if (c.AskNumber("初级大=0,次级大=1") == 1) std::swap(s.PrimaryArea, s.SecondaryArea);
 }

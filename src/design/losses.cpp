@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/formulas.h"
 #include "model/text_form.h"
 #include "design/winding_steps.h"
 
@@ -12,30 +13,15 @@ void Steel(RunContext& c) {
   steel::SteelLookup(c.shared.EI, c.s.grade, c.sheet.On(Opt::opt3), c.s.Bwork, c.s.steel);
 }
 
-// (f / 50)^1.33. The frequency is the same for every iron loss of a run and mostly from run
-// to run, so the last power is kept (per thread: runs go on in parallel).
-double FrequencyFactor(double F) {
-  thread_local double lastF = 50, lastFactor = std::pow(50.0 / 50, 1.33);
-  if (F != lastF || std::signbit(F) != std::signbit(lastF)) {
-    lastFactor = std::pow(F / 50, 1.33);
-    lastF = F;
-  }
-  return lastFactor;
-}
-
-// Specific loss at 1.5 T and 50 Hz scaled with b squared and f to the 1.33, in whole mW.
-double IronLoss(const RunContext& c, double b) {
-  const DesignState& s = c.s;
-  const double Gc = c.shared.Gc;
-  const double t = b / 1.5;
-  return 0.001 * Int(1000 * Finite(s.steel.Ps * Gc * (t * t) * FrequencyFactor(s.F), "铁损"));
+double IronLossAt(const RunContext& c, double b) {
+  return IronLoss(c.s.steel.Ps, c.shared.Gc, b, c.s.F);
 }
 
 // Flux density that the voltage u drives through N1 turns on the centre leg.
 double FluxOf(const RunContext& c, double u) {
   const DesignState& s = c.s;
   const double H = c.shared.H;
-  return Div(u, 4.44 * s.F * s.w[0].N * 0.96 * s.lam.LegWidth * H, "初级匝数") * 1e6;
+  return Div(u, SineEmfProduct(s.F, s.w[0].N, s.lam.LegWidth, H), "初级匝数") * 1e6;
 }
 
 double Hypot(double a, double b) { return Sqrt(a * a + b * b, "初级电流"); }
@@ -52,7 +38,7 @@ void IronLossAndFirstCurrent(RunContext& c) {
   const bool firstPass = s.designPass == 0;
   if (firstPass) s.Bwork = s.B;
   Steel(c);
-  s.Pc = IronLoss(c, s.B);
+  s.Pc = IronLossAt(c, s.B);
   c.Write(DF::txtPc, s.Pc);
   if (firstPass) {
     // No magnetising current is known yet: the first estimate of I1 takes the load and the
@@ -84,7 +70,7 @@ void NoLoadAndLoadCondition(RunContext& c) {
   s.Bwork = FluxOf(c, s.E1);
   Steel(c);
   s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;
-  s.Pc2 = IronLoss(c, s.Bwork);
+  s.Pc2 = IronLossAt(c, s.Bwork);
   s.I1 = Hypot(s.Iload + s.Pc2 / s.U1, s.Imag);
 }
 
@@ -94,6 +80,7 @@ bool CopperLossAndTemperature(RunContext& c) {
   const double H = c.shared.H;
   const double Gc = c.shared.Gc;
   const bool hot = c.sheet.On(Opt::Opt5);
+  const bool open = c.sheet.On(Opt::Opt21);
   if (!hot) s.Kt = 1;
   // The hot test repeats the losses with the resistances at the temperature found: four
   // rounds in the first pass, one in each later pass, which starts from the last Kt.
@@ -119,25 +106,17 @@ bool CopperLossAndTemperature(RunContext& c) {
     for (int k = kFirstSecondary; k < kWindingCount; ++k) c.Write(kWindingFields[k].turns, w[k].N);
     s.Gw = w[0].G;
     for (int k = 1; k < kWindingCount; ++k) s.Gw += w[k].G;
-    // Cooling surfaces (cm2) of the coil and of the core.
-    s.Scoil = 0.02 * ((L.LegWidth + 3.1416 * L.WinWidth) * L.WinHeight + L.LegWidth * L.WinWidth +
-                      1.57 * (L.WinWidth * L.WinWidth));
-    s.Score = 0.01 * (2 * (L.LamHeight + L.LamWidth) * H - L.LamWidth * H +
-                      2 * (L.LamWidth * L.LamHeight - L.WinHeight * (L.LegWidth + 2 * L.WinWidth)));
-    double X = Div(600 * (s.Pm + s.Pc2) * (1000 * Gc + 1.1 * s.Gw),
-                   (0.59 * s.Gw + 0.48 * 1000 * Gc) * (s.Scoil + s.Score), "铁心与线圈的散热");
-    if (c.sheet.On(Opt::Opt21))
-      s.T3 = 0.063 * Int(10 * X);
-    else
-      s.T3 = 0.1 * Int(9.5 * X);  // the closed adapter case runs hotter
+    s.Scoil = CoilSurface(L);
+    s.Score = CoreSurface(L, H);
+    const double X = HeatFigure(s.Pm, s.Pc2, Gc, s.Gw, s.Scoil, s.Score);
+    s.T3 = open ? OpenRise(X) : AdapterRise(X);
     c.Write(DF::txtT3, s.T3);
-    if (!c.sheet.On(Opt::Opt21) && s.T3 > 150) {
+    if (!open && s.T3 > kAdapterRiseLimit) {
       c.SurfaceLine("温升超过150度计算停止");
       return false;
     }
     if (!hot) return true;
-    // Copper resistance rises by 1/254.5 per degree (234.5 + 20 degrees ambient).
-    s.Kt = (254.5 + s.T3) / 254.5;
+    s.Kt = HotResistanceFactor(s.T3);
     if (round >= rounds) return true;
   }
 }

@@ -1,7 +1,7 @@
 #include "design/magnetic.h"
 
+#include "design/formulas.h"
 #include "model/text_form.h"
-#include "model/winding_fields.h"
 
 namespace ei {
 
@@ -10,28 +10,9 @@ void CoreWeight(RunContext& c) {
   if (lam == nullptr) Refuse("铁心尺寸 EI-" + c.Text(DF::TxtEI) + " 不在铁心片表中");
   DesignState& s = c.s;
   s.lam = *lam;
-  const CoreLamination& L = s.lam;
-  const double H = c.shared.H;
-  // Lamination face less its two windows, times the stack, times 7.85 g/cm3 (mm3 -> kg).
-  double Gc = 0.001 * Int(1000 * ((L.LamHeight * L.LamWidth - 2 * (L.WinWidth * L.WinHeight)) *
-                                  H * 7.85 * 1e-6));
-  c.shared.Gc = static_cast<float>(Gc);
+  c.shared.Gc = static_cast<float>(CoreWeightKg(s.lam, c.shared.H));
   c.WriteSingle(DF::txtG11, c.shared.Gc);
 }
-
-namespace {
-
-// Default flux density: the smaller the core, the harder it may be driven.
-double DefaultFluxDensity(float EI) {
-  double B = 0;
-  if (EI > 0) B = 1.9;
-  if (EI > 34) B = 1.7;
-  if (EI > 40) B = 1.55;
-  if (EI > 57) B = 1.25;
-  return B;
-}
-
-}  // namespace
 
 void FluxAndTurns(RunContext& c) {
   DesignState& s = c.s;
@@ -42,8 +23,8 @@ void FluxAndTurns(RunContext& c) {
     s.Bwork = s.B;
     c.Write(DF::txtB, s.B);
   }
-  // 4.44 f B A: the rms volts of one turn on the centre leg, with stacking factor 0.96.
-  s.Nv = Div(1, 4.44 * s.F * s.B * 0.96 * LegWidth * H, "频率、磁通密度或铁心截面") * 1e6;
+  // One over the rms volts of one turn.
+  s.Nv = Div(1, SineEmfProduct(s.F, s.B, LegWidth, H), "频率、磁通密度或铁心截面") * 1e6;
   Winding& primary = s.w[0];
   primary.N = Int(s.U1 * s.Nv + 0.5);
   if (s.U23 != 0) {
@@ -56,7 +37,7 @@ void FluxAndTurns(RunContext& c) {
     n1IsText = s.n1IsText;
     s.tap23.N = Int((s.U23 / s.U1) * s.W1 + 0.5);
     s.tap12.N = primary.N - s.tap23.N;
-    s.B = 0.001 * Int(1000 * (Div(s.U1, 4.44 * s.F * primary.N * 0.96 * LegWidth * H,
+    s.B = 0.001 * Int(1000 * (Div(s.U1, SineEmfProduct(s.F, primary.N, LegWidth, H),
                                   "频率或初级匝数") * 1e6));
     s.Bwork = s.B;
     c.Write(DF::txtB, s.B);

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "model/text_form.h"
-#include "windings/resistance.h"
+#include "model/constants.h"
+#include "windings/wire_formulas.h"
 
 namespace ei::windings {
 namespace {
@@ -14,41 +15,12 @@ Metal MetalOf(const DesignSheet& sheet, Opt copper, Opt clad) {
   return kAluminium;
 }
 
-// Splits the available overall diameter per turn Da into parallel strands no thicker than
-// Dmax plus 0.07 mm; returns the strand count and leaves Da as one strand's share.
-double StrandSplit(const DesignState& s, double& Da) {
-  const double m = s.Dmax + 0.07;
-  const double n = Int(Div(Da * Da, m * m, "允许最大线径加0.07") + 1);
-  Da = Sqrt(Da * Da / n, "每根导线可用直径");
-  return n;
-}
+double StrandSplit(const DesignState& s, double& Da) { return windings::StrandSplit(s.Dmax, Da); }
 
-// Length of a turn laid directly on the bobbin, mm.
-double BaseTurn(const RunContext& c) {
-  const double H = c.shared.H;
-  return 3 * c.s.MltBase + 2 * H - c.s.MltDeduct;
-}
-
-// Mean turn length (cm) of a winding of cross-section A over windings of cross-section S:
-// the build of a winding is its cross-section over the winding width.
 double MeanTurn(const RunContext& c, double S, double A) {
-  return 0.1 * (BaseTurn(c) + Div(3.5 * (2 * S + A), c.s.WindWidth, "胶芯绕线宽度"));
+  const DesignState& s = c.s;
+  return windings::MeanTurn({s.MltBase, s.MltDeduct, c.shared.H, s.WindWidth}, S, A);
 }
-
-}  // namespace
-
-// Resistance of Np parallel strands (0.005 ohm added before cutting to 0.001 ohm) and
-// weight: 1.1 times the metal (`metalFactor` 1000 instead of 1100 for section 1-2) plus an
-// enamel layer of half the build at 1 g/cm3.
-ResistanceWeight Wire(double Lw, double d, double Np, double Eb, Metal m, double metalFactor) {
-  ResistanceWeight r;
-  r.R = Int(Div(10000 * Lw * m.Kr, Np * (d * d), "并联根数或线径") + 5) * 0.001;
-  const double Gl = m.Kd * metalFactor * 0.7854 * (d * d) + 1000 * 3.1416 * 0.5 * Eb * d;
-  r.G = Int(Lw * Gl * Np + 0.5) * 0.01;
-  return r;
-}
-
-namespace {
 
 void UntappedPrimary(RunContext& c) {
   DesignState& s = c.s;
@@ -64,7 +36,7 @@ void UntappedPrimary(RunContext& c) {
   p.Do = Int(1000 * (p.D + Eb)) * 0.001;
   p.A = p.Do * p.Do * p.N * p.Np;
   const double Lw = MeanTurn(c, 0, p.A) * p.N * 0.001;
-  ResistanceWeight rw = Wire(Lw, p.D, p.Np, Eb, {s.Kd1, s.Kr1}, 1100);
+  ResistanceWeight rw = Wire(Lw, p.D, p.Np, Eb, {s.Kd1, s.Kr1}, kWireMetalFactor);
   p.R = rw.R;
   c.shared.G[0] = static_cast<float>(rw.G);
   p.G = c.shared.G[0];
@@ -98,12 +70,12 @@ void TappedPrimary(RunContext& c) {
   // Section 2-3 is wound first, section 1-2 over it.
   t23.A = t23.Do * t23.Do * t23.N;
   double Lw = MeanTurn(c, 0, t23.A) * t23.N * 0.001;
-  ResistanceWeight rw23 = Wire(Lw, t23.D, 1, t23.Eb, m, 1100);
+  ResistanceWeight rw23 = Wire(Lw, t23.D, 1, t23.Eb, m, kWireMetalFactor);
   t23.R = rw23.R;
   t23.G = rw23.G;
   t12.A = t12.Do * t12.Do * t12.N;
   Lw = MeanTurn(c, t23.A, t12.A) * t12.N * 0.001;
-  ResistanceWeight rw12 = Wire(Lw, t12.D, 1, t12.Eb, m, 1000);
+  ResistanceWeight rw12 = Wire(Lw, t12.D, 1, t12.Eb, m, kSection12MetalFactor);
   t12.R = rw12.R;
   t12.G = rw12.G;
   p.A = t12.A + t23.A;
@@ -135,8 +107,9 @@ void Secondary(RunContext& c, int k, double S) {
   const bool single = IsSingleRow(k);
   double d = w.D;
   if (d == 0) {
-    double Da = Sqrt(Div(0.98 * s.FillShare * s.SecondaryArea * w.U * w.I, s.P2 * w.N,
-                         "次级匝数"),
+    // Each secondary gets the share of the winding area that its power has of the output.
+    double Da = Sqrt(Div(kSecondaryFillShare * s.FillShare * s.SecondaryArea * w.U * w.I,
+                         s.P2 * w.N, "次级匝数"),
                      "次级可用线径");
     w.Np = StrandSplit(s, Da);
     c.Write(f.strands, w.Np);
@@ -161,7 +134,7 @@ void Secondary(RunContext& c, int k, double S) {
   w.Do = s.wire.Dov;
   w.A = w.Do * w.Do * w.N * w.Np;
   const double Lw = MeanTurn(c, S, w.A) * w.N * 0.001;
-  ResistanceWeight rw = Wire(Lw, d, w.Np, s.wire.Eb, {s.Kd2, s.Kr2}, 1100);
+  ResistanceWeight rw = Wire(Lw, d, w.Np, s.wire.Eb, {s.Kd2, s.Kr2}, kWireMetalFactor);
   w.R = rw.R;
   if (single) {
     c.shared.G[k] = static_cast<float>(rw.G);
