@@ -10,6 +10,9 @@
 namespace ei::ui {
 
 void SetupApplication(QApplication& app) {
+  // Where QSettings keeps the banner, the last folder, the windows and the zoom.
+  QCoreApplication::setOrganizationName(QStringLiteral("ei-transformer"));
+  QCoreApplication::setApplicationName(QStringLiteral("ei-transformer"));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
   QFont font = app.font();
   const QString family = QStringLiteral("WenQuanYi Micro Hei");

@@ -46,6 +46,25 @@ class OutcomeItem : public QTableWidgetItem {
 
 }  // namespace
 
+QString CompareDialog::ColumnCaption(Column c) {
+  switch (c) {
+    case kCore: return QStringLiteral("铁心");
+    case kStack: return QStringLiteral("迭厚(mm)");
+    case kFits: return QStringLiteral("结果");
+    case kK1: return QStringLiteral("K1");
+    case kK2: return QStringLiteral("K2");
+    case kB: return QStringLiteral("B(T)");
+    case kT3: return QStringLiteral("温升(°C)");
+    case kPc: return QStringLiteral("铁损(W)");
+    case kPm: return QStringLiteral("铜损(W)");
+    case kGc: return QStringLiteral("铁心重(Kg)");
+    case kWire: return QStringLiteral("线重(g)");
+    case kPrice: return QStringLiteral("价格(元)");
+    case kColumnCount: break;
+  }
+  return {};
+}
+
 QString FitsText(Outcome outcome) {
   switch (outcome) {
     case Outcome::Fits: return QStringLiteral("能绕下");
@@ -61,15 +80,12 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   setWindowTitle(QStringLiteral("铁心比较"));
   auto* root = new QVBoxLayout(this);
   root->addWidget(new QLabel(QStringLiteral("本设计在每种铁心和库存迭厚上的结果（单价取成本计算单）。"
-                                            "点击列标题排序，双击一行取用该铁心。"),
+                                            "点击列标题排序；双击一行（或按回车）把该设计取到设计单上并计算。"),
                              this));
   table_ = new QTableWidget(static_cast<int>(options.size()), kColumnCount, this);
   table_->setObjectName(QStringLiteral("compareTable"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("铁心"), QStringLiteral("迭厚(mm)"), QStringLiteral("结果"),
-                                     QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("B(T)"),
-                                     QStringLiteral("温升(°C)"), QStringLiteral("铜损(W)"), QStringLiteral("铁损(W)"),
-                                     QStringLiteral("铁心重(Kg)"), QStringLiteral("线重(g)"),
-                                     QStringLiteral("价格(元)")});
+  for (int c = 0; c < kColumnCount; ++c)
+    table_->setHorizontalHeaderItem(c, new QTableWidgetItem(ColumnCaption(static_cast<Column>(c))));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,8 +101,10 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
     table_->setItem(r, kCore, core);
     table_->setItem(r, kStack, new NumberItem(o.stack));
     table_->setItem(r, kFits, new OutcomeItem(o));
-    const std::string* numbers[] = {&o.K1, &o.K2, &o.B, &o.T3, &o.Pc, &o.Pm, &o.Gc, &o.wireWeight, &o.price};
-    for (int c = kK1; c < kColumnCount; ++c) table_->setItem(r, c, new NumberItem(*numbers[c - kK1]));
+    const std::pair<Column, const std::string*> numbers[] = {
+        {kK1, &o.K1}, {kK2, &o.K2}, {kB, &o.B},   {kT3, &o.T3},           {kPc, &o.Pc},
+        {kPm, &o.Pm}, {kGc, &o.Gc}, {kWire, &o.wireWeight}, {kPrice, &o.price}};
+    for (const auto& [column, text] : numbers) table_->setItem(r, column, new NumberItem(*text));
   }
   // Smallest core first, each core's stacks in stock order (the sort keeps the order of equals).
   table_->horizontalHeader()->setSortIndicator(kCore, Qt::AscendingOrder);

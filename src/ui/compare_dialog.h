@@ -1,5 +1,6 @@
 // "铁心比较": the design of the sheet on every catalogued core and stocked stack, in a table
-// that sorts on any column. A double click on a row chooses that core and stack.
+// that sorts on any column. A double click (or Enter) on a row chooses that core and stack;
+// the program then designs it on the sheet.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +19,9 @@ class CompareDialog : public QDialog {
   enum Column { kCore, kStack, kFits, kK1, kK2, kB, kT3, kPc, kPm, kGc, kWire, kPrice, kColumnCount };
 
   CompareDialog(const std::vector<CoreOption>& options, QWidget* parent);
+
+  // The heading of a column ("铜损(W)" heads the copper loss `Pm`, "铁损(W)" the iron loss `Pc`).
+  static QString ColumnCaption(Column c);
 
   QTableWidget* Table() const { return table_; }
   // The core and stack of the row double-clicked ("" while none is).

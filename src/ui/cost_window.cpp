@@ -2,19 +2,25 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/print_service.h"
 #include "ui/qt_host.h"
+#include "ui/shortcuts.h"
 
 namespace ei::ui {
 namespace {
 
 constexpr std::array<std::string_view, 8> kRows = {"P1", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
 constexpr std::array<std::string_view, 4> kColumns = {"线径(mm)", "导线重量(g)", "铜线单价 元/Kg", "铜线价(元）"};
+
+// The unit-price column, winding 1 to 8.
+constexpr CF kPrices[] = {CF::txtX1, CF::txtX2, CF::txtX3, CF::txtX4, CF::txtX5, CF::txtX6, CF::txtX7, CF::txtX8};
 
 template <std::size_t N>
 int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
@@ -28,7 +34,7 @@ int IndexOf(const std::array<std::string_view, N>& list, std::string_view s) {
 CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
     : SheetWindow(QStringLiteral("Form2"), QSize(Twips(8880), Twips(6990))),
       book_(book), host_(host), print_(print) {
-  auto* root = new QVBoxLayout(this);
+  auto* root = new QVBoxLayout(Paper());
   root->setContentsMargins(14, 8, 14, 10);
   root->setSpacing(7);
 
@@ -48,12 +54,23 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   core->addWidget(Caption(Def(CF::txtH).caption, this));
   core->addWidget(Field(CF::txtH, 44));
   core->addSpacing(24);
-  core->addWidget(Caption(QStringLiteral("工作频率：50Hz"), this));
+  frequency_ = Caption(QStringLiteral("工作频率：50Hz"), this);
+  frequency_->setObjectName(QStringLiteral("frequency"));
+  core->addWidget(frequency_);
   core->addSpacing(24);
   core->addWidget(Caption(Def(CF::cboH50).caption, this));
   core->addWidget(Field(CF::cboH50, 64));
   core->addStretch(1);
   root->addLayout(core);
+  // A design that did not fit or stopped early is still priced, as the sheet prices it;
+  // this line says so.
+  outcome_ = Caption(QString(), this);
+  outcome_->setObjectName(QStringLiteral("designOutcome"));
+  QPalette warn = outcome_->palette();
+  warn.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+  outcome_->setPalette(warn);
+  outcome_->setFont(Sized(font(), 9, true));
+  root->addWidget(outcome_);
   root->addWidget(Rule(this));
 
   // The wire of every winding and its price.
@@ -81,7 +98,20 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   auto* tableRow = new QHBoxLayout;
   tableRow->addStretch(1);
   tableRow->addLayout(table);
-  tableRow->addStretch(2);
+  auto* same = new QPushButton(QStringLiteral("全部同价"), this);
+  same->setObjectName(QStringLiteral("cmdSamePrice"));
+  same->setAccessibleName(same->text());
+  same->setAccessibleDescription(same->objectName());
+  same->setToolTip(QStringLiteral("把当前行（或 P1）的铜线单价填入每个有绕组的行"));
+  same->setFixedSize(70, 26);
+  same->setAutoDefault(false);
+  same->setFocusPolicy(Qt::ClickFocus);
+  auto* side = new QVBoxLayout;
+  side->addStretch(1);
+  side->addWidget(same);
+  tableRow->addSpacing(4);
+  tableRow->addLayout(side);
+  tableRow->addStretch(1);
   root->addLayout(tableRow);
   root->addWidget(Rule(this));
 
@@ -126,6 +156,33 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(printButton, &QPushButton::clicked, this, [this] { PrintImage(); });
   connect(exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
+  connect(same, &QPushButton::clicked, this, &CostWindow::SamePrice);
+  // The price field last in use is the one "全部同价" copies.
+  for (CF f : kPrices) cells_[static_cast<std::size_t>(f)].edit->installEventFilter(this);
+  InstallReturnKeys(Paper(), calculate);
+  Show(book_.cost);
+  FinishSheet();
+}
+
+bool CostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (CF f : kPrices)
+      if (watched == cells_[static_cast<std::size_t>(f)].edit) lastPrice_ = f;
+  }
+  return SheetWindow::eventFilter(watched, event);
+}
+
+void CostWindow::SamePrice() {
+  ReadInto(book_.cost);
+  const std::string price = book_.cost[lastPrice_];
+  bool any = false;
+  for (std::size_t k = 0; k < std::size(kPrices); ++k) {
+    if (book_.shared.D[k] == 0) continue;
+    book_.cost[kPrices[k]] = price;
+    any = true;
+  }
+  // Before any design the sheet has the primary and the first secondary.
+  if (!any) book_.cost[CF::txtX1] = book_.cost[CF::txtX2] = price;
   Show(book_.cost);
 }
 
@@ -160,12 +217,24 @@ cost::CostResult CostWindow::Calculate() {
   ReadInto(book_.cost);
   cost::CostResult result = cost::RunCost(book_.cost, book_.shared, host_.LongDate());
   Show(book_.cost);
+  if (result.done) {
+    frequency_->setText(QStringLiteral("工作频率：") + next_.frequency + QStringLiteral("Hz"));
+    switch (next_.outcome) {
+      case Outcome::DoesNotFit:
+        outcome_->setText(QStringLiteral("注意：所计价的设计绕不下（槽满率超限），计算未完成。"));
+        break;
+      case Outcome::TemperatureStop:
+        outcome_->setText(QStringLiteral("注意：所计价的设计温升超过150度，计算已停止。"));
+        break;
+      default: outcome_->clear(); break;
+    }
+  }
   if (!result.done) QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
   return result;
 }
 
 QString CostWindow::PrintImage() {
-  return PrintSheetImage(this, SheetImage(), print_, QStringLiteral("EI-cost.pdf"));
+  return PrintSheet(this, print_, QStringLiteral("EI-cost.pdf"));
 }
 
 }  // namespace ei::ui

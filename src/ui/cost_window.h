@@ -6,15 +6,24 @@
 
 #include "model/sheet_model.h"
 #include "cost/cost_sheet.h"
+#include "design/run_context.h"
 #include "ui/sheet_widgets.h"
 #include "ui/sheet_window.h"
 
+class QLabel;
 class QPushButton;
 
 namespace ei::ui {
 
 class QtHost;
 struct PrintSettings;
+
+// What the cost sheet says of the design it prices: the frequency the run designed for and
+// how the run ended.
+struct PricedDesign {
+  QString frequency = QStringLiteral("50");
+  Outcome outcome = Outcome::Fits;
+};
 
 class CostWindow : public SheetWindow {
   Q_OBJECT
@@ -31,9 +40,19 @@ class CostWindow : public SheetWindow {
   // and says why in a message box.
   cost::CostResult Calculate();
   QString PrintImage();
+  // The last design run; the sheet shows it with its next "计算".
+  void SetDesign(const PricedDesign& design) { next_ = design; }
+  // "全部同价": the unit price of the row with the focus (P1 when the focus is in no price
+  // field) into every row whose winding has wire in the last design.
+  void SamePrice();
+  QLabel* FrequencyLabel() const { return frequency_; }
+  QLabel* OutcomeLine() const { return outcome_; }
 
  signals:
   void exitRequested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* Field(CF f, int width = 0);
@@ -44,6 +63,10 @@ class CostWindow : public SheetWindow {
   const PrintSettings& print_;
   std::array<FieldCell, kCostFieldCount> cells_{};
   std::vector<QWidget*> tabChain_;
+  QLabel* frequency_ = nullptr;
+  QLabel* outcome_ = nullptr;
+  PricedDesign next_;
+  CF lastPrice_ = CF::txtX1;
 };
 
 }  // namespace ei::ui

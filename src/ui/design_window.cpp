@@ -9,8 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/text_form.h"
+#include "ui/app_settings.h"
 #include "ui/print_service.h"
+#include "ui/shortcuts.h"
 #include "ui/qt_host.h"
+#include "ui/report_painter.h"
 
 namespace ei::ui {
 namespace {
@@ -36,7 +40,7 @@ QString WithoutBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
 DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report, const PrintSettings& print)
     : SheetWindow(QStringLiteral("Form1"), QSize(Twips(11880), Twips(8490))),
       book_(book), host_(host), report_(report), print_(print) {
-  auto* root = new QVBoxLayout(this);
+  auto* root = new QVBoxLayout(Paper());
   root->setContentsMargins(10, 5, 10, 6);
   root->setSpacing(3);
   BuildHeader(root);
@@ -61,14 +65,57 @@ DesignWindow::DesignWindow(Workbook& book, QtHost& host, ReportDocument& report,
 
   for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
   tabChain_.front()->setFocus();
+  for (DF f : kCarriedOver) {
+    connect(Cell(f).edit, &QLineEdit::textEdited, this, [this, f] { MarkCarriedOver(f, false); });
+  }
+  InstallReturnKeys(Paper(), findChild<QPushButton*>(QStringLiteral("cmdcaculate")));
+  SetSecondariesOpen(settings::SecondariesOpen());
   Show(book_.design);
+  FinishSheet();
+}
+
+void DesignWindow::SetSecondariesOpen(bool open) {
+  secondariesOpen_ = open;
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+    const FieldDef& def = DesignFields()[i];
+    if (def.Is(kLocked)) SetLocked(cells_[i], !open);
+  }
+  for (DF f : kCarriedOver) MarkCarriedOver(f, carried_[static_cast<std::size_t>(f)]);
+}
+
+bool DesignWindow::IsCarriedOver(DF f) const { return carried_[static_cast<std::size_t>(f)]; }
+
+void DesignWindow::MarkCarriedOver(DF f, bool carried) {
+  carried_[static_cast<std::size_t>(f)] = carried;
+  const FieldCell& cell = Cell(f);
+  if (Def(f).Is(kLocked) && !secondariesOpen_) {
+    cell.widget->setToolTip(QString());
+    return;  // locked rows keep their read-only look
+  }
+  QPalette pal = cell.widget->palette();
+  pal.setColor(QPalette::Base, QColor::fromRgb(carried ? paper::kCarried : paper::kInput));
+  cell.widget->setPalette(pal);
+  cell.widget->setToolTip(carried ? QStringLiteral("上次计算留下的值：下次“计算”沿用它；“清  零”把它设回 0，"
+                                                   "下次计算重新确定。")
+                                  : QString());
+}
+
+void DesignWindow::MarkCarriedOverFromSheet() {
+  for (DF f : kCarriedOver) {
+    const std::optional<double> v = ParseDouble(book_.design[f]);
+    MarkCarriedOver(f, v.has_value() && *v != 0);
+  }
+}
+
+void DesignWindow::ClearCarriedOverMarks() {
+  for (DF f : kCarriedOver) MarkCarriedOver(f, false);
 }
 
 QWidget* DesignWindow::Field(DF f, int width) {
   FieldCell& cell = cells_[static_cast<std::size_t>(f)];
   cell = MakeField(Def(f), this);
   if (width > 0) cell.widget->setFixedWidth(width);
-  if (cell.widget->focusPolicy() != Qt::NoFocus && cell.widget->isEnabled()) tabChain_.push_back(cell.widget);
+  tabChain_.push_back(cell.widget);  // locked and result cells stay in the chain; Tab passes them by
   return cell.widget;
 }
 
@@ -299,25 +346,54 @@ void DesignWindow::Show(const DesignSheet& sheet) {
 
 RunResult DesignWindow::Calculate() {
   ReadInto(book_.design);
+  // The frequency the run designs for: with the core chosen automatically the calculation
+  // works at 50 Hz whatever the field says.
+  const std::optional<double> size = ParseDouble(book_.design[DF::TxtEI]);
+  const QString frequency = size && *size == 0 ? QStringLiteral("50") : Q(book_.design[DF::cboF1]);
   report_.SetDialogParent(this);
-  report_.NewRun();
+  report_.NewRun([this] {
+    return ReportHeading{Q(book_.design[DF::Text15]),
+                         QStringLiteral("EI-") + Q(book_.design[DF::TxtEI]) + QStringLiteral(" × ") +
+                             Q(book_.design[DF::txtH]),
+                         Q(book_.design[DF::txtRO])};
+  });
   host_.SetPromptOwner(this, [this] { Show(book_.design); });
+  host_.SetPrefill([this](const QString& prompt) { return CatalogueValue(prompt); });
   RunResult result = RunDesign(book_.design, book_.shared, host_, scratch_);
   host_.SetPromptOwner(this, nullptr);
+  host_.SetPrefill(nullptr);
   Show(book_.design);
-  if (result.outcome == Outcome::Refused)
+  if (result.outcome == Outcome::Refused) {
     QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
+  } else {
+    MarkCarriedOverFromSheet();
+    emit designed(result, frequency);
+  }
   return result;
+}
+
+QString DesignWindow::CatalogueValue(const QString& prompt) const {
+  // The bobbin prompts follow the surface line that shows the catalogue value: the caption
+  // immediately followed by the value.
+  const std::string caption = prompt.toStdString();
+  const auto& lines = book_.design.surface;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->size() <= caption.size() || it->compare(0, caption.size(), caption) != 0) continue;
+    const std::string value = it->substr(caption.size());
+    if (ParseDouble(value)) return QString::fromStdString(value);
+  }
+  return {};
 }
 
 void DesignWindow::Clear() {
   ReadInto(book_.design);
   ClearDesignSheet(book_.design);
   Show(book_.design);
+  ClearCarriedOverMarks();
 }
 
 QString DesignWindow::PrintImage() {
-  return PrintSheetImage(this, SheetImage(), print_, QStringLiteral("EI-design.pdf"));
+  return PrintSheet(this, print_, QStringLiteral("EI-design.pdf"));
 }
 
 }  // namespace ei::ui

@@ -43,11 +43,23 @@ class DesignWindow : public SheetWindow {
   RunResult Calculate();
   // "清  零".
   void Clear();
+  // Rows S2 to S7 open for input (or locked, as the sheet stands).
+  void SetSecondariesOpen(bool open);
+  bool SecondariesOpen() const { return secondariesOpen_; }
+  // The inputs that a run fills in and the next run keeps (the wire diameters, the flux
+  // density, the primary turns): "清  零" sets them to 0, so that the next run sizes them
+  // afresh. While one holds a value from the last run it is tinted and says so.
+  static constexpr DF kCarriedOver[] = {DF::txtd10, DF::txtd20, DF::txtd12, DF::txtd30, DF::txtd40, DF::txtd50,
+                                        DF::txtd60, DF::txtd90, DF::txtd80, DF::txtd23, DF::txtB,   DF::txtW1};
+  bool IsCarriedOver(DF f) const;
+  void ClearCarriedOverMarks();
   // "打 印": the image of the sheet to the printer; returns the printer or file printed to.
   QString PrintImage();
 
  signals:
   void exitRequested();
+  // A run that was not refused: its outcome and the frequency it designed for.
+  void designed(const RunResult& result, const QString& frequency);
 
  private:
   void BuildHeader(QVBoxLayout* root);
@@ -57,6 +69,10 @@ class DesignWindow : public SheetWindow {
   void BuildResultsAndCommands(QVBoxLayout* root);
   QWidget* Field(DF f, int width = 0);
   QPushButton* Command(const char* name, const char* caption);
+  void MarkCarriedOver(DF f, bool carried);
+  void MarkCarriedOverFromSheet();
+  // The catalogue value the surface shows for a bobbin prompt ("" when none).
+  QString CatalogueValue(const QString& prompt) const;
 
   Workbook& book_;
   QtHost& host_;
@@ -68,6 +84,8 @@ class DesignWindow : public SheetWindow {
   std::array<OptionFrame*, kFrameCount> frames_{};
   SheetSurface* surface_ = nullptr;
   std::vector<QWidget*> tabChain_;
+  std::array<bool, kDesignFieldCount> carried_{};
+  bool secondariesOpen_ = false;
 };
 
 }  // namespace ei::ui

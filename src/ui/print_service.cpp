@@ -1,6 +1,8 @@
 #include "ui/print_service.h"
 
 #include <QDir>
+#include <QPagedPaintDevice>
+#include <utility>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QMessageBox>
@@ -11,6 +13,8 @@
 #include <QWidget>
 
 #include "ui/file_dialogs.h"
+#include "ui/report_painter.h"
+#include "ui/sheet_window.h"
 
 namespace ei::ui {
 namespace {
@@ -61,25 +65,30 @@ QString SuggestedPdfPath(const QString& fileName) {
   return QDir::home().filePath(fileName);
 }
 
-QString PrintSheetImage(QWidget* sheet, const QPixmap& image, const PrintSettings& settings,
-                        const QString& pdfName) {
+QString PrintSheet(SheetWindow* sheet, const PrintSettings& settings, const QString& pdfName) {
   QString target;
   std::unique_ptr<QPrinter> printer = MakePrinter(settings, sheet, pdfName, target);
   if (!printer) return {};
-  printer->setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape
-                                                             : QPageLayout::Portrait);
-  QPainter painter;
-  if (!painter.begin(printer.get())) {
+  if (!PaintSheetPages({sheet}, *printer)) {
     QMessageBox::warning(sheet, sheet->windowTitle(), QStringLiteral("无法打印到 ") + target);
     return {};
   }
-  const QRect page = painter.viewport();
-  QSize size = image.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(QRect(QPoint(page.x() + (page.width() - size.width()) / 2, page.y()), size), image);
-  painter.end();
   return target;
+}
+
+bool PaintSheetPages(const std::vector<SheetWindow*>& sheets, QPagedPaintDevice& device) {
+  PreparePage(device);
+  device.setPageOrientation(QPageLayout::Landscape);
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  bool first = true;
+  for (SheetWindow* sheet : sheets) {
+    if (!first) device.newPage();
+    first = false;
+    sheet->PaintSheet(painter, QRectF(painter.viewport()));
+  }
+  painter.end();
+  return true;
 }
 
 ReportDocument::ReportDocument(const PrintSettings& settings) : settings_(settings) {}
@@ -90,6 +99,7 @@ bool ReportDocument::Open() {
   if (painter_) return true;
   if (declined_) return false;
   printer_ = MakePrinter(settings_, dialogParent_, QStringLiteral("EI-report.pdf"), target_);
+  if (printer_) PreparePage(*printer_);
   if (!printer_) {
     declined_ = true;
     QMessageBox::information(dialogParent_, QStringLiteral("数据报告"),
@@ -105,31 +115,27 @@ bool ReportDocument::Open() {
                          QStringLiteral("无法打印到 ") + target_);
     return false;
   }
-  QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(10);
-  painter_->setFont(font);
-  y_ = 0;
-  pages_ = 1;
+  paper_ = std::make_unique<ReportPainter>(*painter_, *printer_);
   return true;
 }
 
+void ReportDocument::NewRun(std::function<ReportHeading()> heading) {
+  declined_ = false;
+  heading_ = std::move(heading);
+}
+
+
+
 void ReportDocument::AddLine(const QString& line) {
   if (!Open()) return;
-  const QFontMetricsF metrics(painter_->font(), printer_.get());
-  const double height = metrics.lineSpacing();
-  const QRectF page = painter_->viewport();
-  if (y_ > 0 && y_ + height > page.height()) {
-    printer_->newPage();
-    ++pages_;
-    y_ = 0;
-  }
-  painter_->drawText(QPointF(0, y_ + metrics.ascent()), line);
-  y_ += height;
+  if (heading_) paper_->Heading(std::exchange(heading_, nullptr)());
+  paper_->Line(line);
+  pages_ = paper_->Pages();
   lines_.push_back(line);
 }
 
 void ReportDocument::End() {
+  paper_.reset();
   if (painter_) painter_->end();
   painter_.reset();
   printer_.reset();

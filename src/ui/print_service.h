@@ -7,13 +7,19 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPixmap;
 class QPrinter;
 class QWidget;
 
 namespace ei::ui {
+
+class ReportPainter;
+class SheetWindow;
+struct ReportHeading;
 
 // How the program reaches the printer; the hooks let tests print to a file without dialogs.
 struct PrintSettings {
@@ -29,11 +35,14 @@ PrintSettings DefaultPrintSettings();
 // A file in the home directory, for the file dialog's first suggestion.
 QString SuggestedPdfPath(const QString& fileName);
 
-// Prints `image` (a sheet with all field texts as shown), scaled to the page, to the default
-// printer, or to a PDF file when there is no printer; `sheet` owns the dialogs. Returns what it
-// wrote to ("" when the engineer cancelled the file dialog); the job is spooled before it returns.
-QString PrintSheetImage(QWidget* sheet, const QPixmap& image, const PrintSettings& settings,
-                        const QString& pdfName);
+// Prints the sheet with all field texts as shown, drawn at the printer's resolution and
+// scaled to the page inside 15 mm margins, to the default printer, or to a PDF file when
+// there is no printer; `sheet` owns the dialogs. Returns what it wrote to ("" when the
+// engineer cancelled the file dialog); the job is spooled before it returns.
+QString PrintSheet(SheetWindow* sheet, const PrintSettings& settings, const QString& pdfName);
+
+// Paints each sheet on a page of its own (landscape A4, 15 mm margins) onto `device`.
+bool PaintSheetPages(const std::vector<SheetWindow*>& sheets, QPagedPaintDevice& device);
 
 // The current print document of the data report: opened at the first line, a new page when
 // the page is full, ended by End() (when the application exits).
@@ -46,7 +55,8 @@ class ReportDocument {
 
   void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
   // A new press of "计算": a file dialog cancelled in an earlier run may be offered again.
-  void NewRun() { declined_ = false; }
+  // `heading` gives the run's heading when its first report line is printed.
+  void NewRun(std::function<ReportHeading()> heading = nullptr);
   void AddLine(const QString& line);
   // Ends the document: the printer receives the job, or the PDF file is completed.
   void End();
@@ -63,9 +73,10 @@ class ReportDocument {
   QWidget* dialogParent_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<ReportPainter> paper_;
+  std::function<ReportHeading()> heading_;
   QString target_;
   QStringList lines_;
-  double y_ = 0;
   int pages_ = 0;
   bool declined_ = false;
 };

@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <QInputDialog>
+#include <QDialogButtonBox>
 #include <QLocale>
+#include <QPushButton>
+
+#include "model/text_form.h"
 
 #include "ui/print_service.h"
 
@@ -13,16 +17,35 @@ void QtHost::SetPromptOwner(QWidget* owner, std::function<void()> beforePrompt) 
   beforePrompt_ = std::move(beforePrompt);
 }
 
+void QtHost::PresetAnswer(std::string prompt, std::string answer) {
+  preset_.emplace(std::move(prompt), std::move(answer));
+}
+
 std::optional<std::string> QtHost::Prompt(std::string_view text) {
+  if (preset_) {
+    std::optional<std::pair<std::string, std::string>> preset = std::exchange(preset_, std::nullopt);
+    if (preset->first == text) return preset->second;
+  }
   if (beforePrompt_) beforePrompt_();
+  const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   QInputDialog dialog(owner_);
   dialog.setWindowTitle(QStringLiteral("EI 型变压器设计"));
-  dialog.setLabelText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  dialog.setLabelText(label);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setOkButtonText(QStringLiteral("确定"));
   dialog.setCancelButtonText(QStringLiteral("取消"));
+  // Every prompt of the calculation asks for a number: "确定" waits for one, so a typo is
+  // caught here and not after the last prompt, when the whole run would be refused.
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  QPushButton* ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+  auto check = [ok](const QString& answer) {
+    if (ok) ok->setEnabled(ParseDouble(answer.trimmed().toStdString()).has_value());
+  };
+  QObject::connect(&dialog, &QInputDialog::textValueChanged, &dialog, check);
+  dialog.setTextValue(prefill_ ? prefill_(label) : QString());
+  check(dialog.textValue());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.textValue().toStdString();
+  return dialog.textValue().trimmed().toStdString();
 }
 
 void QtHost::ReportLine(std::string_view line) {

@@ -2,7 +2,10 @@
 // the system's long date.
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@ class QtHost final : public Host {
   // The window the prompts belong to, and what to bring up to date on it before a prompt
   // opens (the engineer answers while looking at the sheet as the run has filled it so far).
   void SetPromptOwner(QWidget* owner, std::function<void()> beforePrompt);
+  // The text a prompt opens with (the catalogue value a bobbin prompt offers to change);
+  // "" for an empty answer.
+  void SetPrefill(std::function<QString(const QString& prompt)> prefill) { prefill_ = std::move(prefill); }
+  // Answers the next prompt showing `prompt` with `answer` without asking, once: a design
+  // taken from the core comparison keeps the answer the comparison was made with.
+  void PresetAnswer(std::string prompt, std::string answer);
 
   std::optional<std::string> Prompt(std::string_view text) override;
   void ReportLine(std::string_view line) override;
@@ -30,6 +39,8 @@ class QtHost final : public Host {
   ReportDocument& report_;
   QWidget* owner_ = nullptr;
   std::function<void()> beforePrompt_;
+  std::function<QString(const QString&)> prefill_;
+  std::optional<std::pair<std::string, std::string>> preset_;
 };
 
 // Passes the prompts and the date on to another host and keeps the report lines itself, for a

@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
-#include <QTextOption>
+#include <QScrollBar>
 #include <cmath>
 
 #include "model/text_form.h"
@@ -75,15 +75,22 @@ FieldCell MakeField(const FieldDef& def, QWidget* parent) {
 
   switch (KindOf(def)) {
     case CellKind::Input: Paint(cell.widget, paper::kInput, 0x000000); break;
-    case CellKind::Result: Paint(cell.widget, paper::kResult, 0x000000); break;
-    case CellKind::Locked:
-      Paint(cell.widget, paper::kLockedBase, paper::kLockedText);
-      cell.edit->setReadOnly(true);
-      if (cell.combo) cell.combo->setEnabled(false);
-      else cell.widget->setFocusPolicy(Qt::NoFocus);
+    case CellKind::Result:
+      Paint(cell.widget, paper::kResult, 0x000000);
+      // Out of the Tab chain, still selectable and copyable with the mouse.
+      cell.widget->setFocusPolicy(Qt::ClickFocus);
       break;
+    case CellKind::Locked: SetLocked(cell, true); break;
   }
   return cell;
+}
+
+void SetLocked(const FieldCell& cell, bool locked) {
+  if (locked) Paint(cell.widget, paper::kLockedBase, paper::kLockedText);
+  else Paint(cell.widget, paper::kInput, 0x000000);
+  cell.edit->setReadOnly(locked);
+  if (cell.combo) cell.combo->setEnabled(!locked);
+  else cell.widget->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 QLabel* Caption(const QString& text, QWidget* parent, bool note) {
@@ -148,15 +155,70 @@ void OptionFrame::dropEvent(QDropEvent* event) {
   emit resetByDrop();
 }
 
-SheetSurface::SheetSurface(QWidget* parent) : QFrame(parent) {
+double SheetZoomOf(const QWidget* w) {
+  for (; w != nullptr; w = w->parentWidget()) {
+    const QVariant z = w->property("sheetZoom");
+    if (z.isValid()) return z.toDouble();
+  }
+  return 1;
+}
+
+// The lines themselves, as large as they need; the scroll area around them shows a part.
+class SheetSurface::LinesView : public QWidget {
+ public:
+  explicit LinesView(SheetSurface* surface) : QWidget(surface), surface_(surface) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  // Width of the longest line and height of all lines, with the margins.
+  QSize Needed() const {
+    const QFontMetrics m(surface_->LineFont());
+    int wide = 0;
+    for (const QString& line : surface_->Lines()) wide = std::max(wide, m.horizontalAdvance(line));
+    const int z = Margin();
+    return QSize(wide + 3 * z, static_cast<int>(surface_->Lines().size()) * m.lineSpacing() + 2 * z);
+  }
+  int Margin() const { return static_cast<int>(std::lround(4 * SheetZoomOf(surface_))); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(surface_->LineFont());
+    p.setPen(Qt::black);
+    const QFontMetrics m(p.font());
+    const int left = 2 * Margin();
+    int y = Margin();
+    for (const QString& line : surface_->Lines()) {
+      p.drawText(left, y + m.ascent(), line);
+      y += m.lineSpacing();
+    }
+  }
+
+ private:
+  SheetSurface* surface_;
+};
+
+SheetSurface::SheetSurface(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("surface"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   setAccessibleName(QStringLiteral("图面文字"));
-  setAutoFillBackground(true);
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Rgb(paper::kSurface));
+  pal.setColor(QPalette::Base, Rgb(paper::kSurface));
   setPalette(pal);
-  setFrameShape(QFrame::NoFrame);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setPalette(pal);
+  view_ = new LinesView(this);
+  view_->setAutoFillBackground(false);
+  setWidget(view_);
+}
+
+QFont SheetSurface::LineFont() const {
+  QFont f = font();
+  f.setPointSizeF(points_ * SheetZoomOf(this));
+  return f;
 }
 
 void SheetSurface::SetLines(const std::vector<std::string>& lines, int fontPoints) {
@@ -168,39 +230,26 @@ void SheetSurface::SetLines(const std::vector<std::string>& lines, int fontPoint
   points_ = fontPoints;
   setAccessibleDescription(lines_.join(QLatin1Char('\n')));
   setToolTip(lines_.join(QLatin1Char('\n')));
-  update();
+  Relayout();
 }
 
-void SheetSurface::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
-  QPainter p(this);
-  p.setPen(Rgb(paper::kRule));
-  p.drawLine(0, 0, 0, height() - 1);
-  QFont f = font();
-  f.setPointSize(points_);
-  p.setFont(f);
-  p.setPen(Qt::black);
-  const QRect area = rect().adjusted(8, 4, -4, -4);
-  // A line too long for the area breaks where a line may break ("胶芯绕线宽度(大)" / "(mm)11"),
-  // inside a word only when the word alone is too long.
-  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  std::vector<int> heights;
-  int total = 0;
-  for (const QString& line : lines_) {
-    const QRectF box = p.boundingRect(QRectF(0, 0, area.width(), 10000), line.isEmpty() ? QStringLiteral(" ") : line,
-                                      option);
-    heights.push_back(static_cast<int>(std::ceil(box.height())));
-    total += heights.back();
-  }
-  // The newest lines stay in view when the lines outgrow the area.
-  int y = area.top() + std::min(0, area.height() - total);
-  p.setClipRect(area);
-  for (qsizetype i = 0; i < lines_.size(); ++i) {
-    const int h = heights[static_cast<std::size_t>(i)];
-    if (y + h > area.top()) p.drawText(QRectF(area.left(), y, area.width(), h), lines_[i], option);
-    y += h;
-  }
+void SheetSurface::Relayout() {
+  const QSize needed = view_->Needed();
+  view_->resize(needed.expandedTo(maximumViewportSize() - QSize(1, 1)).expandedTo(QSize(1, 1)));
+  view_->update();
+  // The newest line in view, the lines' beginnings at the left.
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  horizontalScrollBar()->setValue(0);
+}
+
+void SheetSurface::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  Relayout();
+}
+
+void SheetSurface::changeEvent(QEvent* event) {
+  QScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Relayout();
 }
 
 }  // namespace ei::ui

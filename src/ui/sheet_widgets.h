@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QString>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ inline constexpr unsigned kCaption = 0x303a46;     // column and row captions
 inline constexpr unsigned kNote = 0x6b7480;        // notes and hints
 inline constexpr unsigned kRule = 0xb4bcc6;        // separating lines
 inline constexpr unsigned kSurface = 0xfbfaf5;     // the drawing surface
+inline constexpr unsigned kCarried = 0xfff3cf;     // inputs holding a value from the last run
 }  // namespace paper
 
 // One field of a sheet: a line edit, or an editable drop-down whose line edit holds the text.
@@ -58,6 +60,9 @@ CellKind KindOf(const FieldDef& def);
 // Creates the control of `def`: object name = control name, accessible name = the field in
 // words, accessible description = control name; read-only when locked; numbers right-aligned.
 FieldCell MakeField(const FieldDef& def, QWidget* parent);
+
+// Locks the field (read-only, locked look) or opens it for input.
+void SetLocked(const FieldCell& cell, bool locked);
 
 // A caption label (never a field); `note` draws it in the quieter note colour.
 QLabel* Caption(const QString& text, QWidget* parent, bool note = false);
@@ -91,22 +96,33 @@ class OptionFrame : public QGroupBox {
 };
 
 // The design sheet's drawing surface: the lines a run prints, one below the other, in the
-// sheet's surface font size. A line too long for the width continues on the next; when the
-// lines outgrow the area the newest stay in view. Clicks go through to the sheet.
-class SheetSurface : public QFrame {
+// sheet's surface font size (times the sheet's zoom). A line is never broken: a line wider
+// than the area, or more lines than it holds, bring a scroll bar, and after every change the
+// newest line is in view. Clicks on the lines go through to the sheet.
+class SheetSurface : public QScrollArea {
   Q_OBJECT
  public:
   explicit SheetSurface(QWidget* parent);
   void SetLines(const std::vector<std::string>& lines, int fontPoints);
   const QStringList& Lines() const { return lines_; }
   int FontPoints() const { return points_; }
+  // The font the lines are drawn in.
+  QFont LineFont() const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  class LinesView;
+  void Relayout();
+
+  LinesView* view_ = nullptr;
   QStringList lines_;
   int points_ = 9;
 };
+
+// The zoom of the sheet `w` stands on (1 when none is set).
+double SheetZoomOf(const QWidget* w);
 
 }  // namespace ei::ui

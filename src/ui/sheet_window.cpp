@@ -10,43 +10,132 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
+#include "ui/app_settings.h"
 #include "ui/sheet_widgets.h"
 
 namespace ei::ui {
+namespace {
 
-SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr), caption_(title) {
+void PaintWhite(QWidget* w) {
+  w->setAutoFillBackground(true);
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, QColor::fromRgb(paper::kSheet));
+  w->setPalette(pal);
+}
+
+}  // namespace
+
+SheetWindow::SheetWindow(const QString& title, QSize size) : QWidget(nullptr), caption_(title), sheetSize_(size) {
   setObjectName(title);
   setWindowTitle(title);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(size);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor::fromRgb(paper::kSheet));
-  setPalette(pal);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  PaintWhite(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("sheetScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setWidgetResizable(false);
+  PaintWhite(scroll_->viewport());
+  paper_ = new QWidget;
+  paper_->setObjectName(QStringLiteral("paper"));
+  PaintWhite(paper_);
+  paper_->setFixedSize(size);
+  scroll_->setWidget(paper_);
+  outer->addWidget(scroll_);
+  setMinimumSize(160, 120);
+  resize(size);
 }
 
 void SheetWindow::SetMenuBar(QMenuBar* bar) {
-  const QSize sheet = SheetArea().size();
   bar->setParent(this);
   bar->setNativeMenuBar(false);  // a global menu elsewhere on the screen would leave a gap
   menuBar_ = bar;
   layout()->setMenuBar(bar);
-  int h = bar->heightForWidth(sheet.width());
-  if (h <= 0) h = bar->sizeHint().height();
-  sheetTop_ = h;
-  setFixedSize(sheet.width(), sheet.height() + h);
+  resize(WindowSizeForSheet());
 }
 
-QPixmap SheetWindow::SheetImage() { return grab(SheetArea()); }
+QRect SheetWindow::SheetArea() const {
+  int top = 0;
+  if (menuBar_) {
+    top = menuBar_->isVisible() ? menuBar_->geometry().bottom() + 1 : menuBar_->heightForWidth(width());
+    if (top <= 0) top = menuBar_->sizeHint().height();
+  }
+  return QRect(0, top, width(), height() - top);
+}
+
+QSize SheetWindow::SheetRoom() const { return SheetArea().size(); }
+
+QPixmap SheetWindow::SheetImage() { return paper_->grab(); }
 
 void SheetWindow::SetDocumentName(const QString& name) {
   setWindowTitle(name.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + name);
 }
 
+void SheetWindow::SetBanner(const QString& text) {
+  if (banner_) banner_->setText(text);
+}
+
+void SheetWindow::SetZoom(double zoom) {
+  zoom = BoundedZoom(zoom);
+  if (std::abs(zoom - zoom_.Zoom()) < 1e-9 && paper_->size() == zoom_.SheetSize() * zoom) return;
+  zoom_.Apply(zoom);
+  emit zoomChanged(zoom_.Zoom());
+}
+
+void SheetWindow::ZoomIn() { SetZoom(NextZoomStep(Zoom(), true)); }
+void SheetWindow::ZoomOut() { SetZoom(NextZoomStep(Zoom(), false)); }
+void SheetWindow::FitToWindow() { SetZoom(FitZoom(sheetSize_, SheetRoom())); }
+
+QSize SheetWindow::MostWindowSize() const {
+  const QScreen* s = screen();
+  if (!s) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  QSize most = s->availableGeometry().size();
+  // The frame the window manager draws around the window counts against the screen too.
+  if (isVisible()) most -= frameGeometry().size() - geometry().size();
+  return most.expandedTo(minimumSize());
+}
+
+QSize SheetWindow::WindowSizeForSheet() const {
+  const int menu = SheetArea().top();
+  const QSize sheet = paper_->size();
+  return QSize(sheet.width(), sheet.height() + menu).boundedTo(MostWindowSize());
+}
+
+void SheetWindow::PaintSheet(QPainter& painter, const QRectF& page) {
+  const QSize s = paper_->size();
+  if (s.isEmpty()) return;
+  const double scale = std::min(page.width() / s.width(), page.height() / s.height());
+  painter.save();
+  painter.translate(page.left() + (page.width() - s.width() * scale) / 2, page.top());
+  painter.scale(scale, scale);
+  paper_->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.restore();
+}
+
+void SheetWindow::FinishSheet() {
+  zoom_.Capture(paper_, sheetSize_);
+  paper_->setProperty("sheetZoom", 1.0);
+  scroll_->viewport()->installEventFilter(this);
+  paper_->installEventFilter(this);
+  for (QWidget* w : paper_->findChildren<QWidget*>()) w->installEventFilter(this);
+  resize(WindowSizeForSheet());
+}
+
 QLabel* SheetWindow::MakeSwitchHint(const QString& text) {
-  hint_ = Caption(text, this, true);
+  hint_ = ui::Caption(text, this, true);
   QFont f = hint_->font();
   f.setPointSize(8);
   hint_->setFont(f);
@@ -63,16 +152,16 @@ QGridLayout* SheetWindow::MakeHeader(std::string_view heading, int headingPoints
   grid->setColumnMinimumWidth(0, sideWidth);
   grid->setColumnMinimumWidth(2, sideWidth);
   grid->setColumnStretch(1, 1);
-  auto* title = Caption(heading, this);
+  auto* title = ui::Caption(heading, this);
   title->setObjectName(QStringLiteral("heading"));
   title->setFont(Sized(font(), headingPoints, true));
   title->setAlignment(Qt::AlignCenter);
   grid->addWidget(title, 0, 1);
-  auto* banner = Caption(kBanner, this, true);
-  banner->setObjectName(QStringLiteral("banner"));
-  banner->setFont(Sized(font(), 10));
-  banner->setAlignment(Qt::AlignCenter);
-  grid->addWidget(banner, 1, 1);
+  banner_ = ui::Caption(settings::Banner(), this, true);
+  banner_->setObjectName(QStringLiteral("banner"));
+  banner_->setFont(Sized(font(), 10));
+  banner_->setAlignment(Qt::AlignCenter);
+  grid->addWidget(banner_, 1, 1);
   grid->addWidget(date, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(MakeSwitchHint(hint), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
   return grid;
@@ -83,7 +172,7 @@ bool SheetWindow::IsBackground(QPoint pos) const {
   for (QWidget* w = childAt(pos); w != nullptr && w != this; w = w->parentWidget()) {
     if (w == hint_) return true;
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
-        qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w))
+        qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QScrollBar*>(w))
       return false;
   }
   return true;
@@ -105,6 +194,35 @@ void SheetWindow::mouseReleaseEvent(QMouseEvent* event) {
 void SheetWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closeRequested();
+}
+
+void SheetWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  setMaximumSize(MostWindowSize());
+  if (sized_) return;
+  sized_ = true;
+  // On a small screen, or at a large scale factor, the whole sheet is shown at first: the
+  // zoom goes down until it fits the largest window the screen allows.
+  const QSize most = MostWindowSize();
+  const QSize room(most.width(), most.height() - SheetArea().top());
+  if (paper_->width() > room.width() || paper_->height() > room.height())
+    SetZoom(std::min(Zoom(), FitZoom(sheetSize_, room)));
+  resize(size().boundedTo(most));
+  if (width() < paper_->width() || height() < paper_->height() + SheetArea().top()) resize(WindowSizeForSheet());
+}
+
+bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int delta = wheel->angleDelta().y();
+      if (delta > 0) ZoomIn();
+      else if (delta < 0) ZoomOut();
+      wheel->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ei::ui

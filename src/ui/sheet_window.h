@@ -1,48 +1,80 @@
 // What both sheets share as windows: the white paper, the caption, no minimise button, the
-// background click that switches to the other sheet, and the close button.
+// background click that switches to the other sheet, the close button, the zoom of the
+// sheet as a whole, and painting the sheet onto a printer's page.
 #pragma once
 
 #include <QPixmap>
 #include <QWidget>
 #include <string_view>
 
-class QLabel;
-class QMenuBar;
+#include "ui/zoom_view.h"
 
 class QGridLayout;
+class QLabel;
+class QMenuBar;
+class QPainter;
+class QScrollArea;
 
 namespace ei::ui {
 
 class SheetWindow : public QWidget {
   Q_OBJECT
  public:
-  // `title` is the window caption, `size` the size of the sheet in pixels.
+  // `title` is the window caption, `size` the size of the sheet in pixels at zoom 1.
   SheetWindow(const QString& title, QSize size);
 
-  // Puts `bar` above the sheet; the window grows by the bar's height, so the sheet keeps its
-  // size and nothing of it is covered.
+  // The sheet itself, the paper every field stands on: the sheets build their layout on it.
+  QWidget* Paper() const { return paper_; }
+  // Puts `bar` above the sheet.
   void SetMenuBar(QMenuBar* bar);
   QMenuBar* MenuBar() const { return menuBar_; }
   // The part of the window the sheet takes: all of it but the menu bar.
-  QRect SheetArea() const { return QRect(0, sheetTop_, width(), height() - sheetTop_); }
+  QRect SheetArea() const;
   // The image of the sheet as it stands, without the menu bar.
   QPixmap SheetImage();
   // The name of the design file the sheets hold, shown after the caption ("" for none).
   void SetDocumentName(const QString& name);
+  QString SheetCaption() const { return caption_; }
+  // The banner line under the heading.
+  void SetBanner(const QString& text);
+
+  // Zoom of the sheet as a whole (1 = the sheet at 96 dpi).
+  double Zoom() const { return zoom_.Zoom(); }
+  void SetZoom(double zoom);
+  void ZoomIn();
+  void ZoomOut();
+  // The zoom at which the whole sheet fills the window.
+  void FitToWindow();
+  // The largest window size the screen it is on allows, and the size the window takes for
+  // its sheet at the current zoom, within that.
+  QSize MostWindowSize() const;
+  QSize WindowSizeForSheet() const;
+
+  // Paints the sheet with every field text as shown, scaled to fit `page` (device
+  // coordinates of `painter`) and at the top of it: fields, captions and lines are drawn
+  // as themselves, so a printer or PDF gets sharp text at its own resolution.
+  void PaintSheet(QPainter& painter, const QRectF& page);
 
   // True when a click at `pos` (window coordinates) falls on the sheet's background: not
-  // on a field, button, option frame or label. The switching hint counts as background.
+  // on a field, button, option frame, label or scroll bar. The switching hint counts as
+  // background.
   bool IsBackground(QPoint pos) const;
 
  signals:
   void backgroundClicked();
   void closeRequested();
+  void zoomChanged(double zoom);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Called by each sheet once its fields are built: remembers the zoom-1 layout, sizes the
+  // window for the screen and takes Ctrl+wheel from every part of the sheet.
+  void FinishSheet();
   // The discreet note telling how to reach the other sheet.
   QLabel* MakeSwitchHint(const QString& text);
   // The sheet's head: its large heading and the banner in the middle, the date field at the
@@ -51,11 +83,19 @@ class SheetWindow : public QWidget {
                           int sideWidth, const QString& hint);
 
  private:
+  // The room the sheet has in the window (the window without the menu bar).
+  QSize SheetRoom() const;
+
   QString caption_;
+  QSize sheetSize_;
+  QWidget* paper_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QLabel* hint_ = nullptr;
+  QLabel* banner_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
-  int sheetTop_ = 0;
+  SheetZoom zoom_;
   bool pressOnBackground_ = false;
+  bool sized_ = false;
 };
 
 // Pixels of a length in twips (1/1440 inch) at the sheets' 15 twips a pixel.

@@ -13,10 +13,12 @@
 #include "compare/core_compare.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
-#include "export/pdf_export.h"
+#include "ui/app_settings.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/pdf_pages.h"
+#include "ui/report_painter.h"
 
 namespace ei::ui {
 namespace {
@@ -43,12 +45,20 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
   connect(design_.get(), &SheetWindow::backgroundClicked, this, &Sheets::ShowCost);
   connect(design_.get(), &DesignWindow::exitRequested, this, &Sheets::End);
   connect(design_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
+  connect(design_.get(), &DesignWindow::designed, this, [this](const RunResult& r, const QString& frequency) {
+    lastDesign_ = PricedDesign{frequency, r.outcome};
+    if (cost_) cost_->SetDesign(lastDesign_);
+  });
   InstallMenus(*design_);
+  saved_ = book_;
 }
 
 Sheets::~Sheets() { report_.End(); }
 
-void Sheets::Start() { design_->show(); }
+void Sheets::Start() {
+  RestoreWindows();
+  design_->show();
+}
 
 CostWindow& Sheets::Cost() {
   if (!cost_) {
@@ -59,30 +69,41 @@ CostWindow& Sheets::Cost() {
     connect(cost_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
     InstallMenus(*cost_);
     cost_->SetDocumentName(filePath_.isEmpty() ? QString() : QFileInfo(filePath_).fileName());
+    cost_->SetDesign(lastDesign_);
+    if (const double z = settings::Zoom(cost_->SheetCaption()); z > 0) cost_->SetZoom(z);
+    if (const QByteArray g = settings::Geometry(cost_->SheetCaption()); !g.isEmpty()) cost_->restoreGeometry(g);
   }
   return *cost_;
 }
 
+// Hides `from` and shows `to` where it stood when it was last hidden: some window managers
+// place a window anew each time it is mapped again.
+void Sheets::Switch(SheetWindow& from, SheetWindow& to) {
+  if (const QVariant at = to.property("placedAt"); at.isValid() && !to.isVisible()) to.move(at.toPoint());
+  to.show();
+  to.raise();
+  to.activateWindow();
+  if (from.isVisible()) {
+    from.setProperty("placedAt", from.pos());
+    from.hide();
+  }
+}
+
 void Sheets::ShowCost() {
   if (ended_) return;
-  CostWindow& cost = Cost();
-  cost.show();
-  cost.raise();
-  cost.activateWindow();
-  design_->hide();
+  Switch(*design_, Cost());
 }
 
 void Sheets::ShowDesign() {
   if (ended_) return;
-  design_->show();
-  design_->raise();
-  design_->activateWindow();
-  if (cost_) cost_->hide();
+  if (cost_) Switch(*cost_, *design_);
+  else design_->show();
 }
 
 void Sheets::End() {
   if (ended_) return;
   ended_ = true;
+  KeepWindows();
   report_.End();
   design_->close();
   if (cost_) cost_->close();
@@ -90,8 +111,20 @@ void Sheets::End() {
 }
 
 void Sheets::InstallMenus(SheetWindow& window) {
+  // One menu bar a sheet, with named menus ("menuFile", "menuSheet", "menuView", "menuTools")
+  // that every feature appends its actions to.
   auto* bar = new QMenuBar(&window);
   bar->setObjectName(QStringLiteral("menuBar"));
+  auto menu = [&](const char* name, const QString& text) {
+    QMenu* m = bar->addMenu(text);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  SheetMenus menus;
+  menus.file = menu("menuFile", QStringLiteral("文件(&F)"));
+  menus.sheet = menu("menuSheet", &window == design_.get() ? QStringLiteral("设计(&D)") : QStringLiteral("成本(&C)"));
+  menus.view = menu("menuView", QStringLiteral("视图(&V)"));
+  menus.tools = menu("menuTools", QStringLiteral("工具(&T)"));
   auto add = [&](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys,
                  bool (Sheets::*command)(QWidget*)) {
     QAction* action = menu->addAction(text);
@@ -100,7 +133,7 @@ void Sheets::InstallMenus(SheetWindow& window) {
     QWidget* parent = &window;
     connect(action, &QAction::triggered, this, [this, parent, command] { (this->*command)(parent); });
   };
-  QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+  QMenu* file = menus.file;
   add(file, "actionOpen", QStringLiteral("打开设计文件…"), QKeySequence(Qt::CTRL | Qt::Key_O), &Sheets::Open);
   add(file, "actionSave", QStringLiteral("保存设计文件"), QKeySequence(Qt::CTRL | Qt::Key_S), &Sheets::Save);
   add(file, "actionSaveAs", QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
@@ -109,9 +142,10 @@ void Sheets::InstallMenus(SheetWindow& window) {
   add(file, "actionReportPdf", QStringLiteral("导出数据报告 PDF…"), {}, &Sheets::ExportReportPdf);
   add(file, "actionSheetsPdf", QStringLiteral("导出两张单 PDF…"), {}, &Sheets::ExportSheetsPdf);
   add(file, "actionCsv", QStringLiteral("导出 CSV…"), {}, &Sheets::ExportCsv);
-  QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
+  QMenu* tools = menus.tools;
   add(tools, "actionCompare", QStringLiteral("铁心比较…"), QKeySequence(Qt::CTRL | Qt::Key_K),
       &Sheets::CompareCores);
+  InstallDailyUse(window, menus);
   window.SetMenuBar(bar);
   // A field with the focus would take some of these keys for itself (Ctrl+K deletes to the end
   // of the line): on the sheets the menu comes first.
@@ -161,7 +195,7 @@ bool Sheets::Save(QWidget* parent) {
 }
 
 bool Sheets::SaveAs(QWidget* parent) {
-  const QString suggested = filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("EI-design.json")) : filePath_;
+  const QString suggested = filePath_.isEmpty() ? QDir(settings::LastFolder()).filePath(QStringLiteral("EI-design.json")) : filePath_;
   const QString path = WithSuffix(files_.save(parent, QStringLiteral("保存设计文件"), suggested, kJsonFilter),
                                   QStringLiteral("json"));
   if (path.isEmpty()) return false;
@@ -176,11 +210,13 @@ bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
     return false;
   }
   SetFilePath(path);
+  settings::RememberFileFolder(path);
+  saved_ = book_;
   return true;
 }
 
 bool Sheets::Open(QWidget* parent) {
-  const QString dir = filePath_.isEmpty() ? QDir::homePath() : QFileInfo(filePath_).absolutePath();
+  const QString dir = filePath_.isEmpty() ? settings::LastFolder() : QFileInfo(filePath_).absolutePath();
   const QString path = files_.open(parent, QStringLiteral("打开设计文件"), dir, kJsonFilter);
   if (path.isEmpty()) return false;
   return OpenFile(parent, path);
@@ -211,7 +247,10 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
       if (CostFields()[i].Is(kInput)) book_.cost.texts[i] = read.book.cost.texts[i];
   }
   ShowWindows();
+  design_->ClearCarriedOverMarks();
   SetFilePath(path);
+  settings::RememberFileFolder(path);
+  saved_ = book_;
   return true;
 }
 
@@ -221,7 +260,7 @@ QString Sheets::AskExportPath(QWidget* parent, const QString& title, const QStri
                               const QString& filter) {
   QString suggested;
   if (filePath_.isEmpty()) {
-    suggested = QDir::home().filePath(QStringLiteral("EI-design") + fileName);
+    suggested = QDir(settings::LastFolder()).filePath(QStringLiteral("EI-design") + fileName);
   } else {
     const QFileInfo info(filePath_);
     suggested = info.absoluteDir().filePath(info.completeBaseName() + fileName);
@@ -252,25 +291,30 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
   const QString path = AskExportPath(parent, QStringLiteral("导出数据报告 PDF"), QStringLiteral("-report.pdf"),
                                      kPdfFilter);
   if (path.isEmpty()) return false;
-  std::string error;
-  if (!exports::WriteLinesPdf(capture.Lines(), path.toStdString(), error)) {
-    WriteFailed(parent, path, Words(error));
-    return false;
-  }
-  return true;
+  const ReportHeading heading{Words(sheet[DF::Text15]),
+                              QStringLiteral("EI-") + Words(sheet[DF::TxtEI]) + QStringLiteral(" × ") + Words(sheet[DF::txtH]),
+                              Words(sheet[DF::txtRO])};
+  QStringList lines;
+  for (const std::string& l : capture.Lines()) lines << Words(l);
+  return WritePdf(parent, path, ReportPdf(heading, lines));
 }
 
 bool Sheets::ExportSheetsPdf(QWidget* parent) {
   const QString path = AskExportPath(parent, QStringLiteral("导出两张单 PDF"), QStringLiteral("-sheets.pdf"),
                                      kPdfFilter);
   if (path.isEmpty()) return false;
-  const std::vector<QImage> images = {design_->SheetImage().toImage(), Cost().SheetImage().toImage()};
-  std::string error;
-  if (!exports::WriteImagesPdf(images, path.toStdString(), error)) {
-    WriteFailed(parent, path, Words(error));
-    return false;
+  return WritePdf(parent, path, SheetsPdf({design_.get(), &Cost()}));
+}
+
+bool Sheets::WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf) {
+  QString error;
+  if (pdf.isEmpty()) error = QStringLiteral("PDF 未能生成");
+  else if (WriteWholeFile(path, pdf, error)) {
+    settings::RememberFileFolder(path);
+    return true;
   }
-  return true;
+  WriteFailed(parent, path, error);
+  return false;
 }
 
 bool Sheets::ExportCsv(QWidget* parent) {
@@ -283,6 +327,7 @@ bool Sheets::ExportCsv(QWidget* parent) {
     WriteFailed(parent, path, error);
     return false;
   }
+  settings::RememberFileFolder(path);
   return true;
 }
 
@@ -301,11 +346,23 @@ bool Sheets::CompareCores(QWidget* parent) {
   }
   CompareDialog dialog(ei::CompareCores(book_, slot), parent);
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
-  ReadWindows();
-  book_.design[DF::TxtEI] = dialog.ChosenCore();
-  book_.design[DF::txtH] = dialog.ChosenStack();
-  ShowWindows();
+  TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;
+}
+
+void Sheets::TakeComparedDesign(const std::string& core, const std::string& stack, const std::string& slot) {
+  // The row is the sheet designed afresh on that core: the values the last run left in the
+  // inputs (wire diameters, flux density, primary turns) are cleared as "清  零" clears them,
+  // and the bobbin is the catalogue's, as in the comparison.
+  ReadWindows();
+  ClearDesignSheet(book_.design);
+  book_.design[DF::TxtEI] = core;
+  book_.design[DF::txtH] = stack;
+  book_.design.Select(Opt::opt11);
+  ShowWindows();
+  ShowDesign();
+  if (book_.design.On(Opt::opt9)) host_.PresetAnswer("初级大=0,次级大=1", slot);
+  design_->Calculate();
 }
 
 }  // namespace ei::ui

@@ -5,18 +5,30 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "model/sheet_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/print_service.h"
+#include "ui/cost_window.h"
 #include "ui/qt_host.h"
+
+class QMenu;
 
 namespace ei::ui {
 
 class CostWindow;
 class DesignWindow;
 class SheetWindow;
+
+// The named menus of a sheet's menu bar.
+struct SheetMenus {
+  QMenu* file = nullptr;   // "文件": new, design files, printing, exports
+  QMenu* sheet = nullptr;  // "设计" on the design sheet, "成本" on the cost sheet: its commands
+  QMenu* view = nullptr;   // "视图": zoom, switching sheets
+  QMenu* tools = nullptr;  // "工具": comparison, settings
+};
 
 class Sheets : public QObject {
   Q_OBJECT
@@ -30,6 +42,18 @@ class Sheets : public QObject {
   // "退  出" or a window's close button: both sheets close, the report document is ended.
   void End();
   bool Ended() const { return ended_; }
+
+  // "文件 → 新建": the default sheets again, after asking about unsaved changes.
+  bool NewSheet(QWidget* parent);
+  // True when the sheets hold input that differs from the file last opened or saved (or
+  // from the default sheet).
+  bool HasUnsavedChanges();
+  // Asks whether unsaved changes may be dropped (true when there are none). Tests and other
+  // callers may answer the question through SetDiscardQuestion.
+  bool MayDiscardChanges(QWidget* parent);
+  void SetDiscardQuestion(std::function<bool(QWidget*)> ask) { confirmDiscard_ = std::move(ask); }
+  // "工具 → 公司名称…": the banner of both sheets, kept between sessions.
+  bool AskBanner(QWidget* parent);
 
   // Design files (the ei-calc case format). Save writes to the file last opened or saved and
   // asks for one when there is none; each returns false when nothing was written or read.
@@ -48,8 +72,10 @@ class Sheets : public QObject {
   bool ExportSheetsPdf(QWidget* parent);
   // The design sheet's fields as CSV, with a byte-order mark for spreadsheet programs.
   bool ExportCsv(QWidget* parent);
-  // "铁心比较": the design on every core and stack; a double click takes a core into the sheet.
+  // "铁心比较": the design on every core and stack; a double click (or Enter) on a row takes
+  // that design into the sheet and calculates it, so the sheet shows the row's numbers.
   bool CompareCores(QWidget* parent);
+  void TakeComparedDesign(const std::string& core, const std::string& stack, const std::string& slot);
 
   DesignWindow& Design() { return *design_; }
   CostWindow& Cost();  // made on first use, with its default texts
@@ -67,6 +93,9 @@ class Sheets : public QObject {
 
  private:
   void InstallMenus(SheetWindow& window);
+  // The everyday commands with their shortcuts: new sheet, 计算, 清零, 打印, zoom, switching,
+  // secondaries S2–S7, the banner (sheets_daily.cpp).
+  void InstallDailyUse(SheetWindow& window, const SheetMenus& menus);
   // Brings the model up to date with what the windows show, and the windows with the model.
   void ReadWindows();
   void ShowWindows();
@@ -75,9 +104,18 @@ class Sheets : public QObject {
   // The path an export goes to ("" when cancelled), with the suffix added when missing.
   QString AskExportPath(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
   void WriteFailed(QWidget* parent, const QString& path, const QString& error);
+  bool WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf);
+  void Switch(SheetWindow& from, SheetWindow& to);
+
+  // Window geometry and zoom from the last session, and back into the settings.
+  void RestoreWindows();
+  void KeepWindows();
 
   Workbook book_;
   PrintSettings print_;
+  Workbook saved_;  // the input as last opened, saved or made new
+  std::function<bool(QWidget*)> confirmDiscard_;
+  PricedDesign lastDesign_;
   FileDialogs files_;
   ReportDocument report_;
   QtHost host_;

@@ -130,6 +130,7 @@ class FilesTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
+    FreshSettings();
     pdf_ = std::make_shared<PdfChoice>();
     files_ = std::make_shared<FileChoice>();
     sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_), Answering(files_));

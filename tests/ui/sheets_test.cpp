@@ -72,6 +72,7 @@ class SheetsTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
+    FreshSettings();
     pdf_ = std::make_shared<PdfChoice>();
     sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
     sheets_->Start();
@@ -102,7 +103,9 @@ class SheetsTest : public QObject, SheetsUnderTest {
       QCOMPARE(e.w->SheetImage().deviceIndependentSize().toSize(), e.size);
       QVERIFY(!(e.w->windowFlags() & Qt::WindowMinimizeButtonHint));
       QCOMPARE(e.w->palette().color(QPalette::Window), QColor(Qt::white));
-      const QSize needed = e.w->layout()->minimumSize();
+      QWidget* paper = e.w->Paper();
+      QCOMPARE(paper->size(), e.size);
+      const QSize needed = paper->layout()->minimumSize();
       QVERIFY2(needed.width() <= e.w->width() && needed.height() <= e.w->height(),
                qPrintable(QStringLiteral("the sheet needs %1 x %2").arg(needed.width()).arg(needed.height())));
       QStringList captions;
@@ -111,12 +114,12 @@ class SheetsTest : public QObject, SheetsUnderTest {
       QVERIFY(captions.contains(Q(kBanner)));
       // Every control of the sheet whole, inside the window, and apart from every other.
       QList<QWidget*> parts;
-      for (QWidget* w : e.w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      for (QWidget* w : paper->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isVisible()) parts << w;
       QVERIFY(parts.size() > 40);
       for (qsizetype i = 0; i < parts.size(); ++i) {
         QWidget* a = parts[i];
-        QVERIFY2(e.w->rect().contains(a->geometry()), qPrintable(a->objectName() + TextOf(a)));
+        QVERIFY2(paper->rect().contains(a->geometry()), qPrintable(a->objectName() + TextOf(a)));
         if (auto* l = qobject_cast<QLabel*>(a))
           QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(QStringLiteral("clipped: ") + l->text()));
         for (qsizetype j = i + 1; j < parts.size(); ++j)

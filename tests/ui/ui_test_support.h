@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +102,15 @@ struct SheetsUnderTest {
   std::shared_ptr<PdfChoice> pdf_;
   std::unique_ptr<Sheets> sheets_;
   QTemporaryDir dir_;
+
+  // The program's settings in the scratch folder, empty: a test never sees the engineer's
+  // own banner, windows or zoom, and never changes them.
+  void FreshSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("settings")));
+    QSettings().clear();
+    QSettings().sync();
+  }
 
   DesignWindow& D() { return sheets_->Design(); }
   QWidget* DField(DF f) { return D().Cell(f).widget; }
