@@ -89,7 +89,10 @@ void BobbinWindow(RunContext& c) {
   s.SecondaryArea = s.WindDepthSmall * s.WindWidthSmall;
   s.FillShare = kFillShare;
   // Which winding goes into the big slot: 0 the primary, 1 the secondaries.
-  if (c.AskNumber("初级大=0,次级大=1") == 1) std::swap(s.PrimaryArea, s.SecondaryArea);
+  if (c.AskNumber("初级大=0,次级大=1") == 1) {
+    std::swap(s.PrimaryArea, s.SecondaryArea);
+    s.secondariesInBig = true;
+  }
 }
 
 }  // namespace ei::catalogue

@@ -25,6 +25,7 @@ struct Winding {
   double A = 0;       // copper cross-section Do^2 * N * Np, mm2 (a tapped primary: A12 + A23)
   double R = 0;       // resistance, ohm
   double G = 0;       // wire weight, g
+  double Lw = 0;      // length figure: one strand's wire length in units of 10 m
   double U0 = 0;      // no-load voltage, V
   double Uload = 0;   // load voltage behind the resistive drops, V
   double Upct = 0;    // regulation, %
@@ -44,6 +45,7 @@ struct TapSection {
   double A = 0;          // copper cross-section Do^2 * N, mm2
   double R = 0;          // resistance, ohm
   double G = 0;          // wire weight, g
+  double Lw = 0;         // length figure: the section's wire length in units of 10 m
 };
 
 struct DesignState {
@@ -69,6 +71,7 @@ struct DesignState {
   double WindWidth = 0, WindDepth = 0, WindWidthSmall = 0, WindDepthSmall = 0;
   double MltBase = 0, MltDeduct = 0;
   double PrimaryArea = 0, SecondaryArea = 0, FillShare = 0;
+  bool secondariesInBig = false;  // 王字: the secondaries took the big slot
 
   // Turns.
   double Nv = 0;      // turns per volt

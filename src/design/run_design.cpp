@@ -127,6 +127,32 @@ DesignFigures FiguresOf(const RunContext& c, Outcome outcome) {
   return f;
 }
 
+WoundDesign WoundOf(const RunContext& c) {
+  const DesignState& s = c.s;
+  WoundDesign d;
+  d.w = s.w;
+  d.tap12 = s.tap12;
+  d.tap23 = s.tap23;
+  d.tapped = s.U23 != 0;
+  d.U1 = s.U1;
+  d.U23 = s.U23;
+  d.F = s.F;
+  d.I0 = s.I0;
+  // The secondaries were wound up to the first row after S1 without a load voltage.
+  d.secondaries = 1;
+  while (d.secondaries < kWindingCount - 1 && s.w[static_cast<std::size_t>(d.secondaries) + 1].U != 0)
+    ++d.secondaries;
+  d.style = c.sheet.On(Opt::opt8)   ? catalogue::BobbinStyle::Gongzi
+            : c.sheet.On(Opt::opt9) ? catalogue::BobbinStyle::Wangzi
+                                    : catalogue::BobbinStyle::Taozhuang;
+  d.WindWidth = s.WindWidth;
+  d.WindDepth = s.WindDepth;
+  d.WindWidthSmall = s.WindWidthSmall;
+  d.WindDepthSmall = s.WindDepthSmall;
+  d.secondariesInBig = s.secondariesInBig;
+  return d;
+}
+
 }  // namespace
 
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScratch& scratch) {
@@ -144,6 +170,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.outcome = Design(c, result.passes);
     c.FlushAll();
     result.figures = FiguresOf(c, result.outcome);
+    if (result.outcome == Outcome::Fits) result.wound = WoundOf(c);
   } catch (Refusal& r) {
     if (!fast) sheet = scratch.sheet;
     shared = scratch.shared;

@@ -1,11 +1,13 @@
 // "计算" of the design sheet: the whole design calculation of one press.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "design/design_check.h"
 #include "design/host.h"
 #include "design/run_context.h"
+#include "design/wound_design.h"
 #include "model/sheet_model.h"
 
 namespace ei {
@@ -16,6 +18,8 @@ struct RunResult {
   int passes = 0;       // design passes begun (three or four for a completed run)
   // The figures of the design check (设计校核) of a run that was carried out.
   DesignFigures figures;
+  // The windings and bobbin window of a run that ended "能绕下"; empty otherwise.
+  std::optional<WoundDesign> wound;
 };
 
 // Runs the design of `sheet`: reads it, computes in the fixed order of steps and writes the

@@ -36,6 +36,7 @@ void UntappedPrimary(RunContext& c) {
   p.Do = Int(1000 * (p.D + Eb)) * 0.001;
   p.A = p.Do * p.Do * p.N * p.Np;
   const double Lw = MeanTurn(c, 0, p.A) * p.N * 0.001;
+  p.Lw = Lw;
   ResistanceWeight rw = Wire(Lw, p.D, p.Np, Eb, {s.Kd1, s.Kr1}, kWireMetalFactor);
   p.R = rw.R;
   c.shared.G[0] = static_cast<float>(rw.G);
@@ -70,11 +71,13 @@ void TappedPrimary(RunContext& c) {
   // Section 2-3 is wound first, section 1-2 over it.
   t23.A = t23.Do * t23.Do * t23.N;
   double Lw = MeanTurn(c, 0, t23.A) * t23.N * 0.001;
+  t23.Lw = Lw;
   ResistanceWeight rw23 = Wire(Lw, t23.D, 1, t23.Eb, m, kWireMetalFactor);
   t23.R = rw23.R;
   t23.G = rw23.G;
   t12.A = t12.Do * t12.Do * t12.N;
   Lw = MeanTurn(c, t23.A, t12.A) * t12.N * 0.001;
+  t12.Lw = Lw;
   ResistanceWeight rw12 = Wire(Lw, t12.D, 1, t12.Eb, m, kSection12MetalFactor);
   t12.R = rw12.R;
   t12.G = rw12.G;
@@ -134,6 +137,7 @@ void Secondary(RunContext& c, int k, double S) {
   w.Do = s.wire.Dov;
   w.A = w.Do * w.Do * w.N * w.Np;
   const double Lw = MeanTurn(c, S, w.A) * w.N * 0.001;
+  w.Lw = Lw;
   ResistanceWeight rw = Wire(Lw, d, w.Np, s.wire.Eb, {s.Kd2, s.Kr2}, kWireMetalFactor);
   w.R = rw.R;
   if (single) {

@@ -1,0 +1,128 @@
+// The winding process sheet (绕线工艺单) of a design that fits: how every winding is laid
+// on the bobbin layer by layer, how it is insulated, how much wire to buy and what the
+// finished transformer must measure. Built from the numbers the run itself worked with, so
+// that the winding room winds exactly the design on the sheet.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/wound_design.h"
+#include "model/sheet_model.h"
+
+namespace ei::process {
+
+// A tape wound round the whole winding width, `wraps` times.
+struct Insulation {
+  std::string material;
+  double thickness = 0;  // mm, one wrap
+  int wraps = 0;
+  double Build() const { return thickness * wraps; }
+};
+
+// What the workshop decides rather than the design: insulation, margins, scrap and the
+// tolerances of the final test. The defaults and their reasons are in docs/process-sheet.md.
+struct ProcessSettings {
+  Insulation interlayer{"聚酯薄膜胶带", 0.05, 1};    // between the layers of one winding
+  Insulation interwinding{"聚酯薄膜胶带", 0.05, 3};  // between two windings
+  Insulation outer{"聚酯薄膜胶带", 0.05, 2};         // over the last winding of a space
+  int interlayerEvery = 1;              // the interlayer tape after every n layers
+  double margin = 0.5;                  // mm left free at each flange
+  double scrapPercent = 3;              // wire bought beyond the winding's own length
+  double resistanceTolerance = 10;      // ± % of the DC resistance at 20 °C
+  double voltageTolerance = 5;          // ± % of the no-load and load voltages
+  double noLoadCurrentTolerance = 20;   // + % of the no-load current
+  double hipotVolts = 0;                // test voltage; 0: not given, the line is left blank
+  double hipotSeconds = 60;             // how long the test voltage is held
+};
+
+// Why the settings cannot be used (a thickness, margin or tolerance that is negative or not
+// finite, a wrap count below 0, a layer step below 1), or nullopt.
+std::optional<std::string> SettingsProblem(const ProcessSettings& s);
+
+// A lead of a winding: the terminal it goes to and the colour of its sleeve.
+struct Lead {
+  std::string terminal;  // "1", "2", "3" for the primary's ends and tap; "S1头", "S1尾", ...
+  std::string colour;
+};
+
+// One winding as the winding room lays it.
+struct PlannedWinding {
+  std::string name;    // "P1", or "2-3" and "1-2" for a tapped primary; "S1" ... "S7"
+  int row = 0;         // row of the sheet's winding table: 0 the primary, 1 to 7 S1 to S7
+  int space = 0;       // index into WindingPlan::spaces
+  std::string metal;   // 铜, 铜包铝, 铝
+  double bare = 0;     // bare diameter, mm
+  double overall = 0;  // overall (enamelled) diameter, mm
+  int strands = 1;     // wound side by side as one turn
+  int turns = 0;
+  int turnsPerLayer = 0;    // 0: not even one turn fits between the margins
+  std::vector<int> layers;  // turns of each layer, the first layer first
+  double lastLayerFill = 0; // turns of the last layer over turns per layer
+  double build = 0;         // radial build of the layers and the interlayer tape between them, mm
+  double buildAfter = 0;    // build of its space up to and including this winding, mm
+  Lead start, finish;
+  std::optional<int> tapTurn;  // the tap, counted from the start of the primary
+  double lengthM = 0;     // wire of all strands, m (the run's length figure)
+  double weightG = 0;     // the run's wire weight, g
+  double buyLengthM = 0;  // with the scrap allowance, m
+  double buyWeightG = 0;  // with the scrap allowance, g
+  double resistance = 0;  // the run's DC resistance, ohm at 20 °C
+};
+
+// A winding space of the bobbin: the whole window (工字), or one of its two sections.
+struct WindingSpace {
+  std::string name;  // "绕线区", "初级", "次级", "大槽", "小槽"
+  double width = 0;  // along the core leg, mm
+  double depth = 0;  // radial, mm
+  double usableWidth = 0;  // less the margin at each flange
+  double build = 0;  // the windings, their insulation and the outer wrap, mm
+  bool laid = true;  // every winding in it has at least one turn per layer
+};
+
+// A test value with its band.
+struct TestValue {
+  std::string winding;    // "P1", "1-2", "2-3", "1-3", "S1" ...
+  std::string condition;  // how it is measured
+  double nominal = 0;
+  double low = 0;         // nominal less the tolerance (the no-load current has none)
+  double high = 0;
+  std::string unit;
+};
+
+struct TestPlan {
+  std::vector<TestValue> resistance;     // DC resistance at 20 °C
+  std::vector<TestValue> noLoadVoltage;  // secondaries open, rated primary voltage
+  std::vector<TestValue> loadVoltage;    // secondaries at their rated currents
+  TestValue noLoadCurrent;               // the primary's current with all secondaries open, mA
+  double hipotVolts = 0;                 // 0: not given
+  double hipotSeconds = 0;
+};
+
+// The layer-based build check beside the area-based fill factors: the fullest space's
+// build against its depth.
+struct BuildCheck {
+  std::string value;  // build in mm (0.01), or "无法排线" when a winding gets no turn per layer
+  std::string limit;  // the winding depth of that space, mm
+  bool fails = false;
+};
+
+struct WindingPlan {
+  std::vector<WindingSpace> spaces;
+  std::vector<PlannedWinding> windings;  // in winding order
+  TestPlan tests;
+  ProcessSettings settings;
+  double frequency = 0;  // Hz the design was calculated for
+};
+
+// The plan of the run that left `wound` on `sheet`.
+WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
+                         const ProcessSettings& settings);
+
+BuildCheck CheckBuild(const WindingPlan& plan);
+
+// A value rounded half up to `decimals` places, as the sheet shows plan figures.
+double Rounded(double value, int decimals);
+
+}  // namespace ei::process

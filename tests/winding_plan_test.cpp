@@ -1,0 +1,195 @@
+// The winding process sheet's layer plan, against the figures of the run it is made from.
+#include "process/winding_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "design/run_design.h"
+#include "model/text_form.h"
+#include "test_host.h"
+
+namespace ei::process {
+namespace {
+
+double Num(const std::string& text) { return ParseDouble(text).value(); }
+// A plan figure as the sheet's text form shows it.
+std::string Text(double v) { return FormatDouble(v); }
+
+struct Plan : ::testing::Test {
+  DesignSheet sheet;
+  DesignShared shared;
+  ProcessSettings settings;
+
+  WindingPlan Make(std::deque<std::string> answers = {}) {
+    test::FakeHost host(std::move(answers));
+    RunResult r = RunDesign(sheet, shared, host);
+    EXPECT_EQ(r.outcome, Outcome::Fits) << r.message;
+    EXPECT_TRUE(r.wound.has_value());
+    return PlanWindings(sheet, *r.wound, settings);
+  }
+  const PlannedWinding& Named(const WindingPlan& p, const std::string& name) {
+    for (const PlannedWinding& w : p.windings)
+      if (w.name == name) return w;
+    ADD_FAILURE() << "no winding " << name;
+    return p.windings.front();
+  }
+};
+
+// Mean turn of the run's formula, from the catalogue figures of the size (not the code's):
+// 0.1 * (3 MltBase + 2 H - MltDeduct + 3.5 (2 S + A) / WindWidth) cm.
+double MeanTurnCm(double MltBase, double MltDeduct, double H, double width, double S, double A) {
+  return 0.1 * (3 * MltBase + 2 * H - MltDeduct + 3.5 * (2 * S + A) / width);
+}
+
+TEST_F(Plan, DefaultSheetWindsTheSheetsTurnsInLayersOfTheWidthLessTheMargins) {
+  const WindingPlan p = Make();
+  ASSERT_EQ(p.windings.size(), 2u);
+  EXPECT_EQ(p.windings[0].name, "P1");
+  EXPECT_EQ(p.windings[1].name, "S1");
+  ASSERT_EQ(p.spaces.size(), 2u);  // 套装: the primary and the secondaries each have a space
+  const std::pair<const char*, DF> turns[] = {{"P1", DF::TextN1}, {"S1", DF::TextN2}};
+  for (auto [name, field] : turns) {
+    const PlannedWinding& w = Named(p, name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(w.turns, Num(sheet[field]));
+    EXPECT_EQ(std::accumulate(w.layers.begin(), w.layers.end(), 0), w.turns);
+    // EI-41 套装: 7.7 mm wide, 0.5 mm left at each flange.
+    EXPECT_EQ(w.turnsPerLayer, static_cast<int>((7.7 - 2 * 0.5) / (w.overall * w.strands)));
+    for (std::size_t i = 0; i + 1 < w.layers.size(); ++i) EXPECT_EQ(w.layers[i], w.turnsPerLayer);
+    EXPECT_DOUBLE_EQ(w.lastLayerFill, static_cast<double>(w.layers.back()) / w.turnsPerLayer);
+  }
+  EXPECT_EQ(Named(p, "P1").start.colour, "红");
+  EXPECT_EQ(Named(p, "S1").finish.colour, "红");
+}
+
+TEST_F(Plan, LengthAndWeightAreTheRunsOwn) {
+  const WindingPlan p = Make();
+  const PlannedWinding& p1 = Named(p, "P1");
+  const PlannedWinding& s1 = Named(p, "S1");
+  EXPECT_EQ(Text(p1.weightG), sheet[DF::txtG1]);
+  EXPECT_EQ(Text(s1.weightG), sheet[DF::txtG2]);
+  EXPECT_EQ(Text(p1.resistance), sheet[DF::txtR1]);
+  // EI-41: MltBase 15.5, MltDeduct 13.5, stack 26.5, 套装 width 7.7; the primary lies on
+  // nothing, the secondary (套装) on nothing either.
+  const double A1 = p1.overall * p1.overall * p1.turns * p1.strands;
+  const double Lw1 = MeanTurnCm(15.5, 13.5, 26.5, 7.7, 0, A1) * p1.turns * 0.001;
+  EXPECT_DOUBLE_EQ(p1.lengthM, Lw1 * 10 * p1.strands);
+  EXPECT_DOUBLE_EQ(p1.buyLengthM, Rounded(p1.lengthM * 1.03, 2));
+  EXPECT_DOUBLE_EQ(p1.buyWeightG, Rounded(p1.weightG * 1.03, 2));
+  EXPECT_GT(s1.lengthM, 0);
+}
+
+TEST_F(Plan, TappedPrimaryIsWoundSection23FirstWithTheTapAtItsTurns) {
+  sheet[DF::txtU23] = "110";
+  const WindingPlan p = Make();
+  ASSERT_EQ(p.windings.size(), 3u);
+  EXPECT_EQ(p.windings[0].name, "2-3");
+  EXPECT_EQ(p.windings[1].name, "1-2");
+  EXPECT_EQ(p.windings[2].name, "S1");
+  const PlannedWinding& w23 = p.windings[0];
+  const PlannedWinding& w12 = p.windings[1];
+  EXPECT_EQ(w23.turns, Num(sheet[DF::txtN23]));
+  EXPECT_EQ(w12.turns, Num(sheet[DF::txtN12]));
+  EXPECT_EQ(w23.tapTurn, w23.turns);
+  EXPECT_EQ(w23.finish.terminal, "2");
+  EXPECT_EQ(w12.start.terminal, "2");
+  for (const PlannedWinding& w : p.windings)
+    EXPECT_EQ(std::accumulate(w.layers.begin(), w.layers.end(), 0), w.turns) << w.name;
+  EXPECT_EQ(Text(w23.weightG), sheet[DF::txtG23]);
+  EXPECT_EQ(Text(w12.weightG), sheet[DF::txtG12]);
+  // Section 1-2 lies on 2-3: its mean turn counts 2-3's cross-section twice.
+  const double A23 = w23.overall * w23.overall * w23.turns;
+  const double A12 = w12.overall * w12.overall * w12.turns;
+  EXPECT_DOUBLE_EQ(w12.lengthM, MeanTurnCm(15.5, 13.5, 26.5, 7.7, A23, A12) * w12.turns * 0.001 * 10);
+  // One primary space: 2-3, the interlayer tape, 1-2, the outer wrap.
+  EXPECT_DOUBLE_EQ(p.spaces[0].build, w23.build + 0.05 + w12.build + 2 * 0.05);
+  ASSERT_EQ(p.tests.resistance.size(), 4u);
+  EXPECT_EQ(p.tests.resistance[3].winding, "1-3");
+  EXPECT_EQ(Text(p.tests.resistance[3].nominal), sheet[DF::txtR1]);
+}
+
+TEST_F(Plan, BuildCheckFailsWhenTheLayersDoNotComeOutInTheDepth) {
+  // The default sheet fits by area (K1 0.8) but not by layers once every layer of its fine
+  // primary gets its tape: 40 layers of 0.136 mm wire (49 turns across 7.7 - 2 x 0.5 mm),
+  // 39 tapes and the two wraps of the outer tape, 0.05 mm each.
+  BuildCheck taped = CheckBuild(Make());
+  EXPECT_TRUE(taped.fails);
+  EXPECT_EQ(taped.value, "7.49");
+  EXPECT_EQ(taped.limit, "5.8");
+  EXPECT_EQ(sheet.surface.back(), "能绕下");  // the run's own verdict stays
+  // Without interlayer tape, or with it every fourth layer, the same windings come out.
+  const struct {
+    int wraps, every;
+    const char* build;
+    bool fails;
+  } cases[] = {{0, 1, "5.54", false}, {1, 4, "5.99", true}, {1, 8, "5.74", false}};
+  for (const auto& c : cases) {
+    settings.interlayer.wraps = c.wraps;
+    settings.interlayerEvery = c.every;
+    BuildCheck check = CheckBuild(Make());
+    EXPECT_EQ(check.value, c.build) << c.wraps << " every " << c.every;
+    EXPECT_EQ(check.fails, c.fails) << c.wraps << " every " << c.every;
+  }
+}
+
+TEST_F(Plan, GongziWindsTheSecondariesOverThePrimaryWithTheInterwindingTape) {
+  sheet.Select(Opt::opt8);
+  const WindingPlan p = Make();
+  ASSERT_EQ(p.spaces.size(), 1u);
+  const PlannedWinding& p1 = Named(p, "P1");
+  const PlannedWinding& s1 = Named(p, "S1");
+  EXPECT_EQ(s1.space, p1.space);
+  EXPECT_DOUBLE_EQ(s1.buildAfter, p1.build + 3 * 0.05 + s1.build);
+}
+
+TEST_F(Plan, WangziPutsThePrimaryInTheSlotTheEngineerNamed) {
+  sheet.Select(Opt::opt9);
+  sheet[DF::TxtEI] = "48";
+  sheet[DF::txtH] = "25";
+  const struct {
+    const char* answer;
+    double primaryWidth, secondaryWidth;
+  } cases[] = {{"0", 11, 9.2}, {"1", 9.2, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    DesignSheet fresh = sheet;
+    std::swap(fresh, sheet);
+    const WindingPlan p = Make({c.answer});
+    std::swap(fresh, sheet);
+    EXPECT_EQ(p.spaces[static_cast<std::size_t>(Named(p, "P1").space)].width, c.primaryWidth);
+    EXPECT_EQ(p.spaces[static_cast<std::size_t>(Named(p, "S1").space)].width, c.secondaryWidth);
+  }
+}
+
+TEST_F(Plan, TestValuesCarryTheirTolerances) {
+  settings.resistanceTolerance = 10;
+  settings.voltageTolerance = 5;
+  const WindingPlan p = Make();
+  const TestValue& r1 = p.tests.resistance[0];
+  EXPECT_EQ(Text(r1.nominal), sheet[DF::txtR1]);
+  EXPECT_DOUBLE_EQ(r1.low, Rounded(r1.nominal * 0.9, 3));
+  EXPECT_DOUBLE_EQ(r1.high, Rounded(r1.nominal * 1.1, 3));
+  ASSERT_EQ(p.tests.noLoadVoltage.size(), 1u);
+  EXPECT_EQ(Text(p.tests.noLoadVoltage[0].nominal), sheet[DF::txtU20]);
+  EXPECT_EQ(Text(p.tests.loadVoltage[0].nominal), sheet[DF::txtU22]);
+  EXPECT_DOUBLE_EQ(p.tests.loadVoltage[0].high, Rounded(p.tests.loadVoltage[0].nominal * 1.05, 2));
+  EXPECT_EQ(Text(p.tests.noLoadCurrent.nominal), sheet[DF::txtI7]);
+  EXPECT_EQ(p.tests.hipotVolts, 0);  // no test voltage unless the workshop gives one
+}
+
+TEST(ProcessSettingsTest, UnusableSettingsAreNamed) {
+  EXPECT_FALSE(SettingsProblem(ProcessSettings{}));
+  ProcessSettings s;
+  s.interlayer.thickness = -0.05;
+  EXPECT_TRUE(SettingsProblem(s));
+  s = {};
+  s.margin = std::nan("");
+  EXPECT_TRUE(SettingsProblem(s));
+  s = {};
+  s.resistanceTolerance = 100;
+  EXPECT_TRUE(SettingsProblem(s));
+}
+
+}  // namespace
+}  // namespace ei::process
