@@ -21,13 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
-
-const std::string& StringValue(const json& v, const std::string& where) {
-  if (!v.is_string()) Bad(where + " 必须是字符串");
-  return v.get_ref<const std::string&>();
-}
-
 // The fields of a sheet as one object, keyed by control name in sheet order.
 std::vector<std::string> FieldKeys(std::span<const FieldDef> defs) {
   std::vector<std::string_view> names;
@@ -69,23 +62,6 @@ void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& n
   o.KeyedStrings(keys, numbers);
 }
 
-// "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
-DesignLimits ParseLimits(const json& v) {
-  if (!v.is_object()) Bad("\"limits\" 必须是对象");
-  DesignLimits limits;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    double* target = it.key() == "allowed_rise"          ? &limits.allowedRise
-                     : it.key() == "current_density_min" ? &limits.currentDensityMin
-                     : it.key() == "current_density_max" ? &limits.currentDensityMax
-                                                         : nullptr;
-    if (!target) Bad("\"limits\" 没有 \"" + it.key() + "\"");
-    if (!it.value().is_number()) Bad("limits." + it.key() + " 必须是数字");
-    *target = it.value().get<double>();
-  }
-  if (std::optional<std::string> problem = LimitsProblem(limits)) Bad(*problem);
-  return limits;
-}
-
 // "checks": the design check of the last press, one object per item.
 void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
   o.BeginArray();
@@ -105,60 +81,6 @@ void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
 }
 
 }  // namespace
-
-Case ParseCase(std::string_view caseText) {
-  json in = json::parse(caseText.begin(), caseText.end(), nullptr, false);
-  if (in.is_discarded()) Bad("内容不是 JSON");
-  if (!in.is_object()) Bad("内容必须是一个 JSON 对象");
-
-  Case c;
-  Workbook& book = c.book;
-  for (auto it = in.begin(); it != in.end(); ++it) {
-    const std::string& key = it.key();
-    const json& v = it.value();
-    if (key == "design") {
-      if (!v.is_object()) Bad("\"design\" 必须是对象");
-      for (auto f = v.begin(); f != v.end(); ++f) {
-        std::optional<DF> field = FindDesignField(f.key());
-        if (!field) Bad("设计单没有字段 \"" + f.key() + "\"");
-        book.design[*field] = StringValue(f.value(), "design." + f.key());
-      }
-    } else if (key == "options") {
-      if (!v.is_array()) Bad("\"options\" 必须是数组");
-      for (const json& o : v) {
-        std::optional<Opt> opt = FindOption(StringValue(o, "选项"));
-        if (!opt) Bad("没有选项 \"" + o.get<std::string>() + "\"");
-        book.design.Select(*opt);
-      }
-    } else if (key == "answers") {
-      if (!v.is_array()) Bad("\"answers\" 必须是数组");
-      for (const json& a : v) c.answers.push_back(StringValue(a, "回答"));
-    } else if (key == "runs") {
-      if (!v.is_number_integer()) Bad("\"runs\" 必须是整数");
-      // "计算" is pressed at least once. Every press adds a line to the sheet surface, so
-      // the count is bounded to keep a case's result a reasonable size.
-      constexpr long kMostRuns = 100000;
-      c.runs = v.is_number_unsigned()
-                   ? static_cast<long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), kMostRuns + 1))
-                   : static_cast<long>(std::max<std::int64_t>(v.get<std::int64_t>(), 1));
-      if (c.runs < 1) c.runs = 1;
-      if (c.runs > kMostRuns) Bad("\"runs\" 不能超过 100000");
-    } else if (key == "cost") {
-      if (!v.is_object()) Bad("\"cost\" 必须是对象");
-      for (auto f = v.begin(); f != v.end(); ++f) {
-        std::optional<CF> field = FindCostField(f.key());
-        if (!field) Bad("成本计算单没有字段 \"" + f.key() + "\"");
-        book.cost[*field] = StringValue(f.value(), "cost." + f.key());
-      }
-      c.hasCost = true;
-    } else if (key == "limits") {
-      c.limits = ParseLimits(v);
-    } else {
-      Bad("未知的键 \"" + key + "\"");
-    }
-  }
-  return c;
-}
 
 std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
   nlohmann::ordered_json file;
@@ -290,11 +212,14 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
 
 }  // namespace
 
-ResultWriter::ResultWriter(std::string& out) : json_(std::make_unique<JsonOut>(out)) {}
+ResultWriter::ResultWriter(std::string& out)
+    : json_(std::make_unique<JsonOut>(out)), case_(std::make_unique<Case>()) {}
 ResultWriter::~ResultWriter() = default;
 
 void ResultWriter::Result(std::string_view caseText, const std::string& date) {
-  Case c = ParseCase(caseText);
+  Case& c = *case_;
+  RenewCase(c);
+  ReadCase(caseText, c);
   ScriptedHost host(std::move(c.answers), date);
   const Ran ran = Run(c, host, date);
   WriteResult(*json_, c, host, ran, numbers_);

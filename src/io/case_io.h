@@ -29,7 +29,19 @@ struct Case {
   bool hasCost = false;
   DesignLimits limits;  // the engineer's limits of the design check
 };
-Case ParseCase(std::string_view caseText);  // throws CaseError
+// Throws CaseError. Besides the JSON rules, a case is unusable when it holds a NUL byte,
+// anything after its one JSON value, a top-level key twice, more than kMostInputBytes, or a
+// field text longer than kMostFieldChars.
+Case ParseCase(std::string_view caseText);
+
+// The longest text a field of the sheets holds, in UTF-16 units: the most a line edit of the
+// desktop program takes. A design file with a longer text is refused on open rather than
+// shown cut, so that the sheet shown is the sheet that is saved.
+inline constexpr std::size_t kMostFieldChars = 32767;
+
+// The same into a case set up by RenewCase, which keeps the buffers of an earlier case.
+void ReadCase(std::string_view caseText, Case& c);  // throws CaseError
+void RenewCase(Case& c);  // every member as a new Case has it
 
 // A design file: every field and option of the design sheet and the cost sheet's entered
 // prices, in the case format, so that ei-calc runs a saved design as it is.
@@ -62,6 +74,7 @@ class ResultWriter {
 
  private:
   std::unique_ptr<JsonOut> json_;
+  std::unique_ptr<Case> case_;
   std::vector<std::string> numbers_;
 };
 

@@ -1,19 +1,86 @@
 #include "io/json_out.h"
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace ei::io {
 namespace {
 
-// True when `text` can stand between quotes as it is: printable ASCII without a quote or a
-// backslash. Anything else (control characters, UTF-8 sequences to be checked) goes through
-// the library's escaping.
-bool NeedsNoEscape(std::string_view text) {
-  for (const char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x20 || b >= 0x7f || b == '"' || b == '\\') return false;
+// True when `text` can stand between quotes as it is, which is when the library's escaping
+// (non-ASCII kept, invalid UTF-8 replaced) would give it back unchanged: no control
+// character, quote or backslash, and well-formed UTF-8 (shortest forms, no surrogates,
+// nothing above U+10FFFF). Every other text goes through the library.
+inline bool NeedsNoEscape(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  // Eight bytes at a time while they are plain ASCII: no byte with the high bit, below
+  // 0x20, or equal to '"', '\\' or DEL (the usual "has a zero byte" test on the word).
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | hasZeroByte(w ^ ('"' * kOnes)) |
+        hasZeroByte(w ^ ('\\' * kOnes)) | hasZeroByte(w ^ (0x7f * kOnes)))
+      break;
+    p += 8;
+  }
+  while (p < end) {
+    const unsigned b = *p;
+    if (b < 0x80) {
+      if (b < 0x20 || b == '"' || b == '\\' || b == 0x7f) return false;
+      ++p;
+      continue;
+    }
+    // A lead byte, the number of continuation bytes it takes and the range of the first.
+    unsigned lo = 0x80, hi = 0xBF;
+    std::ptrdiff_t more;
+    if (b >= 0xC2 && b <= 0xDF) more = 1;
+    else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= more) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (std::ptrdiff_t k = 2; k <= more; ++k)
+      if ((p[k] & 0xC0) != 0x80) return false;
+    p += more + 1;
   }
   return true;
+}
+
+// Copies `s` to `to` and returns the end; the short texts of fields without a library call.
+inline char* Copy(char* to, std::string_view s) {
+  const std::size_t n = s.size();
+  const char* from = s.data();
+  if (n >= 8 && n <= 16) {  // two fixed-size copies that overlap
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+    return to + n;
+  }
+  if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+    return to + n;
+  }
+  if (n < 4) {
+    if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+    return to + n;
+  }
+  std::memcpy(to, s.data(), n);
+  return to + n;
 }
 
 }  // namespace
@@ -68,12 +135,9 @@ void JsonOut::Key(std::string_view key) {
 
 void JsonOut::Quoted(std::string_view text) {
   if (NeedsNoEscape(text)) {
-    const std::size_t at = out_.size();
-    out_.resize(at + text.size() + 2);
-    char* p = out_.data() + at;
-    *p++ = '"';
-    text.copy(p, text.size());
-    p[text.size()] = '"';
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
     return;
   }
   scratch_.get_ref<std::string&>().assign(text);
@@ -110,13 +174,34 @@ std::vector<std::string> JsonOut::PreparedKeys(std::span<const std::string_view>
 
 void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values) {
   Separate();
-  out_ += '{';
+  // The room of the whole object is made in one step and filled by copying; a text that
+  // needs escaping is written by the library in between.
+  std::size_t left = 2;
+  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + values[i].size() + 3;
+  std::size_t at = out_.size();
+  out_.resize(at + left);
+  char* p = out_.data() + at;
+  *p++ = '{';
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i) out_ += ',';
-    out_ += keys[i];
-    Quoted(values[i]);
+    const std::string& key = keys[i];
+    const std::string& value = values[i];
+    left -= key.size() + value.size() + 3;
+    if (i) *p++ = ',';
+    p = Copy(p, key);
+    if (NeedsNoEscape(value)) {
+      *p++ = '"';
+      p = Copy(p, value);
+      *p++ = '"';
+      continue;
+    }
+    out_.resize(static_cast<std::size_t>(p - out_.data()));
+    Quoted(value);
+    at = out_.size();
+    out_.resize(at + left);
+    p = out_.data() + at;
   }
-  out_ += '}';
+  *p++ = '}';
+  out_.resize(static_cast<std::size_t>(p - out_.data()));
 }
 
 }  // namespace ei::io

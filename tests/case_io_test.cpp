@@ -1,0 +1,108 @@
+// The case reader's rules and the result writer's escaping.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "io/case_io.h"
+#include "io/json_out.h"
+
+namespace ei {
+namespace {
+
+using nlohmann::json;
+using namespace std::string_literals;
+
+// The writer copies plain texts itself and hands the rest to the library: either way the
+// bytes must be the library's own.
+TEST(JsonOut, TextsComeOutAsTheLibraryWritesThem) {
+  const std::string texts[] = {
+      "", "0", "2.12", "a\"b", "back\\slash", "tab\there", "line\nbreak", "\x01\x1f", "del\x7f",
+      "能绕下", "星期二", "12345678\"", "1234567\n", "eight ok", "sixteen bytes ok",
+      "mixed 电压(V) 12345678901234567890",
+      "\xC0\xAF",          // overlong '/'
+      "\xE0\x80\xAF",      // overlong, three bytes
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF0\x9F\x98\x80",  // U+1F600
+      "\xE6\x97",          // cut short
+      "\xFF", "ok\x80", "\xF5\x80\x80\x80",
+  };
+  for (const std::string& t : texts) {
+    std::string out;
+    io::JsonOut o(out);
+    o.String(t);
+    EXPECT_EQ(out, json(t).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
+    std::string object;
+    io::JsonOut w(object);
+    const std::vector<std::string> keys = io::JsonOut::PreparedKeys(std::vector<std::string_view>{"k", "v"});
+    const std::vector<std::string> values = {t, "x"};
+    w.KeyedStrings(keys, values);
+    EXPECT_EQ(object, json({{"k", t}, {"v", "x"}}).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
+  }
+}
+
+TEST(CaseReader, RefusesWhatIsNotExactlyOneCase) {
+  const std::string bad[] = {
+      "{\"design\":{\"cboU1\":\"110\"}}\0junk"s,  // what follows a NUL byte once ran unseen
+      "{\"design\":{\"cboU1\":\"1\0\"}}"s,
+      "{} {}",
+      "{}x",
+      "{\"runs\":2,\"runs\":3}",  // a key twice: which one counts is anyone's guess
+      "{\"design\":{},\"design\":{\"cboU1\":\"110\"}}",
+      "",
+      "\"text\"",
+  };
+  for (const std::string& text : bad) EXPECT_THROW(io::ParseCase(text), io::CaseError) << text;
+  EXPECT_NO_THROW(io::ParseCase(" {\"runs\": 2} \n\t"));
+}
+
+// The window's fields hold 32,767 UTF-16 units; a longer text must be refused on open, not
+// shown cut. A character beyond U+FFFF takes two units.
+TEST(CaseReader, AFieldTextFitsTheWindowsField) {
+  auto design = [](const std::string& text) { return json({{"design", {{"Text15", text}}}}).dump(); };
+  EXPECT_NO_THROW(io::ParseCase(design(std::string(io::kMostFieldChars, 'x'))));
+  EXPECT_THROW(io::ParseCase(design(std::string(io::kMostFieldChars + 1, 'x'))), io::CaseError);
+  std::string han;
+  for (std::size_t k = 0; k < io::kMostFieldChars; ++k) han += "电";
+  EXPECT_EQ(io::ParseCase(design(han)).book.design[DF::Text15], han);
+  std::string pairs;
+  for (std::size_t k = 0; k < io::kMostFieldChars / 2 + 1; ++k) pairs += "\xF0\x9F\x98\x80";
+  EXPECT_THROW(io::ParseCase(design(pairs)), io::CaseError);
+  const std::string cost = json({{"cost", {{"txtX1", std::string(io::kMostFieldChars + 1, '1')}}}}).dump();
+  try {
+    io::ParseCase(cost);
+    ADD_FAILURE() << "a long cost field was accepted";
+  } catch (const io::CaseError& e) {
+    EXPECT_NE(e.reason.find("txtX1"), std::string::npos) << e.reason;
+  }
+}
+
+TEST(CaseReader, TooLargeACaseIsRefusedBeforeItIsRead) {
+  std::string big = "{\"design\":{\"Text15\":\"" + std::string(16u * 1024 * 1024, ' ') + "\"}}";
+  EXPECT_THROW(io::ParseCase(big), io::CaseError);
+}
+
+// A batch reuses one case from line to line: nothing of a line may reach the next.
+TEST(CaseReader, ARenewedCaseIsANewCase) {
+  io::Case reused;
+  io::ReadCase(R"({"design":{"cboU1":"110","Text15":"a text too long for a short buffer"},
+                   "options":["opt9"],"answers":["1"],"runs":3,"cost":{"txtX1":"5"},
+                   "limits":{"allowed_rise":40}})",
+               reused);
+  reused.book.design.surface.push_back("能绕下");
+  reused.book.shared.EI = 48;
+  io::RenewCase(reused);
+  io::ReadCase("{}", reused);
+  const io::Case fresh = io::ParseCase("{}");
+  EXPECT_EQ(reused.book.design, fresh.book.design);
+  EXPECT_EQ(reused.book.cost, fresh.book.cost);
+  EXPECT_EQ(reused.book.shared, fresh.book.shared);
+  EXPECT_EQ(reused.answers, fresh.answers);
+  EXPECT_EQ(reused.runs, fresh.runs);
+  EXPECT_EQ(reused.hasCost, fresh.hasCost);
+  EXPECT_EQ(reused.limits.allowedRise, fresh.limits.allowedRise);
+}
+
+}  // namespace
+}  // namespace ei
