@@ -19,6 +19,26 @@ constexpr CF kWirePrice[8] = {CF::txtJ1, CF::txtJ2, CF::txtJ3, CF::txtJ4,
 
 }  // namespace
 
+Quote PriceDesign(const DesignShared& shared, const PriceInputs& prices) {
+  Quote q;
+  // Wire price per winding, grams times yuan per kg, to the cent, halves up; the windings
+  // after the first one without wire are not priced.
+  for (; q.priced < 8 && shared.D[q.priced] != 0; ++q.priced) {
+    const double G = shared.G[q.priced];
+    const double J = Int((G * prices.wire[q.priced] * 0.001 + 0.005) * 100) * 0.01;
+    q.copper += J;
+    q.J[q.priced] = J;
+  }
+  // Core weight times unit price to the cent, halves up; 100 * Gc is a single-precision product.
+  const float gcCents = 100.0f * shared.Gc;
+  q.core = Int(prices.core * gcCents + 0.5) * 0.01;
+  // Material subtotal: the sum cut to the cent, plus 0.05 yuan.
+  q.S = Int((q.core + q.copper + prices.lead + prices.plasticCase + prices.clamp + prices.bobbin) * 100 +
+            5) * 0.01;
+  q.quote = q.S * prices.labour;
+  return q;
+}
+
 CostResult RunCost(CostSheet& result, const DesignShared& shared, const std::string& date) {
   // Worked on a copy, so that a refusal leaves every field as it was.
   CostSheet sheet = result;
@@ -36,26 +56,19 @@ CostResult RunCost(CostSheet& result, const DesignShared& shared, const std::str
   FormatSingle(shared.EI, sheet[CF::TxtEI]);
   for (int k = 0; k < 8; ++k) FormatSingle(shared.G[k], sheet[kWeight[k]]);
 
-  // Wire price per winding, grams times yuan per kg, to the cent, halves up; the windings
-  // after the first one without wire are not priced.
-  double copper = 0;
-  int priced = 0;
-  for (; priced < 8 && shared.D[priced] != 0; ++priced) {
-    const double G = shared.G[priced];
-    const double J = Int((G * num(kUnitPrice[priced]) * 0.001 + 0.005) * 100) * 0.01;
-    copper += J;
-    FormatDouble(J, sheet[kWirePrice[priced]]);
-  }
-  for (int k = priced; k < 8; ++k) sheet[kWirePrice[k]].clear();
-
-  // Core weight times unit price to the cent, halves up; 100 * Gc is a single-precision product.
-  const float gcCents = 100.0f * shared.Gc;
-  const double core = Int(num(CF::txtG12) * gcCents + 0.5) * 0.01;
-  FormatDouble(core, sheet[CF::txtG13]);
-  // Material subtotal: the sum cut to the cent, plus 0.05 yuan.
-  const double S = Int((core + copper + num(CF::txtX12) + num(CF::txtX13) + num(CF::txtV3) +
-                        num(CF::txtY4)) * 100 + 5) * 0.01;
-  const double quote = S * num(CF::cboX9);
+  PriceInputs in;
+  for (int k = 0; k < 8; ++k) in.wire[k] = num(kUnitPrice[k]);
+  in.core = num(CF::txtG12);
+  in.lead = num(CF::txtX12);
+  in.plasticCase = num(CF::txtX13);
+  in.clamp = num(CF::txtV3);
+  in.bobbin = num(CF::txtY4);
+  in.labour = num(CF::cboX9);
+  const Quote q = PriceDesign(shared, in);
+  for (int k = 0; k < q.priced; ++k) FormatDouble(q.J[k], sheet[kWirePrice[k]]);
+  for (int k = q.priced; k < 8; ++k) sheet[kWirePrice[k]].clear();
+  FormatDouble(q.core, sheet[CF::txtG13]);
+  const double copper = q.copper, S = q.S, quote = q.quote;
   if (!std::isfinite(copper) || !std::isfinite(S) || !std::isfinite(quote))
     return {false, "价格超出计算范围"};
   FormatDouble(quote, sheet[CF::txtQ5]);

@@ -177,7 +177,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.outcome = Outcome::Refused;
     result.message = std::move(r.message);
   }
-  if (fast) scratch.state = c.s;
+  scratch.state = c.s;
   return result;
 }
 

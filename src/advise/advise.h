@@ -1,0 +1,150 @@
+// The design adviser: the sheet designed on every combination of core and stack, steel grade
+// and finish, wire metals, bobbin and flux density the engineer leaves free, each candidate
+// an exact run of the design calculation, priced by the cost sheet's formula with the unit
+// prices of its own metals and steel; the cheapest (or lightest, coolest, most efficient)
+// candidates that meet the engineer's limits, the trade-off between price and temperature
+// rise, and why each core drops out.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "advise/advise_check.h"
+#include "advise/advise_price.h"
+#include "design/run_context.h"
+#include "model/sheet_model.h"
+
+namespace ei::advise {
+
+// What the adviser may change; everything not free stays as on the sheet.
+enum class Variable : unsigned char { Core, Grade, Finish, PrimaryMetal, SecondaryMetal, Bobbin, Flux };
+inline constexpr int kVariableCount = 7;
+const char* VariableKey(Variable v);    // "core", "grade", ... (the case format's names)
+const char* VariableWords(Variable v);  // "铁心与迭厚", "铁心材料", ...
+
+// The bobbin of a candidate: the three shapes, 王字 with both answers of its slot question.
+enum class Bobbin : unsigned char { Taozhuang, Gongzi, WangziPrimaryBig, WangziSecondaryBig };
+const char* BobbinWords(Bobbin b);  // "套装", "工字", "王字 初级大", "王字 次级大"
+
+enum class Objective : unsigned char { Price, Weight, Loss, Efficiency };
+const char* ObjectiveKey(Objective o);  // "price", "weight", "loss", "efficiency"
+
+// A grid of flux densities, T: from, from + step, ... up to `to`.
+struct FluxGrid {
+  double from = 1.0, to = 1.7, step = 0.05;
+};
+
+struct Settings {
+  std::array<bool, kVariableCount> free{true, true, true, true, true, true, true};
+  FluxGrid grid;
+  HardChecks hard;
+  Limits limits;
+  Objective objective = Objective::Price;
+  int bestCount = 20;
+  Prices prices;
+  unsigned threads = 0;  // 0: one per processor core
+
+  bool Free(Variable v) const { return free[static_cast<int>(v)]; }
+};
+
+// One core of the space: a lamination size with one of its stacks, as the sheet writes them.
+struct CoreStack {
+  std::string ei;     // "41", "76.2"
+  std::string stack;  // "26.5"
+};
+
+// The values of every variable, after the sheet's choices and the settings. The flux
+// densities are texts for txtB: "0" for the default of the size, then the grid (a grid
+// value equal to the size's default gives the same design and is left out for that size).
+struct Space {
+  DesignSheet start;  // the sheet every candidate starts from, results cleared as "清  零" does
+  std::vector<CoreStack> cores;
+  std::vector<std::string> grades;
+  std::vector<Opt> finishes;
+  std::vector<Opt> primaryMetals, secondaryMetals;
+  std::vector<Bobbin> bobbins;
+  std::vector<std::string> fluxes;
+  // Candidates of each core, the first candidate of each (prefix sums), and the flux
+  // density left out for each core (-1: none).
+  std::vector<std::uint32_t> perCore, firstOfCore;
+  std::vector<int> skipFlux;
+  std::uint32_t count = 0;
+};
+
+// The choices of one candidate, as indices into the space's lists.
+struct Choice {
+  int core = 0, grade = 0, finish = 0, primaryMetal = 0, secondaryMetal = 0, bobbin = 0, flux = 0;
+};
+
+// Builds the space from the workbook's design sheet; `why` says what is wrong when the space
+// is empty (a core that cannot be chosen, a grid without values).
+Space BuildSpace(const Workbook& book, const Settings& settings, std::string& why);
+Choice ChoiceOf(const Space& space, std::uint32_t index);
+// The sheet the candidate runs on, and the answer to the 王字 slot question ("" for others).
+DesignSheet SheetOf(const Space& space, const Choice& c);
+// Writes the candidate's choices into a sheet that started as `space.start`.
+void ApplyChoice(const Space& space, const Choice& c, DesignSheet& sheet);
+std::string SlotAnswer(const Space& space, const Choice& c);
+// The unit prices the candidate is priced with, as the cost sheet's entries would be.
+cost::PriceInputs PricesOf(const Space& space, const PriceNumbers& prices, const Choice& c);
+
+// Why a candidate is not taken.
+enum class Reason : unsigned char { None, DoesNotFit, Temperature, Check, Refused };
+const char* ReasonWords(Reason r);  // "", "绕不下", "温升", "校核不通过", "不能计算"
+
+// One candidate as the search leaves it: what its run gave, in numbers.
+struct Candidate {
+  std::uint32_t index = 0;
+  Outcome outcome = Outcome::Refused;
+  Reason reason = Reason::Refused;
+  double price = 0;       // the quote, 元
+  double weight = 0;      // core and wire, kg
+  double loss = 0;        // iron and copper loss Pc + Pm, W
+  double efficiency = 0;  // P2 / (P2 + Pc + Pm), %
+  double T3 = 0, K1 = 0, K2 = 0;
+  bool Feasible() const { return reason == Reason::None; }
+};
+
+// A core whose cheapest candidate is ruled out, with the reason.
+struct Exclusion {
+  int core = 0;
+  std::uint32_t cheapest = 0;  // the candidate (the core's first when none was priced)
+  Reason reason = Reason::Refused;
+};
+
+struct Result {
+  Space space;
+  std::string why;  // the space is empty: the reason
+  std::vector<Candidate> all;  // every candidate, in the order of the space
+  std::vector<std::uint32_t> best;        // feasible candidates, best first (at most bestCount)
+  std::vector<std::uint32_t> paretoRise;  // feasible, no other both cheaper and cooler; by price
+  std::vector<std::uint32_t> paretoLoss;  // the same against total loss
+  std::vector<Exclusion> excluded;
+  bool cancelled = false;
+};
+
+// Progress of a search, shared with the thread that shows it: `done` counts the candidates
+// run, and setting `cancel` ends the search soon (its result is then marked cancelled).
+struct Progress {
+  std::atomic<std::uint32_t> done{0};
+  std::atomic<std::uint32_t> total{0};
+  std::atomic<bool> cancel{false};
+};
+
+// The processor cores the process may run on: the threads of a search by default.
+unsigned ProcessorCores();
+
+// The search. The workbook is not changed; the result does not depend on the thread count.
+Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);
+
+// Runs one candidate alone on its sheet as "计算" runs it, for the check values and the
+// texts of a candidate shown in full. `sheet` and `shared` receive the run's sheet.
+Candidate RunCandidate(const Space& space, const Settings& settings, std::uint32_t index,
+                       DesignSheet& sheet, DesignShared& shared);
+
+// The unit prices of the cost sheet that reproduce the candidate's price there.
+CostSheet CostSheetOf(const Workbook& book, const Space& space, const Settings& settings, const Choice& c);
+
+}  // namespace ei::advise

@@ -1,0 +1,106 @@
+#include "advise/advise_price.h"
+
+#include "model/text_form.h"
+
+namespace ei::advise {
+
+const char* MetalWords(Metal m) {
+  switch (m) {
+    case Metal::Copper: return "铜";
+    case Metal::Clad: return "铜包铝";
+    case Metal::Aluminium: return "铝";
+  }
+  return "铜";
+}
+
+const char* MetalKey(Metal m) {
+  switch (m) {
+    case Metal::Copper: return "copper";
+    case Metal::Clad: return "clad";
+    case Metal::Aluminium: return "aluminium";
+  }
+  return "copper";
+}
+
+Opt PrimaryOption(Metal m) {
+  return m == Metal::Copper ? Opt::opt14 : m == Metal::Clad ? Opt::opt15 : Opt::opt16;
+}
+Opt SecondaryOption(Metal m) {
+  return m == Metal::Copper ? Opt::opt17 : m == Metal::Clad ? Opt::opt18 : Opt::opt19;
+}
+Metal MetalOf(Opt o) {
+  if (o == Opt::opt14 || o == Opt::opt17) return Metal::Copper;
+  if (o == Opt::opt15 || o == Opt::opt18) return Metal::Clad;
+  return Metal::Aluminium;
+}
+
+int SteelIndex(const std::string& grade, bool white) {
+  int g = 0;
+  // As the steel data read the grade: 11, 18 and 23 by number, every other number is 50.
+  if (std::optional<double> v = ParseDouble(grade)) {
+    for (int i = 1; i < 4; ++i)
+      if (*v == *ParseDouble(kGrades[i])) g = i;
+  }
+  return g * 2 + (white ? 0 : 1);
+}
+
+std::string SteelKey(int index) {
+  return std::string(kGrades[index / 2]) + (index % 2 == 0 ? "/white" : "/black");
+}
+
+Prices DefaultPrices(const Workbook& book) {
+  const CostSheet& cost = book.cost;
+  Prices p;
+  const Metal primary = MetalOf(book.design.Selected(Frame::Frame1));
+  const Metal secondary = MetalOf(book.design.Selected(Frame::Frame2));
+  for (std::string& m : p.metal) m = cost[CF::txtX1];
+  p.metal[static_cast<int>(secondary)] = cost[CF::txtX2];
+  p.metal[static_cast<int>(primary)] = cost[CF::txtX1];
+  for (std::string& s : p.steel) s = cost[CF::txtG12];
+  p.bobbin = cost[CF::txtY4];
+  p.clamp = cost[CF::txtV3];
+  p.lead = cost[CF::txtX12];
+  p.plasticCase = cost[CF::txtX13];
+  p.labour = cost[CF::cboX9];
+  return p;
+}
+
+std::optional<PriceNumbers> ReadPrices(const Prices& p, std::string& why) {
+  PriceNumbers n;
+  bool ok = true;
+  auto read = [&](const std::string& text, double& out, const std::string& name) {
+    std::optional<double> v = ParseDouble(text);
+    if (!v) {
+      if (ok) why = "价格「" + name + "」不是数字";
+      ok = false;
+      return;
+    }
+    out = *v;
+  };
+  for (int m = 0; m < kMetalCount; ++m)
+    read(p.metal[m], n.metal[m], std::string(MetalWords(static_cast<Metal>(m))) + "线单价");
+  for (int s = 0; s < kSteelCount; ++s)
+    read(p.steel[s], n.steel[s], "铁心单价 H" + SteelKey(s));
+  read(p.bobbin, n.bobbin, "胶心价格");
+  read(p.clamp, n.clamp, "牛夹价格");
+  read(p.lead, n.lead, "引出线价");
+  read(p.plasticCase, n.plasticCase, "塑壳价");
+  read(p.labour, n.labour, "人工系数");
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+cost::PriceInputs PriceInputsOf(const PriceNumbers& p, Metal primary, Metal secondary, int steel) {
+  cost::PriceInputs in;
+  in.wire[0] = p.metal[static_cast<int>(primary)];
+  for (int k = 1; k < 8; ++k) in.wire[k] = p.metal[static_cast<int>(secondary)];
+  in.core = p.steel[steel];
+  in.lead = p.lead;
+  in.plasticCase = p.plasticCase;
+  in.clamp = p.clamp;
+  in.bobbin = p.bobbin;
+  in.labour = p.labour;
+  return in;
+}
+
+}  // namespace ei::advise

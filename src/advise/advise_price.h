@@ -1,0 +1,55 @@
+// The adviser's price model: the cost sheet's formula with a unit price for each wire metal
+// and for each steel grade and finish, and the cost sheet's bought parts and labour factor.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "cost/cost_sheet.h"
+#include "model/sheet_model.h"
+
+namespace ei::advise {
+
+enum class Metal : unsigned char { Copper, Clad, Aluminium };  // 铜, 铜包铝, 铝
+inline constexpr int kMetalCount = 3;
+const char* MetalWords(Metal m);
+const char* MetalKey(Metal m);  // "copper", "clad", "aluminium"
+// The option of the metal in the primary's or the secondaries' frame, and back.
+Opt PrimaryOption(Metal m);
+Opt SecondaryOption(Metal m);
+Metal MetalOf(Opt option);
+
+// The grades of cboH50's list and the two finishes, the order of the steel prices.
+inline constexpr std::array<const char*, 4> kGrades = {"50", "11", "18", "23"};
+inline constexpr int kSteelCount = 8;
+// Index of a grade text ("50", "11", "18", "23"; any other number is priced as grade 50, as the
+// steel data read it) and finish (white 0, black 1) among the steel prices.
+int SteelIndex(const std::string& grade, bool white);
+std::string SteelKey(int index);  // "50/white", "11/black", ...
+
+// Every price as the engineer typed it (元/Kg for metals and steel, 元 for the parts).
+struct Prices {
+  std::array<std::string, kMetalCount> metal{"0", "0", "0"};
+  std::array<std::string, kSteelCount> steel{"8", "8", "8", "8", "8", "8", "8", "8"};
+  std::string bobbin = "0", clamp = "0", lead = "1", plasticCase = "0", labour = "1.5";
+};
+
+// The prices the cost sheet holds: the primary's metal at the price of row P1, the
+// secondaries' metal at that of row S1, a metal used by neither at the price of row P1; every
+// grade and finish at the core unit price; the parts and labour factor as entered.
+Prices DefaultPrices(const Workbook& book);
+
+// The prices as numbers; nullopt, with the price that is no number named in `why`.
+struct PriceNumbers {
+  std::array<double, kMetalCount> metal{};
+  std::array<double, kSteelCount> steel{};
+  double bobbin = 0, clamp = 0, lead = 0, plasticCase = 0, labour = 0;
+};
+std::optional<PriceNumbers> ReadPrices(const Prices& p, std::string& why);
+
+// The unit prices of one design: the primary's metal for winding 1, the secondaries' for
+// windings 2 to 8, the steel of its grade and finish.
+cost::PriceInputs PriceInputsOf(const PriceNumbers& p, Metal primary, Metal secondary, int steel);
+
+}  // namespace ei::advise

@@ -1,0 +1,255 @@
+// The design adviser against single presses of "计算" and of the cost sheet's "计算".
+#include "advise/advise.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "cost/cost_sheet.h"
+#include "design/run_design.h"
+#include "model/text_form.h"
+#include "test_host.h"
+
+namespace ei {
+namespace {
+
+using advise::Candidate;
+using advise::Settings;
+
+// A sheet of 24 V at 2 A with priced wire and steel, and a space small enough to run every
+// candidate again by hand: every core, both finishes, the primary's metal, every bobbin and
+// a short grid of flux densities.
+struct SmallSpace : ::testing::Test {
+  Workbook book;
+  Settings settings;
+
+  SmallSpace() {
+    book.design[DF::cboU2] = "24";
+    book.design[DF::cboI2] = "2";
+    book.design[DF::txtd10] = "0.5";  // results of an earlier run: cleared for every candidate
+    book.design[DF::txtW1] = "1500";
+    book.cost[CF::txtX1] = "62";
+    book.cost[CF::txtX2] = "58";
+    book.cost[CF::txtY4] = "0.8";
+    settings.free = {true, false, true, true, false, true, true};
+    settings.grid = {1.3, 1.6, 0.1};
+    settings.prices = advise::DefaultPrices(book);
+    settings.prices.metal = {"62", "41.5", "23"};
+    settings.prices.steel = {"8", "7.2", "11", "9.5", "10", "9", "8.6", "7.7"};
+    settings.threads = 3;
+  }
+};
+
+// The sheet's own verdict on a run, read from the fields the engineer sees.
+bool PassesOnTheSheet(const DesignSheet& s, double allowedRise) {
+  return *ParseDouble(s[DF::TextK1]) < 0.9 && *ParseDouble(s[DF::TextK2]) < 0.85 &&
+         *ParseDouble(s[DF::txtT3]) <= allowedRise;
+}
+
+// The candidate designed on its own sheet and priced on the cost sheet: outcome, quote text.
+struct ByHand {
+  Outcome outcome;
+  bool passes = false;
+  std::string quote;
+  DesignSheet sheet;
+};
+ByHand RunByHand(const Workbook& book, const advise::Space& sp, const Settings& settings, std::uint32_t i) {
+  const advise::Choice ch = advise::ChoiceOf(sp, i);
+  ByHand h;
+  h.sheet = advise::SheetOf(sp, ch);
+  DesignShared shared;
+  std::deque<std::string> answers;
+  if (std::string slot = advise::SlotAnswer(sp, ch); !slot.empty()) answers.push_back(slot);
+  test::FakeHost host(answers);
+  h.outcome = RunDesign(h.sheet, shared, host).outcome;
+  if (h.outcome == Outcome::Refused) return h;
+  h.passes = h.outcome == Outcome::Fits && PassesOnTheSheet(h.sheet, settings.limits.allowedRise);
+  CostSheet cost = advise::CostSheetOf(book, sp, settings, ch);
+  EXPECT_TRUE(cost::RunCost(cost, shared, "").done);
+  h.quote = cost[CF::txtQ5];
+  return h;
+}
+
+TEST_F(SmallSpace, BestIsTheCheapestOfEveryCandidateRunOneByOne) {
+  const advise::Result r = advise::Advise(book, settings);
+  ASSERT_TRUE(r.why.empty()) << r.why;
+  ASSERT_EQ(r.all.size(), r.space.count);
+  ASSERT_GT(r.space.count, 3000u);
+  ASSERT_FALSE(r.best.empty());
+  double cheapest = 0;
+  std::uint32_t cheapestIndex = 0;
+  bool any = false;
+  int passing = 0;
+  for (std::uint32_t i = 0; i < r.space.count; ++i) {
+    const ByHand h = RunByHand(book, r.space, settings, i);
+    const Candidate& c = r.all[i];
+    ASSERT_EQ(c.outcome, h.outcome) << i;
+    ASSERT_EQ(c.Feasible(), h.passes) << i;
+    if (h.outcome == Outcome::Refused) continue;
+    ASSERT_EQ(FormatDouble(c.price), h.quote) << i;
+    if (!h.passes) continue;
+    ++passing;
+    const double price = *ParseDouble(h.quote);
+    if (!any || price < cheapest) cheapest = price, cheapestIndex = i;
+    any = true;
+  }
+  EXPECT_GT(passing, 100);
+  EXPECT_EQ(r.best.front(), cheapestIndex);
+  EXPECT_EQ(FormatDouble(r.all[r.best.front()].price), FormatDouble(cheapest));
+  for (std::size_t k = 1; k < r.best.size(); ++k)
+    EXPECT_LE(r.all[r.best[k - 1]].price, r.all[r.best[k]].price);
+}
+
+TEST_F(SmallSpace, BestTakenIntoTheSheetCostsTheSameAndPasses) {
+  const advise::Result r = advise::Advise(book, settings);
+  ASSERT_FALSE(r.best.empty());
+  const ByHand h = RunByHand(book, r.space, settings, r.best.front());
+  EXPECT_EQ(h.outcome, Outcome::Fits);
+  EXPECT_TRUE(h.passes);
+  EXPECT_EQ(h.quote, FormatDouble(r.all[r.best.front()].price));
+  // The candidate's sheet is the engineer's with only the adviser's choices changed.
+  DesignSheet mine = book.design;
+  ClearDesignSheet(mine);
+  EXPECT_EQ(advise::SheetOf(r.space, advise::ChoiceOf(r.space, 0))[DF::cboU2], "24");
+  EXPECT_EQ(advise::SheetOf(r.space, advise::ChoiceOf(r.space, 0))[DF::txtW1], "0");
+  EXPECT_EQ(advise::SheetOf(r.space, advise::ChoiceOf(r.space, 0))[DF::cboH50], mine[DF::cboH50]);
+}
+
+void ExpectSame(const advise::Result& a, const advise::Result& b) {
+  ASSERT_EQ(a.all.size(), b.all.size());
+  for (std::size_t i = 0; i < a.all.size(); ++i) {
+    const Candidate &x = a.all[i], &y = b.all[i];
+    ASSERT_TRUE(x.outcome == y.outcome && x.reason == y.reason && x.price == y.price &&
+                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.K1 == y.K1 && x.K2 == y.K2)
+        << i;
+  }
+  EXPECT_EQ(a.best, b.best);
+  EXPECT_EQ(a.paretoRise, b.paretoRise);
+  EXPECT_EQ(a.paretoLoss, b.paretoLoss);
+  ASSERT_EQ(a.excluded.size(), b.excluded.size());
+  for (std::size_t i = 0; i < a.excluded.size(); ++i) {
+    EXPECT_EQ(a.excluded[i].cheapest, b.excluded[i].cheapest);
+    EXPECT_EQ(a.excluded[i].reason, b.excluded[i].reason);
+  }
+}
+
+TEST_F(SmallSpace, ResultDoesNotDependOnTheThreadCount) {
+  settings.threads = 1;
+  const advise::Result one = advise::Advise(book, settings);
+  for (unsigned threads : {2u, 5u, 16u}) {
+    settings.threads = threads;
+    ExpectSame(one, advise::Advise(book, settings));
+  }
+}
+
+TEST_F(SmallSpace, ObjectivesRankTheirOwnValue) {
+  const struct {
+    advise::Objective objective;
+    double (*value)(const Candidate&);
+  } cases[] = {
+      {advise::Objective::Weight, [](const Candidate& c) { return c.weight; }},
+      {advise::Objective::Loss, [](const Candidate& c) { return c.loss; }},
+      {advise::Objective::Efficiency, [](const Candidate& c) { return -c.efficiency; }},
+  };
+  for (const auto& t : cases) {
+    settings.objective = t.objective;
+    const advise::Result r = advise::Advise(book, settings);
+    ASSERT_FALSE(r.best.empty());
+    for (const Candidate& c : r.all)
+      if (c.Feasible()) EXPECT_GE(t.value(c), t.value(r.all[r.best.front()]));
+  }
+}
+
+TEST_F(SmallSpace, ParetoFrontsHoldNoDominatedCandidate) {
+  const advise::Result r = advise::Advise(book, settings);
+  ASSERT_GT(r.paretoRise.size(), 1u);
+  ASSERT_GT(r.paretoLoss.size(), 1u);
+  for (std::uint32_t f : r.paretoRise) {
+    const Candidate& m = r.all[f];
+    for (const Candidate& c : r.all) {
+      if (!c.Feasible()) continue;
+      EXPECT_FALSE(c.price <= m.price && c.T3 < m.T3) << f;
+      EXPECT_FALSE(c.price < m.price && c.T3 <= m.T3) << f;
+    }
+  }
+  EXPECT_EQ(r.paretoRise.front(), r.best.front());  // the cheapest is on the front
+}
+
+TEST_F(SmallSpace, EveryCoreWithoutADesignIsExcludedWithItsReason) {
+  const advise::Result r = advise::Advise(book, settings);
+  std::set<int> excluded;
+  for (const advise::Exclusion& e : r.excluded) {
+    excluded.insert(e.core);
+    EXPECT_NE(e.reason, advise::Reason::None);
+    EXPECT_EQ(r.all[e.cheapest].reason, e.reason);
+  }
+  for (std::size_t k = 0; k < r.space.cores.size(); ++k) {
+    bool feasible = false;
+    for (std::uint32_t i = r.space.firstOfCore[k]; i < r.space.firstOfCore[k] + r.space.perCore[k]; ++i)
+      feasible = feasible || r.all[i].Feasible();
+    if (!feasible) EXPECT_TRUE(excluded.count(static_cast<int>(k))) << r.space.cores[k].ei;
+  }
+  // The smallest cores cannot carry 48 W, the largest are not ruled out.
+  EXPECT_TRUE(excluded.count(0));
+  EXPECT_FALSE(excluded.count(static_cast<int>(r.space.cores.size()) - 1));
+}
+
+TEST(Advise, DefaultSpaceOfTheDefaultSheet) {
+  Workbook book;
+  Settings settings;
+  settings.prices = advise::DefaultPrices(book);
+  const advise::Result r = advise::Advise(book, settings);
+  EXPECT_GE(r.space.count, 100000u);
+  EXPECT_EQ(r.space.cores.size(), 66u);
+  EXPECT_EQ(r.space.fluxes.size(), 16u);  // the default and 1.0 to 1.7 T
+  ASSERT_FALSE(r.best.empty());
+  EXPECT_LE(r.best.size(), 20u);
+}
+
+TEST(Advise, CancelledSearchLeavesTheWorkbookAsItWas) {
+  Workbook book;
+  book.design[DF::cboU2] = "12";
+  const Workbook before = book;
+  Settings settings;
+  settings.prices = advise::DefaultPrices(book);
+  advise::Progress progress;
+  progress.cancel = true;
+  const advise::Result r = advise::Advise(book, settings, &progress);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(r.best.empty());
+  EXPECT_EQ(book.design, before.design);
+  EXPECT_EQ(book.cost, before.cost);
+  EXPECT_EQ(book.shared, before.shared);
+}
+
+TEST(Advise, FixedVariablesStayAsOnTheSheet) {
+  Workbook book;
+  book.design[DF::TxtEI] = "48";
+  book.design[DF::txtH] = "0";  // every stocked stack of EI-48
+  book.design[DF::cboH50] = "23";
+  book.design.Select(Opt::opt9);
+  Settings settings;
+  settings.free = {false, false, true, false, false, false, false};
+  settings.prices = advise::DefaultPrices(book);
+  std::string why;
+  const advise::Space sp = advise::BuildSpace(book, settings, why);
+  EXPECT_EQ(sp.cores.size(), 7u);
+  EXPECT_EQ(sp.grades, std::vector<std::string>{"23"});
+  EXPECT_EQ(sp.bobbins.size(), 2u);  // 王字 with both slot answers
+  EXPECT_EQ(sp.fluxes, std::vector<std::string>{"0"});
+  EXPECT_EQ(sp.count, 7u * 2 * 2);
+}
+
+TEST(Advise, UnusablePricesAndGridsAreNamed) {
+  Workbook book;
+  Settings settings;
+  settings.prices = advise::DefaultPrices(book);
+  settings.prices.metal[1] = "abc";
+  EXPECT_EQ(advise::Advise(book, settings).why, "价格「铜包铝线单价」不是数字");
+  settings.prices = advise::DefaultPrices(book);
+  settings.grid = {1.7, 1.0, 0.05};
+  EXPECT_FALSE(advise::Advise(book, settings).why.empty());
+}
+
+}  // namespace
+}  // namespace ei
