@@ -115,6 +115,31 @@ TEST_F(SmallSpace, BestTakenIntoTheSheetCostsTheSameAndPasses) {
   EXPECT_EQ(advise::SheetOf(r.space, advise::ChoiceOf(r.space, 0))[DF::cboH50], mine[DF::cboH50]);
 }
 
+TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
+  const std::size_t before = advise::Advise(book, settings).paretoRise.size();
+  settings.hard.J = true;
+  settings.limits.currentDensityMax = 3.5;
+  const advise::Result r = advise::Advise(book, settings);
+  ASSERT_FALSE(r.best.empty());
+  EXPECT_NE(r.paretoRise.size(), before);
+  for (std::uint32_t i : r.best) {
+    DesignSheet sheet;
+    DesignShared shared;
+    // Run alone as "计算" runs it, the candidate comes out as in the search.
+    const Candidate alone = advise::RunCandidate(r.space, settings, i, sheet, shared);
+    EXPECT_EQ(alone.price, r.all[i].price);
+    EXPECT_EQ(alone.reason, r.all[i].reason);
+    const advise::Choice ch = advise::ChoiceOf(r.space, i);
+    sheet = advise::SheetOf(r.space, ch);
+    std::deque<std::string> answers;
+    if (std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty()) answers.push_back(slot);
+    test::FakeHost host(answers);
+    const RunResult run = RunDesign(sheet, shared, host);
+    for (const CheckItem& item : CheckDesign(run.figures, settings.limits))
+      if (item.item[0] == 'J') EXPECT_EQ(item.verdict, Verdict::Pass) << item.item << " " << item.value;
+  }
+}
+
 void ExpectSame(const advise::Result& a, const advise::Result& b) {
   ASSERT_EQ(a.all.size(), b.all.size());
   for (std::size_t i = 0; i < a.all.size(); ++i) {

@@ -42,7 +42,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
     case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
     case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
     default:
-      switch (JudgeRun(s, shared, settings.hard, settings.limits)) {
+      switch (JudgeRun(r.figures, settings.hard, settings.limits)) {
         case CheckFail::None: c.reason = Reason::None; break;
         case CheckFail::Check: c.reason = Reason::Check; break;
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;

@@ -1,18 +1,13 @@
-// Which results of a candidate must hold for it to be taken: the window fill K1 and K2
-// below the sheet's captions (0.9 and 0.85), the temperature rise within the allowed rise,
-// and, when asked, every winding's current density within its range.
+// Which items of the design check (设计校核) must pass for a candidate to be taken: by
+// default the window fills K1 and K2 and the temperature rise; the current densities when
+// the engineer asks for it (the check itself only notes a density outside its range).
 #pragma once
 
-#include "design/design_state.h"
-#include "model/sheet_model.h"
+#include "design/design_check.h"
 
 namespace ei::advise {
 
-struct Limits {
-  double allowedRise = 60;        // K
-  double currentDensityMin = 2;   // A/mm2
-  double currentDensityMax = 6;
-};
+using Limits = DesignLimits;
 
 struct HardChecks {
   bool K1 = true, K2 = true, T3 = true, J = false;
@@ -21,10 +16,6 @@ struct HardChecks {
 // What rules a completed run out: Check (K1, K2 or a current density), Temperature (the
 // rise above the allowed rise), or nothing.
 enum class CheckFail : unsigned char { None, Check, Temperature };
-CheckFail JudgeRun(const DesignState& s, const DesignShared& shared, const HardChecks& hard,
-                   const Limits& limits);
-
-// Current density of a winding: current over the copper section of its strands, A/mm2.
-double CurrentDensity(double current, double strands, double diameter);
+CheckFail JudgeRun(const DesignFigures& figures, const HardChecks& hard, const Limits& limits);
 
 }  // namespace ei::advise

@@ -90,6 +90,18 @@ Verdict WorstVerdict(const DesignFigures& f, const DesignLimits& l) {
   return worst;
 }
 
+JudgedItems JudgeItems(const DesignFigures& f, const DesignLimits& l) {
+  JudgedItems j;
+  if (f.fillReached) {
+    j.K1 = FillVerdict(f.K1, kPrimaryFillLimit);
+    j.K2 = FillVerdict(f.K2, kSecondaryFillLimit);
+  }
+  j.T3 = RiseVerdict(f.T3, l);
+  for (const WindingLoad& w : f.windings)
+    if (w.wound && DensityVerdict(CurrentDensity(w), l) != Verdict::Pass) j.density = Verdict::Note;
+  return j;
+}
+
 const char* VerdictName(Verdict v) {
   switch (v) {
     case Verdict::Pass: return "pass";

@@ -66,6 +66,13 @@ std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLim
 // single text: for callers that sift many designs.
 Verdict WorstVerdict(const DesignFigures& figures, const DesignLimits& limits);
 
+// The verdicts of the judged items one by one, without forming a text: the fills (Pass
+// when not reached), the rise, and the worst current density.
+struct JudgedItems {
+  Verdict K1 = Verdict::Pass, K2 = Verdict::Pass, T3 = Verdict::Pass, density = Verdict::Pass;
+};
+JudgedItems JudgeItems(const DesignFigures& figures, const DesignLimits& limits);
+
 // "pass", "note", "fail" (ei-calc) and 通过, 注意, 不通过 (what the engineer reads).
 const char* VerdictName(Verdict v);
 const char* VerdictText(Verdict v);
