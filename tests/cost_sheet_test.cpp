@@ -102,6 +102,30 @@ TEST(CostSheet, RefusesPricesThatAreNoNumbersAndKeepsEveryField) {
   EXPECT_FALSE(cost::RunCost(empty, DesignShared{}, kDate).done);
 }
 
+TEST(CostSheet, RefusesPricesBeyondTheRangeOfNumbersAndKeepsEveryField) {
+  DesignShared d;
+  d.D[0] = 0.3f;
+  d.G[0] = 100;
+  d.Gc = 0.25f;
+  const struct {
+    std::vector<std::pair<CF, const char*>> prices;
+    const char* what;
+  } cases[] = {
+      {{{CF::txtX1, "1e308"}}, "a wire price"},
+      {{{CF::txtX12, "1e308"}, {CF::txtX13, "1e308"}}, "the subtotal"},
+      {{{CF::txtX12, "1e300"}, {CF::cboX9, "1e300"}}, "the quote"},
+  };
+  for (const auto& k : cases) {
+    CostSheet sheet;
+    for (auto& [f, t] : k.prices) sheet[f] = t;
+    const CostSheet before = sheet;
+    cost::CostResult r = cost::RunCost(sheet, d, kDate);
+    EXPECT_FALSE(r.done) << k.what;
+    EXPECT_EQ(r.message, "价格超出计算范围") << k.what;
+    EXPECT_EQ(sheet, before) << k.what;
+  }
+}
+
 TEST(CostSheet, PricesTheDesignJustCalculated) {
   Workbook book;
   test::FakeHost host;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "design/fill_check.h"
+#include "design/formulas.h"
 #include "design/magnetic.h"
 #include "design/read_inputs.h"
 #include "model/text_form.h"
@@ -106,6 +107,39 @@ TEST(WireFormulas, ResistanceAndWeightOfTheWorkedExample) {
   EXPECT_EQ(FormatDouble(two.G), "141.42");
   // A very low resistance still shows the 0.005 ohm allowance.
   EXPECT_EQ(FormatDouble(windings::Wire(0.0001, 2, 1, 0.074, windings::kCopper, 1100).R), "0.005");
+}
+
+TEST(WireFormulas, StrandsNoThickerThanTheLargestDiameterPlus007) {
+  const struct {
+    double Dmax, Da;  // mm
+    double strands;
+    const char* share;  // one strand's share of Da, mm
+  } cases[] = {
+      {0.5, 0.5, 1, "0.5"},
+      {0.5, 1.13, 4, "0.565"},   // (1.13 / 0.57)^2 = 3.93; over 0.56 mm it would be 4.07
+      {0.5, 1.2, 5, "0.53665631459995"},  // 4.43: the fifth strand
+      {1.0, 2.2, 5, "0.983869910099908"},
+  };
+  for (const auto& k : cases) {
+    double Da = k.Da;
+    EXPECT_EQ(windings::StrandSplit(k.Dmax, Da), k.strands) << k.Dmax << " " << k.Da;
+    EXPECT_EQ(FormatDouble(Da), k.share) << k.Dmax << " " << k.Da;
+  }
+}
+
+TEST(MagneticFormulas, IronLossGrowsWithBSquaredAndFToThe133) {
+  const struct {
+    double Ps, Gc, b, F;
+    const char* loss;  // W, whole mW
+  } cases[] = {
+      {5, 1, 1.5, 50, "5"},
+      {5, 1, 1.5 * 0.8, 50, "3.2"},  // 0.8^2
+      {5, 1, 1.5, 60, "6.372"},      // 1.2^1.33 = 1.2744; to the 1.3 it would be 1.2675
+      {5, 1, 1.5, 400, "79.447"},    // 8^1.33 = 15.89
+      {2.1, 0.211, 1.55, 60, "0.602"},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(FormatDouble(IronLoss(k.Ps, k.Gc, k.b, k.F)), k.loss) << k.b << " T " << k.F << " Hz";
 }
 
 TEST_F(Steps, CorrectedTurnsAndRegulationOfTheWorkedExample) {

@@ -128,6 +128,20 @@ TEST_F(Run, ThreeOrFourPassesByTheRegulationOfPassThree) {
   EXPECT_EQ(Press().passes, 4);
 }
 
+TEST(Passes, ThreeAndAFourthWhileTheRegulationIsOffByMoreThanSevenTenths) {
+  const struct {
+    int done;
+    double gap;  // % between the regulation assumed and the one found
+    bool another;
+  } cases[] = {
+      {1, 0, true},    {2, 0, true},     {2, 9, true},    // three passes in any case
+      {3, 0, false},   {3, 0.7, false},  {3, 0.75, true}, {3, 0.8, true}, {3, 1, true},
+      {4, 0, false},   {4, 9, false},                      // never a fifth
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(AnotherPass(k.done, k.gap), k.another) << k.done << " passes, " << k.gap << " %";
+}
+
 TEST_F(Run, HotResistancesRaiseTheCopperLoss) {
   Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}});
   DesignSheet cold = sheet;
@@ -286,47 +300,82 @@ TEST_F(Run, ReportPrintsTypedValuesAsTyped) {
   EXPECT_EQ(r[24], "U40= 7.62 U4%= 20.73 ");  // winding 4 ends with its no-load voltage
 }
 
-TEST_F(Run, RefusedRunsLeaveTheSheetAsItWas) {
-  const struct {
-    std::vector<std::pair<DF, const char*>> texts;
-    std::vector<std::string> answers;
-    const char* why;
-  } cases[] = {
-      {{{DF::cboU1, "abc"}}, {}, "「电压(V) P1」不是数字"},
-      {{{DF::cboI2, ""}}, {}, "「电流(A) S1」不是数字"},
-      {{{DF::txtH, "1e39"}}, {}, "「铁心迭厚 H」不是数字"},
-      {{{DF::cboU1, "0"}}, {}, "初级电压为 0，无法计算"},
-      {{{DF::cboI2, "0"}}, {}, nullptr},
-      {{{DF::cboU2, "501"}}, {}, "输出功率超过500瓦，不能自动选择铁心"},
-      {{{DF::TxtEI, "76"}, {DF::txtH, "30"}}, {}, nullptr},
-      {{{DF::TxtEI, "120"}, {DF::txtH, "0"}}, {"60"}, nullptr},
-      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {}, nullptr},           // prompt cancelled
-      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"abc"}, nullptr},      // answer not a number
-      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"0"}, nullptr},        // stack stays 0
-      {{{DF::TxtEI, "48"}, {DF::txtH, "-5"}}, {}, nullptr},
-      {{{DF::cboF1, "0"}, {DF::TxtEI, "48"}, {DF::txtH, "21"}}, {}, nullptr},
-      {{{DF::txtd20, "0.5"}, {DF::txtNaa, "0"}}, {}, nullptr},       // zero strands
-      {{{DF::txtU23, "-110"}}, {}, nullptr},                         // tap of opposite sign
-  };
-  for (const auto& k : cases) {
+// A refused press shows its reason and leaves the sheet, its surface and the values shared
+// with the cost sheet exactly as they were.
+struct RefusedCase {
+  std::vector<std::pair<DF, const char*>> texts;
+  std::vector<std::string> answers;
+  std::string message;
+};
+
+void ExpectRefused(const std::vector<RefusedCase>& cases) {
+  for (const RefusedCase& k : cases) {
     DesignSheet s;
     for (auto& [f, t] : k.texts) s[f] = t;
     s.surface = {"能绕下"};
     DesignShared sh;
     sh.D[0] = 0.5f;
+    sh.G[3] = 7.5f;
     const DesignSheet before = s;
     const DesignShared sharedBefore = sh;
     test::FakeHost h({k.answers.begin(), k.answers.end()});
     RunResult r = RunDesign(s, sh, h);
-    std::string label = Def(k.texts[0].first).name.data();
-    EXPECT_EQ(r.outcome, Outcome::Refused) << label;
-    EXPECT_FALSE(r.message.empty()) << label;
-    if (k.why) {
-      EXPECT_EQ(r.message, k.why);
-    }
-    EXPECT_EQ(s, before) << label;
-    EXPECT_EQ(sh, sharedBefore) << label;
+    SCOPED_TRACE(k.message);
+    EXPECT_EQ(r.outcome, Outcome::Refused);
+    EXPECT_EQ(r.message, k.message);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(sh, sharedBefore);
   }
+}
+
+TEST(Refusal, AnInputThatIsNoNumber) {
+  ExpectRefused({
+      {{{DF::cboU1, "abc"}}, {}, "「电压(V) P1」不是数字"},
+      {{{DF::cboI2, ""}}, {}, "「电流(A) S1」不是数字"},
+      {{{DF::txtH, "1e39"}}, {}, "「铁心迭厚 H」不是数字"},  // beyond single precision
+  });
+}
+
+TEST(Refusal, ADesignWithoutPrimaryVoltageFirstSecondaryOrPower) {
+  ExpectRefused({
+      {{{DF::cboU1, "0"}}, {}, "初级电压为 0，无法计算"},
+      {{{DF::cboU2, "0"}, {DF::cboU3, "12"}, {DF::cboI3, "1"}}, {}, "S1 负载电压为 0，无法计算"},
+      {{{DF::cboI2, "0"}}, {}, "S1 负载电流为 0，无法计算"},
+      // Without the rule for S1's current the power of S2 would carry the run on.
+      {{{DF::cboI2, "0"}, {DF::cboU3, "12"}, {DF::cboI3, "1"}}, {}, "S1 负载电流为 0，无法计算"},
+      {{{DF::cboU2, "12"}, {DF::cboI2, "-1"}, {DF::cboU3, "12"}, {DF::cboI3, "1"}}, {}, "输出功率为 0，无法计算"},
+  });
+}
+
+TEST(Refusal, ACoreThatCannotBeChosenOrDesigned) {
+  ExpectRefused({
+      {{{DF::cboU2, "501"}}, {}, "输出功率超过500瓦，不能自动选择铁心"},
+      {{{DF::TxtEI, "76"}, {DF::txtH, "30"}}, {}, "铁心尺寸 EI-76 不在铁心片表中"},
+      // EI-120 is stocked in stacks but has no lamination data.
+      {{{DF::TxtEI, "120"}, {DF::txtH, "0"}}, {"60"}, "铁心尺寸 EI-120 不在铁心片表中"},
+  });
+}
+
+TEST(Refusal, AStackThatIsNotAboveZero) {
+  const char* prompt = "输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)";
+  ExpectRefused({
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {}, std::string("已取消输入：") + prompt},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"abc"},
+       std::string("输入的不是数字：") + prompt},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"0"}, "铁心迭厚 H 必须大于 0"},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"-16"}, "铁心迭厚 H 必须大于 0"},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "-5"}}, {}, "铁心迭厚 H 必须大于 0"},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "-5"}, {DF::cboU3, "1"}}, {}, "铁心迭厚 H 必须大于 0"},
+  });
+}
+
+TEST(Refusal, ArithmeticWithoutAResult) {
+  ExpectRefused({
+      {{{DF::cboF1, "0"}, {DF::TxtEI, "48"}, {DF::txtH, "21"}}, {},
+       "频率、磁通密度或铁心截面为零，无法计算"},
+      {{{DF::txtd20, "0.5"}, {DF::txtNaa, "0"}}, {}, "并联根数或线径为零，无法计算"},
+      {{{DF::txtU23, "-110"}}, {}, "计算无法进行：2-3 段线径为负或无效"},  // tap of opposite sign
+  });
 }
 
 }  // namespace
