@@ -1,6 +1,7 @@
 // The case reader's rules and the result writer's escaping.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -102,6 +103,36 @@ TEST(CaseReader, ARenewedCaseIsANewCase) {
   EXPECT_EQ(reused.runs, fresh.runs);
   EXPECT_EQ(reused.hasCost, fresh.hasCost);
   EXPECT_EQ(reused.limits.allowedRise, fresh.limits.allowedRise);
+}
+
+}  // namespace
+}  // namespace ei
+
+namespace ei {
+namespace {
+
+// Each press once copied the grown surface for its undo, so 100,000 presses took minutes.
+// Presses that fit, presses refused at a prompt, presses refused at once.
+TEST(CaseRuns, ManyPressesTakeLinearTime) {
+  const struct {
+    const char* caseJson;
+    const char* outcome;
+    std::size_t surface, prompts;
+  } cases[] = {
+      {R"({"runs":100000})", "fits", 100000, 0},
+      {R"({"design":{"TxtEI":"48","txtH":"0"},"runs":100000})", "refused", 0, 100000},
+      {R"({"design":{"cboU1":"x"},"runs":100000})", "refused", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const json r = json::parse(io::RunCaseJson(c.caseJson, "date"));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r["outcome"], c.outcome) << c.caseJson;
+    EXPECT_EQ(r["surface"].size(), c.surface) << c.caseJson;
+    EXPECT_EQ(r["prompts"].size(), c.prompts) << c.caseJson;
+    // Well inside the test's time even with the sanitizers; the quadratic undo took minutes.
+    EXPECT_LT(seconds, 30) << c.caseJson;
+  }
 }
 
 }  // namespace

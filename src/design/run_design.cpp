@@ -157,7 +157,7 @@ WoundDesign WoundOf(const RunContext& c) {
 
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScratch& scratch) {
   const bool fast = scratch.mode == RunMode::Fast;
-  if (!fast) scratch.sheet = sheet;
+  if (!fast) scratch.undo.Keep(sheet);
   scratch.shared = shared;
   PendingWrites& pending = scratch.pending;
   pending.kind.fill(PendingWrites::Kind::None);
@@ -172,7 +172,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.figures = FiguresOf(c, result.outcome);
     if (result.outcome == Outcome::Fits) result.wound = WoundOf(c);
   } catch (Refusal& r) {
-    if (!fast) sheet = scratch.sheet;
+    if (!fast) scratch.undo.Restore(sheet);
     shared = scratch.shared;
     result.outcome = Outcome::Refused;
     result.message = std::move(r.message);

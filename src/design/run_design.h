@@ -27,6 +27,31 @@ struct RunResult {
 // before it; a refused run leaves the sheet and the shared values exactly as they were.
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host);
 
+// What a refused run puts back: the texts and options as they were, and the surface cut back
+// to its length before the press. A press only adds surface lines, so the lines of earlier
+// presses are not copied: many presses on one sheet cost linear time.
+class SheetUndo {
+ public:
+  void Keep(const DesignSheet& sheet) {
+    texts_ = sheet.texts;
+    selected_ = sheet.selected;
+    fontPoints_ = sheet.surfaceFontPoints;
+    surfaceLines_ = sheet.surface.size();
+  }
+  void Restore(DesignSheet& sheet) const {
+    sheet.texts = texts_;
+    sheet.selected = selected_;
+    sheet.surfaceFontPoints = fontPoints_;
+    sheet.surface.resize(surfaceLines_);
+  }
+
+ private:
+  decltype(DesignSheet::texts) texts_;
+  decltype(DesignSheet::selected) selected_{};
+  int fontPoints_ = 0;
+  std::size_t surfaceLines_ = 0;
+};
+
 // The same, reusing the caller's scratch copy for the undo of a refusal, so that repeated
 // runs allocate nothing; `state` receives every working value as the run left it. In
 // `RunMode::Fast` (see run_context.h) the sheet's texts are not kept up to date: the run's
@@ -34,7 +59,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host);
 // a refused fast run is left as the run left it; the shared values are put back in both modes.
 struct RunScratch {
   RunMode mode = RunMode::Window;
-  DesignSheet sheet;
+  SheetUndo undo;
   DesignShared shared;
   PendingWrites pending;
   DesignState state;  // the working values at the end of the last run

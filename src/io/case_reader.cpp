@@ -181,8 +181,8 @@ class CaseReader {
     }
   }
 
-  // "计算" is pressed at least once; every press adds a line to the sheet surface, so the
-  // count is bounded to keep a result a reasonable size (some 3 MB at the bound).
+  // "计算" is pressed at least once. Every press adds a line to the surface (or a prompt),
+  // so the count is bounded to keep a result a reasonable size: a few MB at the bound.
   void Runs(std::uint64_t n) {
     constexpr std::uint64_t kMostRuns = 100000;
     if (n > kMostRuns) return Bad("\"runs\" 不能超过 100000");
