@@ -61,6 +61,7 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
       o.stack = stack;
       o.outcome = r.outcome;
       o.message = r.message;
+      o.figures = r.figures;
       if (r.outcome != Outcome::Refused) {
         o.K1 = sheet[DF::TextK1];
         o.K2 = sheet[DF::TextK2];

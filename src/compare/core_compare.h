@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/design_check.h"
 #include "design/run_context.h"
 #include "model/sheet_model.h"
 
@@ -20,6 +21,7 @@ struct CoreOption {
   std::string K1, K2, B, T3, Pm, Pc, Gc;
   std::string wireWeight;  // g, all windings
   std::string price;       // the cost sheet's quote at its unit prices
+  DesignFigures figures;   // for the design check of a run carried out
 };
 
 // Runs the design of `book` on each stocked stack of every size the lamination table knows,

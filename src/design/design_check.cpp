@@ -75,6 +75,10 @@ std::vector<CheckItem> CheckDesign(const DesignFigures& f, const DesignLimits& l
   return items;
 }
 
+bool IsJudged(const std::string& item) {
+  return item == "K1" || item == "K2" || item == "T3" || (!item.empty() && item[0] == 'J');
+}
+
 Verdict WorstVerdict(const DesignFigures& f, const DesignLimits& l) {
   Verdict worst = Verdict::Pass;
   auto take = [&](Verdict v) {
@@ -100,6 +104,66 @@ JudgedItems JudgeItems(const DesignFigures& f, const DesignLimits& l) {
   for (const WindingLoad& w : f.windings)
     if (w.wound && DensityVerdict(CurrentDensity(w), l) != Verdict::Pass) j.density = Verdict::Note;
   return j;
+}
+
+std::string CheckCaption(const std::string& item) {
+  if (item == "K1") return "初级槽满率 K1";
+  if (item == "K2") return "次级槽满率 K2";
+  if (item == "T3") return "温升 T3 (K)";
+  if (item == "J1") return "电流密度 J1 初级 (A/mm²)";
+  if (item == "J12") return "电流密度 J12 初级 1-2 段 (A/mm²)";
+  if (item == "J23") return "电流密度 J23 初级 2-3 段 (A/mm²)";
+  if (item.size() == 2 && item[0] == 'J' && item[1] >= '2' && item[1] <= '8')
+    return "电流密度 " + item + " 次级 S" + std::string(1, static_cast<char>(item[1] - 1)) + " (A/mm²)";
+  if (item == "efficiency") return "效率 (%)";
+  if (item == "I0") return "空载电流 I0 (mA)";
+  if (item == "regulation") return "电压调整率 (%) 实际/假设";
+  return item;
+}
+
+namespace {
+
+// Width of a text in a fixed-pitch font: a Chinese character (or other wide sign) takes two
+// columns, a Latin letter one.
+std::size_t Columns(const std::string& s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    n += len >= 3 ? 2 : 1;
+    i += len;
+  }
+  return n;
+}
+
+void Pad(std::string& line, const std::string& text, std::size_t width) {
+  line += text;
+  for (std::size_t c = Columns(text); c < width; ++c) line += ' ';
+}
+
+}  // namespace
+
+std::vector<std::string> CheckReportLines(const std::vector<CheckItem>& items) {
+  constexpr std::size_t kCaption = 34, kValue = 12, kLimit = 10;
+  std::vector<std::string> lines;
+  lines.emplace_back("设计校核");
+  lines.emplace_back();
+  std::string head;
+  Pad(head, "项目", kCaption);
+  Pad(head, "数值", kValue);
+  Pad(head, "限值", kLimit);
+  head += "结论";
+  lines.push_back(head);
+  lines.emplace_back(std::string(kCaption + kValue + kLimit + 6, '-'));
+  for (const CheckItem& i : items) {
+    std::string line;
+    Pad(line, CheckCaption(i.item), kCaption);
+    Pad(line, i.value, kValue);
+    Pad(line, i.limit, kLimit);
+    line += VerdictText(i.verdict);
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 const char* VerdictName(Verdict v) {

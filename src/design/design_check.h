@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+
 namespace ei {
 
 // The engineer's limits. A mains transformer below 500 W may run 60 K above its ambient on
@@ -62,6 +63,10 @@ struct DesignFigures {
 // regulation, each where it applies.
 std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLimits& limits);
 
+// Whether an item is judged against a limit (K1, K2, T3, the current densities) rather than
+// only shown (efficiency, I0, regulation).
+bool IsJudged(const std::string& item);
+
 // The worst verdict of the judged items (K1, K2, T3, current densities), without forming a
 // single text: for callers that sift many designs.
 Verdict WorstVerdict(const DesignFigures& figures, const DesignLimits& limits);
@@ -76,6 +81,14 @@ JudgedItems JudgeItems(const DesignFigures& figures, const DesignLimits& limits)
 // "pass", "note", "fail" (ei-calc) and 通过, 注意, 不通过 (what the engineer reads).
 const char* VerdictName(Verdict v);
 const char* VerdictText(Verdict v);
+
+// What the engineer reads for an item: "初级槽满率 K1", "温升 T3 (K)", "电流密度 J2 次级 S1
+// (A/mm²)", ...
+std::string CheckCaption(const std::string& item);
+
+// The check as lines of text for a printed page: a heading, one line per item (caption,
+// value, limit, verdict in columns) and the limits it was judged against.
+std::vector<std::string> CheckReportLines(const std::vector<CheckItem>& items);
 
 // Current density of one winding in A/mm², rounded to 0.01 as the check shows it; nullopt
 // when the winding has no copper to speak of.

@@ -27,7 +27,8 @@ struct Case {
   std::deque<std::string> answers;
   long runs = 1;
   bool hasCost = false;
-  DesignLimits limits;  // the engineer's limits of the design check
+  bool hasLimits = false;  // the case names the limits of the design check
+  DesignLimits limits;     // the engineer's limits of the design check
 };
 // Throws CaseError. Besides the JSON rules, a case is unusable when it holds a NUL byte,
 // anything after its one JSON value, a top-level key twice, more than kMostInputBytes, or a

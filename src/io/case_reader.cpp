@@ -170,6 +170,7 @@ class CaseReader {
         break;
       case Section::Limits:
         if (kind != Kind::Object) Bad("\"limits\" 必须是对象");
+        c_.hasLimits = true;
         break;
       case Section::Runs:
         if (kind == Kind::Integer) Runs(i < 1 ? 1 : static_cast<std::uint64_t>(i));
@@ -266,6 +267,7 @@ void RenewCase(Case& c) {
   c.answers.clear();
   c.runs = fresh.runs;
   c.hasCost = fresh.hasCost;
+  c.hasLimits = fresh.hasLimits;
   c.limits = fresh.limits;
 #if defined(__GLIBCXX__) && defined(__x86_64__)
   // A member added to Case (or to the sheets) must be renewed above too.

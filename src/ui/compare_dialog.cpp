@@ -1,5 +1,6 @@
 #include "ui/compare_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <limits>
 
 #include "model/text_form.h"
+#include "ui/check_panel.h"
 #include "ui/sheet_widgets.h"
 
 namespace ei::ui {
@@ -60,6 +62,7 @@ QString CompareDialog::ColumnCaption(Column c) {
     case kGc: return QStringLiteral("铁心重(Kg)");
     case kWire: return QStringLiteral("线重(g)");
     case kPrice: return QStringLiteral("价格(元)");
+    case kCheck: return QStringLiteral("校核");
     case kColumnCount: break;
   }
   return {};
@@ -75,7 +78,8 @@ QString FitsText(Outcome outcome) {
   return QStringLiteral("不能计算");
 }
 
-CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent) : QDialog(parent) {
+CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("coreCompare"));
   setWindowTitle(QStringLiteral("铁心比较"));
   auto* root = new QVBoxLayout(this);
@@ -105,6 +109,7 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
         {kK1, &o.K1}, {kK2, &o.K2}, {kB, &o.B},   {kT3, &o.T3},           {kPc, &o.Pc},
         {kPm, &o.Pm}, {kGc, &o.Gc}, {kWire, &o.wireWeight}, {kPrice, &o.price}};
     for (const auto& [column, text] : numbers) table_->setItem(r, column, new NumberItem(*text));
+    table_->setItem(r, kCheck, NewCheckCell(o, limits));
   }
   // Smallest core first, each core's stacks in stock order (the sort keeps the order of equals).
   table_->horizontalHeader()->setSortIndicator(kCore, Qt::AscendingOrder);
@@ -112,6 +117,10 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   table_->horizontalHeader()->setSortIndicatorShown(true);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
+  onlyPassing_ = new QCheckBox(QStringLiteral("只看校核通过"), this);
+  onlyPassing_->setObjectName(QStringLiteral("onlyPassing"));
+  connect(onlyPassing_, &QCheckBox::toggled, this, &CompareDialog::ShowOnlyPassing);
+  root->addWidget(onlyPassing_);
   root->addWidget(table_, 1);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
   // Enter on a row takes it as a double click does (and does not press 关闭).
@@ -124,6 +133,11 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
   resize(860, 560);
+}
+
+void CompareDialog::ShowOnlyPassing(bool only) {
+  for (int r = 0; r < table_->rowCount(); ++r)
+    table_->setRowHidden(r, only && !CheckCellPasses(table_->item(r, kCheck)));
 }
 
 void CompareDialog::Choose(int row) {

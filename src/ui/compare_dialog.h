@@ -9,6 +9,7 @@
 
 #include "compare/core_compare.h"
 
+class QCheckBox;
 class QTableWidget;
 
 namespace ei::ui {
@@ -16,14 +17,16 @@ namespace ei::ui {
 class CompareDialog : public QDialog {
   Q_OBJECT
  public:
-  enum Column { kCore, kStack, kFits, kK1, kK2, kB, kT3, kPc, kPm, kGc, kWire, kPrice, kColumnCount };
+  enum Column { kCore, kStack, kFits, kK1, kK2, kB, kT3, kPc, kPm, kGc, kWire, kPrice, kCheck, kColumnCount };
 
-  CompareDialog(const std::vector<CoreOption>& options, QWidget* parent);
+  // `limits` judge each row's design check (the 校核 column and the filter 只看校核通过).
+  CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits = {});
 
   // The heading of a column ("铜损(W)" heads the copper loss `Pm`, "铁损(W)" the iron loss `Pc`).
   static QString ColumnCaption(Column c);
 
   QTableWidget* Table() const { return table_; }
+  QCheckBox* OnlyPassing() const { return onlyPassing_; }
   // The core and stack of the row double-clicked ("" while none is).
   const std::string& ChosenCore() const { return core_; }
   const std::string& ChosenStack() const { return stack_; }
@@ -31,7 +34,10 @@ class CompareDialog : public QDialog {
  private:
   void Choose(int row);
 
+  void ShowOnlyPassing(bool only);
+
   QTableWidget* table_ = nullptr;
+  QCheckBox* onlyPassing_ = nullptr;
   std::string core_, stack_;
 };
 

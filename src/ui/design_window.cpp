@@ -363,6 +363,7 @@ RunResult DesignWindow::Calculate() {
   host_.SetPromptOwner(this, nullptr);
   host_.SetPrefill(nullptr);
   Show(book_.design);
+  emit calculated(result);
   if (result.outcome == Outcome::Refused) {
     QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
   } else {

@@ -60,6 +60,8 @@ class DesignWindow : public SheetWindow {
   void exitRequested();
   // A run that was not refused: its outcome and the frequency it designed for.
   void designed(const RunResult& result, const QString& frequency);
+  // Every press of "计算", refused or not (the design check follows it).
+  void calculated(const RunResult& result);
 
  private:
   void BuildHeader(QVBoxLayout* root);

@@ -33,7 +33,7 @@ QByteArray SheetsPdf(const std::vector<SheetWindow*>& sheets) {
   return bytes;
 }
 
-QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines) {
+QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines, const QStringList& checkPage) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -46,6 +46,12 @@ QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines) {
     ReportPainter report(painter, writer);
     report.Heading(heading);
     for (const QString& line : lines) report.Line(line);
+    if (!checkPage.isEmpty()) {
+      writer.newPage();
+      ReportPainter check(painter, writer);
+      check.Heading(heading);
+      for (const QString& line : checkPage) check.Line(line);
+    }
     painter.end();
   }
   return bytes;

@@ -14,7 +14,7 @@ struct ReportHeading;
 
 // One landscape A4 page a sheet; empty when the PDF could not be made.
 QByteArray SheetsPdf(const std::vector<SheetWindow*>& sheets);
-// The report lines of one run under its heading.
-QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines);
+// The report lines of one run under its heading; `checkPage`, when given, on a page of its own.
+QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines, const QStringList& checkPage = {});
 
 }  // namespace ei::ui

@@ -14,6 +14,7 @@
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "ui/app_settings.h"
+#include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -49,6 +50,7 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
     lastDesign_ = PricedDesign{frequency, r.outcome};
     if (cost_) cost_->SetDesign(lastDesign_);
   });
+  InstallCheck();
   InstallMenus(*design_);
   saved_ = book_;
 }
@@ -145,6 +147,7 @@ void Sheets::InstallMenus(SheetWindow& window) {
   QMenu* tools = menus.tools;
   add(tools, "actionCompare", QStringLiteral("铁心比较…"), QKeySequence(Qt::CTRL | Qt::Key_K),
       &Sheets::CompareCores);
+  add(tools, "actionCheck", QStringLiteral("设计校核…"), QKeySequence(Qt::CTRL | Qt::Key_J), &Sheets::ShowCheck);
   InstallDailyUse(window, menus);
   window.SetMenuBar(bar);
   // A field with the focus would take some of these keys for itself (Ctrl+K deletes to the end
@@ -205,7 +208,7 @@ bool Sheets::SaveAs(QWidget* parent) {
 bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   ReadWindows();
   QString error;
-  if (!WriteWholeFile(path, QByteArray::fromStdString(io::DesignFileJson(book_)), error)) {
+  if (!WriteWholeFile(path, QByteArray::fromStdString(io::DesignFileJson(book_, check_->Limits())), error)) {
     WriteFailed(parent, path, error);
     return false;
   }
@@ -242,6 +245,7 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
   ReadWindows();
   book_.design.texts = read.book.design.texts;
   book_.design.selected = read.book.design.selected;
+  if (read.hasLimits) check_->SetLimits(read.limits);
   if (read.hasCost) {
     for (std::size_t i = 0; i < kCostFieldCount; ++i)
       if (CostFields()[i].Is(kInput)) book_.cost.texts[i] = read.book.cost.texts[i];
@@ -296,7 +300,7 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
                               Words(sheet[DF::txtRO])};
   QStringList lines;
   for (const std::string& l : capture.Lines()) lines << Words(l);
-  return WritePdf(parent, path, ReportPdf(heading, lines));
+  return WritePdf(parent, path, ReportPdf(heading, lines, CheckPage(result)));
 }
 
 bool Sheets::ExportSheetsPdf(QWidget* parent) {
@@ -344,7 +348,7 @@ bool Sheets::CompareCores(QWidget* parent) {
     if (!answer) return false;
     slot = *answer;
   }
-  CompareDialog dialog(ei::CompareCores(book_, slot), parent);
+  CompareDialog dialog(ei::CompareCores(book_, slot), parent, check_->Limits());
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
   TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "design/run_design.h"
 #include "model/sheet_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/print_service.h"
@@ -18,6 +19,7 @@ class QMenu;
 
 namespace ei::ui {
 
+class CheckPanel;
 class CostWindow;
 class DesignWindow;
 class SheetWindow;
@@ -77,6 +79,10 @@ class Sheets : public QObject {
   bool CompareCores(QWidget* parent);
   void TakeComparedDesign(const std::string& core, const std::string& stack, const std::string& slot);
 
+  // "设计校核": the check of the last press of "计算", beside the design sheet.
+  bool ShowCheck(QWidget* parent);
+  CheckPanel& Check() { return *check_; }
+
   DesignWindow& Design() { return *design_; }
   CostWindow& Cost();  // made on first use, with its default texts
   CostWindow* CostIfMade() { return cost_.get(); }
@@ -93,6 +99,10 @@ class Sheets : public QObject {
 
  private:
   void InstallMenus(SheetWindow& window);
+  // The design check panel, following every "计算" (sheets_check.cpp).
+  void InstallCheck();
+  // The page of the design check that goes with the data report of `run`.
+  QStringList CheckPage(const RunResult& run) const;
   // The everyday commands with their shortcuts: new sheet, 计算, 清零, 打印, zoom, switching,
   // secondaries S2–S7, the banner (sheets_daily.cpp).
   void InstallDailyUse(SheetWindow& window, const SheetMenus& menus);
@@ -121,6 +131,7 @@ class Sheets : public QObject {
   QtHost host_;
   std::unique_ptr<DesignWindow> design_;
   std::unique_ptr<CostWindow> cost_;
+  CheckPanel* check_ = nullptr;  // a tool window of the design sheet, which owns it
   QString filePath_;
   bool ended_ = false;
 };

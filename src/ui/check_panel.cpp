@@ -1,0 +1,238 @@
+#include "ui/check_panel.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/compare_dialog.h"
+
+namespace ei::ui {
+namespace {
+
+// The limits are kept with the program's other settings.
+const char* const kRiseKey = "designCheck/allowed_rise";
+const char* const kMinKey = "designCheck/current_density_min";
+const char* const kMaxKey = "designCheck/current_density_max";
+
+QDoubleSpinBox* LimitBox(QWidget* parent, const char* name, double most, double step, int decimals) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setDecimals(decimals);
+  box->setRange(0, most);
+  box->setSingleStep(step);
+  box->setKeyboardTracking(false);  // judge once the number is typed, not at every digit
+  return box;
+}
+
+QString Words(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+namespace {
+
+constexpr int kSortKey = Qt::UserRole;
+constexpr int kPassesKey = Qt::UserRole + 1;
+
+// Sorts by verdict, the passed designs first and rows without a check last.
+class CheckCell : public QTableWidgetItem {
+ public:
+  using QTableWidgetItem::QTableWidgetItem;
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(kSortKey).toInt() < other.data(kSortKey).toInt();
+  }
+};
+
+}  // namespace
+
+QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) {
+  auto* cell = new CheckCell;
+  cell->setData(kSortKey, 3);
+  cell->setData(kPassesKey, false);
+  if (o.outcome == Outcome::Refused) return cell;
+  const Verdict worst = WorstVerdict(o.figures, limits);
+  cell->setText(QString::fromUtf8(VerdictText(worst)));
+  cell->setBackground(VerdictColour(worst));
+  cell->setData(kSortKey, static_cast<int>(worst));
+  cell->setData(kPassesKey, o.outcome == Outcome::Fits && worst != Verdict::Fail);
+  QStringList flagged;
+  for (const CheckItem& i : CheckDesign(o.figures, limits)) {
+    if (i.verdict == Verdict::Pass || !IsJudged(i.item)) continue;
+    flagged << QStringLiteral("%1 = %2（限值 %3）%4")
+                   .arg(Words(CheckCaption(i.item)), Words(i.value), Words(i.limit),
+                        QString::fromUtf8(VerdictText(i.verdict)));
+  }
+  if (!flagged.isEmpty()) cell->setToolTip(flagged.join(QLatin1Char('\n')));
+  return cell;
+}
+
+bool CheckCellPasses(const QTableWidgetItem* cell) { return cell && cell->data(kPassesKey).toBool(); }
+
+QColor VerdictColour(Verdict v) {
+  switch (v) {
+    case Verdict::Pass: return QColor(0xd8, 0xf0, 0xd8);
+    case Verdict::Note: return QColor(0xfa, 0xea, 0xc0);
+    case Verdict::Fail: return QColor(0xf6, 0xc8, 0xc8);
+  }
+  return {};
+}
+
+DesignLimits CheckPanel::StoredLimits() {
+  QSettings s;
+  DesignLimits l;
+  l.allowedRise = s.value(QLatin1String(kRiseKey), l.allowedRise).toDouble();
+  l.currentDensityMin = s.value(QLatin1String(kMinKey), l.currentDensityMin).toDouble();
+  l.currentDensityMax = s.value(QLatin1String(kMaxKey), l.currentDensityMax).toDouble();
+  if (LimitsProblem(l)) return {};
+  return l;
+}
+
+void CheckPanel::StoreLimits(const DesignLimits& l) {
+  QSettings s;
+  s.setValue(QLatin1String(kRiseKey), l.allowedRise);
+  s.setValue(QLatin1String(kMinKey), l.currentDensityMin);
+  s.setValue(QLatin1String(kMaxKey), l.currentDensityMax);
+}
+
+CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(StoredLimits()) {
+  setObjectName(QStringLiteral("designCheck"));
+  setWindowTitle(QStringLiteral("设计校核"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  auto* root = new QVBoxLayout(this);
+  state_ = new QLabel(QStringLiteral("尚未计算。按“计算”后这里显示本设计的校核。"), this);
+  state_->setObjectName(QStringLiteral("checkState"));
+  state_->setWordWrap(true);
+  root->addWidget(state_);
+  rise_ = new QLabel(this);
+  rise_->setObjectName(QStringLiteral("checkRise"));
+  QFont big = rise_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  big.setBold(true);
+  rise_->setFont(big);
+  rise_->setMargin(6);
+  rise_->setAutoFillBackground(true);
+  rise_->hide();
+  root->addWidget(rise_);
+
+  table_ = new QTableWidget(0, kColumnCount, this);
+  table_->setObjectName(QStringLiteral("checkTable"));
+  table_->setHorizontalHeaderLabels(
+      {QStringLiteral("项目"), QStringLiteral("数值"), QStringLiteral("限值"), QStringLiteral("结论")});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(20);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  root->addWidget(table_, 1);
+
+  auto* limits = new QGroupBox(QStringLiteral("校核限值"), this);
+  auto* form = new QFormLayout(limits);
+  allowedRise_ = LimitBox(limits, "allowedRise", 1e4, 5, 2);
+  densityMin_ = LimitBox(limits, "densityMin", 1e3, 0.1, 2);
+  densityMax_ = LimitBox(limits, "densityMax", 1e3, 0.1, 2);
+  form->addRow(QStringLiteral("允许温升 (K)"), allowedRise_);
+  form->addRow(QStringLiteral("电流密度下限 (A/mm²)"), densityMin_);
+  form->addRow(QStringLiteral("电流密度上限 (A/mm²)"), densityMax_);
+  limitsProblem_ = new QLabel(limits);
+  limitsProblem_->setObjectName(QStringLiteral("limitsProblem"));
+  limitsProblem_->setStyleSheet(QStringLiteral("color: #b00000"));
+  form->addRow(limitsProblem_);
+  root->addWidget(limits);
+  ShowLimits(limits_);
+  for (QDoubleSpinBox* box : {allowedRise_, densityMin_, densityMax_})
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { LimitsEdited(); });
+  resize(460, 520);
+}
+
+void CheckPanel::SetLimits(const DesignLimits& limits) {
+  ShowLimits(limits);
+  StoreLimits(limits_);
+}
+
+void CheckPanel::ShowLimits(const DesignLimits& limits) {
+  limits_ = limits;
+  showingLimits_ = true;
+  allowedRise_->setValue(limits.allowedRise);
+  densityMin_->setValue(limits.currentDensityMin);
+  densityMax_->setValue(limits.currentDensityMax);
+  showingLimits_ = false;
+  limitsProblem_->clear();
+  Judge();
+}
+
+void CheckPanel::LimitsEdited() {
+  if (showingLimits_) return;
+  const DesignLimits edited{allowedRise_->value(), densityMin_->value(), densityMax_->value()};
+  if (std::optional<std::string> problem = LimitsProblem(edited)) {
+    limitsProblem_->setText(Words(*problem));  // the check keeps the last usable limits
+    return;
+  }
+  limitsProblem_->clear();
+  limits_ = edited;
+  StoreLimits(limits_);
+  Judge();
+}
+
+void CheckPanel::ShowRun(const RunResult& result) {
+  if (result.outcome == Outcome::Refused) {
+    figures_.reset();
+    state_->setText(QStringLiteral("计算未进行：") + Words(result.message));
+  } else {
+    figures_ = result.figures;
+    state_->setText(QStringLiteral("最后一次计算：") + FitsText(result.outcome));
+  }
+  Judge();
+}
+
+void CheckPanel::Judge() {
+  items_.clear();
+  if (figures_) items_ = CheckDesign(*figures_, limits_);
+  table_->setRowCount(static_cast<int>(items_.size()));
+  rise_->setVisible(figures_.has_value());
+  for (int r = 0; r < static_cast<int>(items_.size()); ++r) {
+    const CheckItem& i = items_[static_cast<std::size_t>(r)];
+    const QString cells[kColumnCount] = {Words(CheckCaption(i.item)), Words(i.value), Words(i.limit),
+                                         QString::fromUtf8(VerdictText(i.verdict))};
+    for (int c = 0; c < kColumnCount; ++c) {
+      auto* cell = new QTableWidgetItem(cells[c]);
+      if (c == kValue || c == kLimit) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c == kVerdict) cell->setBackground(VerdictColour(i.verdict));
+      cell->setData(Qt::UserRole, Words(i.item));
+      table_->setItem(r, c, cell);
+    }
+    if (i.item == "T3") {
+      // The sheet itself paints its rise in the background colour; here it is in plain sight.
+      rise_->setText(QStringLiteral("温升 T3 = %1 K　（允许 %2 K）　%3")
+                         .arg(Words(i.value), Words(i.limit), QString::fromUtf8(VerdictText(i.verdict))));
+      QPalette p = rise_->palette();
+      p.setColor(QPalette::Window, VerdictColour(i.verdict));
+      rise_->setPalette(p);
+    }
+  }
+}
+
+void CheckPanel::Present() {
+  if (!placed_ && parentWidget()) {
+    // Beside the sheet, not over it, as far as the screen allows.
+    const QRect sheet = parentWidget()->frameGeometry();
+    QPoint at = sheet.topRight() + QPoint(8, 0);
+    if (const QScreen* screen = parentWidget()->screen()) {
+      const QRect free = screen->availableGeometry();
+      at.setX(std::min(at.x(), free.right() - width()));
+      at.setY(std::max(at.y(), free.top()));
+    }
+    move(at);
+    placed_ = true;
+  }
+  show();
+  raise();
+}
+
+}  // namespace ei::ui

@@ -1,0 +1,77 @@
+// "设计校核": a tool window beside the design sheet that follows every "计算" and shows the
+// engine's check of the design against the engineer's limits, the temperature rise first.
+// The limits are set here and kept with the program's settings; the sheet is never touched.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compare/core_compare.h"
+#include "design/design_check.h"
+#include "design/run_design.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace ei::ui {
+
+class CheckPanel : public QWidget {
+  Q_OBJECT
+ public:
+  enum Column { kItem, kValue, kLimit, kVerdict, kColumnCount };
+
+  // A tool window of `sheet` (the design sheet), with the limits kept in the settings.
+  explicit CheckPanel(QWidget* sheet);
+
+  // After a press of "计算": the check of a run carried out, or why there is none.
+  void ShowRun(const RunResult& result);
+  // Shows the window beside the sheet without taking the keyboard from it.
+  void Present();
+
+  const DesignLimits& Limits() const { return limits_; }
+  // New limits (from a design file): shown, kept in the settings, the check judged again.
+  void SetLimits(const DesignLimits& limits);
+  // The items shown; empty when the last press was refused or none was made.
+  const std::vector<CheckItem>& Items() const { return items_; }
+
+  QTableWidget* Table() const { return table_; }
+  QLabel* RiseLabel() const { return rise_; }
+  QLabel* StateLabel() const { return state_; }
+
+  // The limits kept in the program's settings (the defaults where none or unusable ones are).
+  static DesignLimits StoredLimits();
+  static void StoreLimits(const DesignLimits& limits);
+
+ private:
+  void ShowLimits(const DesignLimits& limits);
+  void Judge();
+  void LimitsEdited();
+
+  DesignLimits limits_;
+  std::optional<DesignFigures> figures_;
+  std::vector<CheckItem> items_;
+  QLabel* state_ = nullptr;
+  QLabel* rise_ = nullptr;
+  QLabel* limitsProblem_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QDoubleSpinBox* allowedRise_ = nullptr;
+  QDoubleSpinBox* densityMin_ = nullptr;
+  QDoubleSpinBox* densityMax_ = nullptr;
+  bool placed_ = false;
+  bool showingLimits_ = false;
+};
+
+// The 校核 cell of a row of the core comparison: the worst verdict of the judged items, the
+// items not passed as its tooltip; empty for a run that was not carried out.
+QTableWidgetItem* NewCheckCell(const CoreOption& option, const DesignLimits& limits);
+// Whether that row's design is one to build: it fits and no item fails.
+bool CheckCellPasses(const QTableWidgetItem* cell);
+
+// Colour of a verdict's cell: green for 通过, amber for 注意, red for 不通过.
+QColor VerdictColour(Verdict v);
+
+}  // namespace ei::ui

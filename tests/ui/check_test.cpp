@@ -1,0 +1,230 @@
+// 设计校核 in the desktop program: the panel that follows "计算", its limits (settings and design
+// file), the comparison's 校核 column and filter, and the check page of the report export. Every
+// cell is held against what the engine computes for the same sheet.
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "compare/core_compare.h"
+#include "design/design_check.h"
+#include "design/run_design.h"
+#include "design/scripted_host.h"
+#include "ui/app_setup.h"
+#include "ui/check_panel.h"
+#include "ui/compare_dialog.h"
+#include "ui/sheets.h"
+#include "ui_test_support.h"
+
+using namespace ei;
+using namespace ei::ui;
+using namespace ei::ui::testing;
+
+namespace {
+
+// The engine's check of `sheet` pressed once on a copy, as ei-calc would give it.
+std::vector<CheckItem> EngineCheck(DesignSheet sheet, const DesignLimits& limits = {}) {
+  DesignShared shared;
+  ScriptedHost host({}, "d");
+  const RunResult r = RunDesign(sheet, shared, host);
+  if (r.outcome == Outcome::Refused) return {};
+  return CheckDesign(r.figures, limits);
+}
+
+}  // namespace
+
+class CheckTest : public QObject, SheetsUnderTest {
+  Q_OBJECT
+
+  CheckPanel& Panel() { return sheets_->Check(); }
+
+  // The panel's rows as item, value, limit, verdict.
+  void ExpectPanelShows(const std::vector<CheckItem>& want) {
+    QTableWidget* t = Panel().Table();
+    QCOMPARE(t->rowCount(), static_cast<int>(want.size()));
+    for (int r = 0; r < t->rowCount(); ++r) {
+      const CheckItem& i = want[static_cast<std::size_t>(r)];
+      QCOMPARE(t->item(r, CheckPanel::kItem)->text(), QString::fromStdString(CheckCaption(i.item)));
+      QCOMPARE(t->item(r, CheckPanel::kValue)->text(), QString::fromStdString(i.value));
+      QCOMPARE(t->item(r, CheckPanel::kLimit)->text(), QString::fromStdString(i.limit));
+      QCOMPARE(t->item(r, CheckPanel::kVerdict)->text(), QString::fromUtf8(VerdictText(i.verdict)));
+    }
+  }
+
+  void Calculate() {
+    auto* a = D().findChild<QAction*>(QStringLiteral("actionCalculate"));
+    QVERIFY(a);
+    a->trigger();
+  }
+
+ private slots:
+  void initTestCase() {
+    SetupApplication(*qApp);
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    FreshSettings();
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Start();
+    QVERIFY(QTest::qWaitForWindowActive(&D()));
+  }
+
+  void cleanup() { sheets_.reset(); }
+
+  // After "计算" the panel is up beside the sheet with the engine's check of that sheet, the
+  // rise in plain sight; the sheet is the run's, untouched by the check.
+  void panelFollowsEveryCalculation() {
+    QVERIFY(!Panel().isVisible());
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    Type(DField(DF::cboU2), QStringLiteral("12"));
+    DesignSheet typed;
+    D().ReadInto(typed);
+    Calculate();
+    QVERIFY(Panel().isVisible());
+    const std::vector<CheckItem> want = EngineCheck(typed);
+    QVERIFY(want.size() >= 8);
+    ExpectPanelShows(want);
+    QVERIFY(Panel().RiseLabel()->isVisible());
+    QVERIFY(Panel().RiseLabel()->text().contains(DText(DF::txtT3)));
+    QCOMPARE(DText(DF::txtT3).toStdString(), want[2].value);
+
+    // A refused press (a core too small, after 清零): no check, and why.
+    D().findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    Type(DField(DF::TxtEI), QStringLiteral("35"));
+    Type(DField(DF::txtH), QStringLiteral("15.5"));
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    Calculate();
+    QCOMPARE(Panel().Table()->rowCount(), 0);
+    QVERIFY(!Panel().RiseLabel()->isVisible());
+    QVERIFY(Panel().StateLabel()->text().contains(QStringLiteral("初级绕组压降超过初级电压")));
+
+    // The menu command brings it back when closed.
+    Panel().close();
+    auto* show = D().findChild<QAction*>(QStringLiteral("actionCheck"));
+    QVERIFY(show);
+    QCOMPARE(show->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    show->trigger();
+    QVERIFY(Panel().isVisible());
+  }
+
+  // Limits typed into the panel judge the same figures again, are kept in the settings for the
+  // next session and go into the design file; a file's limits come back with it.
+  void limitsJudgeAgainAndAreKept() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    DesignSheet typed;
+    D().ReadInto(typed);
+    Calculate();
+    auto* rise = Panel().findChild<QDoubleSpinBox*>(QStringLiteral("allowedRise"));
+    auto* low = Panel().findChild<QDoubleSpinBox*>(QStringLiteral("densityMin"));
+    QVERIFY(rise && low);
+    rise->setValue(20);
+    low->setValue(4.5);
+    const DesignLimits strict{20, 4.5, 6};
+    ExpectPanelShows(EngineCheck(typed, strict));
+    QCOMPARE(Panel().Items()[2].verdict, Verdict::Fail);
+    QCOMPARE(CheckPanel::StoredLimits().allowedRise, 20.0);
+
+    // A minimum above the maximum is not taken.
+    low->setValue(9);
+    QVERIFY(!Panel().findChild<QLabel*>(QStringLiteral("limitsProblem"))->text().isEmpty());
+    QCOMPARE(Panel().Limits().currentDensityMin, 4.5);
+    low->setValue(4.5);
+
+    const QString path = dir_.filePath(QStringLiteral("limits.json"));
+    FileDialogs& files = sheets_->Files();
+    files.save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    files.open = files.save;
+    QVERIFY(sheets_->SaveAs(&D()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    QVERIFY(saved.contains("\"allowed_rise\": 20"));
+
+    // Next session: the limits from the settings.
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    QCOMPARE(Panel().Limits().allowedRise, 20.0);
+    QCOMPARE(Panel().Limits().currentDensityMin, 4.5);
+    Panel().SetLimits({});
+    QVERIFY(sheets_->OpenFile(&D(), path));
+    QCOMPARE(Panel().Limits().allowedRise, 20.0);
+  }
+
+  // The comparison marks every row with the engine's check; 只看校核通过 leaves the rows that fit
+  // and fail nothing.
+  void comparisonShowsTheCheck() {
+    const DesignLimits limits{45, 2, 6};
+    Panel().SetLimits(limits);
+    std::vector<CoreOption> engine = ei::CompareCores(sheets_->Book());
+    int rows = 0, passing = 0;
+    WhenModal<CompareDialog>([&](CompareDialog* dialog) {
+      const auto close = qScopeGuard([dialog] { dialog->reject(); });
+      QTableWidget* t = dialog->Table();
+      rows = t->rowCount();
+      QCOMPARE(t->horizontalHeaderItem(CompareDialog::kCheck)->text(), QStringLiteral("校核"));
+      for (int r = 0; r < t->rowCount(); ++r) {
+        const QString core = t->item(r, CompareDialog::kCore)->text().mid(3);
+        const QString stack = t->item(r, CompareDialog::kStack)->text();
+        const CoreOption* o = nullptr;
+        for (const CoreOption& e : engine)
+          if (QString::fromStdString(e.core) == core && QString::fromStdString(e.stack) == stack) o = &e;
+        QVERIFY(o);
+        const QString shown = t->item(r, CompareDialog::kCheck)->text();
+        if (o->outcome == Outcome::Refused) {
+          QVERIFY(shown.isEmpty());
+          QCOMPARE(t->item(r, CompareDialog::kFits)->toolTip(), QString::fromStdString(o->message));
+        } else {
+          QCOMPARE(shown, QString::fromUtf8(VerdictText(WorstVerdict(o->figures, limits))));
+        }
+      }
+      dialog->OnlyPassing()->setChecked(true);
+      for (int r = 0; r < t->rowCount(); ++r) {
+        if (t->isRowHidden(r)) continue;
+        ++passing;
+        QCOMPARE(t->item(r, CompareDialog::kFits)->text(), QStringLiteral("能绕下"));
+        QVERIFY(t->item(r, CompareDialog::kCheck)->text() != QStringLiteral("不通过"));
+        QVERIFY(std::stod(t->item(r, CompareDialog::kT3)->text().toStdString()) <= 45);
+        QVERIFY(std::stod(t->item(r, CompareDialog::kK2)->text().toStdString()) < 0.85);
+      }
+      dialog->OnlyPassing()->setChecked(false);
+      for (int r = 0; r < t->rowCount(); ++r) QVERIFY(!t->isRowHidden(r));
+    });
+    QVERIFY(!sheets_->CompareCores(&D()));
+    QCOMPARE(rows, 66);
+    QVERIFY(passing > 0 && passing < 66);
+  }
+
+  // The report export gets a page of the check.
+  void reportExportHasTheCheckPage() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    DesignSheet typed;
+    D().ReadInto(typed);
+    const QString path = dir_.filePath(QStringLiteral("report.pdf"));
+    sheets_->Files().save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    QVERIFY(sheets_->ExportReportPdf(&D()));
+#ifdef EI_PDFTOTEXT
+    const QString text = PdfText(path);
+    QVERIFY(text.contains(QStringLiteral("负载磁通密度")));
+    QVERIFY(text.contains(QStringLiteral("设计校核")));
+    for (const CheckItem& i : EngineCheck(typed)) {
+      QVERIFY2(text.contains(QString::fromStdString(CheckCaption(i.item))), i.item.c_str());
+      QVERIFY2(text.contains(QString::fromStdString(i.value)), i.item.c_str());
+    }
+    QVERIFY(text.indexOf(QStringLiteral("设计校核")) > text.indexOf(QStringLiteral("负载磁通密度")));
+#endif
+  }
+};
+
+QTEST_MAIN(CheckTest)
+#include "check_test.moc"
