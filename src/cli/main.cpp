@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "io/advise_json.h"
 #include "io/case_io.h"
 #ifdef EI_HAVE_PDF
 #include <QDate>
@@ -36,16 +37,17 @@ int main(int argc, char** argv) {
   app.add_option("--date", date, "text shown wherever the long date of the run appears");
   app.add_option("--batch", batch, "JSON Lines file: one case a line in, one result a line out");
   app.add_option("FILE", file, "one case (standard input when omitted)");
-  bool compare = false, csv = false;
+  bool compare = false, csv = false, adviseRun = false;
   std::string reportPdf;
   app.add_flag("--compare", compare, "design the case on every catalogued core and stock stack (JSON)");
+  app.add_flag("--advise", adviseRun, "the cheapest designs that meet the limits, over the case's design space (JSON)");
   app.add_flag("--csv", csv, "print the design sheet's fields after the case as CSV");
 #ifdef EI_HAVE_PDF
   app.add_option("--report-pdf", reportPdf, "write the data report of the case to a PDF file");
 #endif
   CLI11_PARSE(app, argc, argv);
-  if (!batch.empty() && (compare || csv || !reportPdf.empty())) {
-    std::cerr << "ei-calc: --compare, --csv and --report-pdf take one case, not --batch\n";
+  if (!batch.empty() && (compare || adviseRun || csv || !reportPdf.empty())) {
+    std::cerr << "ei-calc: --compare, --advise, --csv and --report-pdf take one case, not --batch\n";
     return 2;
   }
   if (!batch.empty() && !file.empty()) {
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     try {
-      if (compare) {
+      if (adviseRun) {
+        std::cout << ei::io::AdviseJson(text) << '\n';
+      } else if (compare) {
         std::cout << ei::io::CompareJson(text) << '\n';
       } else if (csv || !reportPdf.empty()) {
         ei::io::CaseRun run = ei::io::RunCase(text, date);

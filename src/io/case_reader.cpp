@@ -38,7 +38,7 @@ std::optional<E> FindByName(std::span<const FieldDef> defs, std::string_view nam
 }
 
 // The top-level keys of a case.
-enum class Section { None, Design, Options, Answers, Runs, Cost, Limits };
+enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise };
 
 std::optional<Section> FindSection(std::string_view key) {
   if (key == "design") return Section::Design;
@@ -47,6 +47,7 @@ std::optional<Section> FindSection(std::string_view key) {
   if (key == "runs") return Section::Runs;
   if (key == "cost") return Section::Cost;
   if (key == "limits") return Section::Limits;
+  if (key == "advise") return Section::Advise;  // read by the adviser (io/advise_json.h)
   return std::nullopt;
 }
 
@@ -120,6 +121,7 @@ class CaseReader {
 
   void FieldKey(const std::string& k) {
     key_ = k;
+    if (section_ == Section::Advise) return;
     if (section_ == Section::Limits) {
       // "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
       DesignLimits& l = c_.limits;
@@ -172,6 +174,9 @@ class CaseReader {
         if (kind != Kind::Object) Bad("\"limits\" 必须是对象");
         c_.hasLimits = true;
         break;
+      case Section::Advise:
+        if (kind != Kind::Object) Bad("\"advise\" 必须是对象");
+        break;
       case Section::Runs:
         if (kind == Kind::Integer) Runs(i < 1 ? 1 : static_cast<std::uint64_t>(i));
         else if (kind == Kind::Unsigned) Runs(u);
@@ -219,6 +224,7 @@ class CaseReader {
         *limit_ = number;
         break;
       case Section::Runs:
+      case Section::Advise:
       case Section::None:
         break;
     }

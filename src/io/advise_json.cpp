@@ -1,0 +1,273 @@
+#include "io/advise_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "advise/slot_host.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
+#include "model/text_form.h"
+
+namespace ei::io {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+using advise::Settings;
+
+[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
+
+double Number(const json& v, const std::string& where) {
+  if (!v.is_number()) Bad(where + " 必须是数字");
+  return v.get<double>();
+}
+
+const std::string& Text(const json& v, const std::string& where) {
+  if (!v.is_string()) Bad(where + " 必须是字符串");
+  return v.get_ref<const std::string&>();
+}
+
+void ReadPrices(const json& v, advise::Prices& p) {
+  if (!v.is_object()) Bad("advise.prices 必须是对象");
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string& k = it.key();
+    const std::string where = "advise.prices." + k;
+    bool known = false;
+    for (int m = 0; m < advise::kMetalCount; ++m) {
+      if (k == advise::MetalKey(static_cast<advise::Metal>(m))) {
+        p.metal[m] = Text(it.value(), where);
+        known = true;
+      }
+    }
+    if (k == "steel") {
+      if (!it.value().is_object()) Bad(where + " 必须是对象");
+      for (auto s = it.value().begin(); s != it.value().end(); ++s) {
+        int found = -1;
+        for (int i = 0; i < advise::kSteelCount; ++i)
+          if (s.key() == advise::SteelKey(i)) found = i;
+        if (found < 0) Bad(where + " 没有 \"" + s.key() + "\"");
+        p.steel[found] = Text(s.value(), where + "." + s.key());
+      }
+      known = true;
+    }
+    std::string* part = k == "bobbin" ? &p.bobbin : k == "clamp" ? &p.clamp : k == "lead" ? &p.lead
+                        : k == "case" ? &p.plasticCase : k == "labour" ? &p.labour : nullptr;
+    if (part) {
+      *part = Text(it.value(), where);
+      known = true;
+    }
+    if (!known) Bad("advise.prices 没有 \"" + k + "\"");
+  }
+}
+
+ordered_json PricesJson(const advise::Prices& p) {
+  ordered_json o;
+  for (int m = 0; m < advise::kMetalCount; ++m) o[advise::MetalKey(static_cast<advise::Metal>(m))] = p.metal[m];
+  ordered_json steel;
+  for (int i = 0; i < advise::kSteelCount; ++i) steel[advise::SteelKey(i)] = p.steel[i];
+  o["steel"] = std::move(steel);
+  o["bobbin"] = p.bobbin;
+  o["clamp"] = p.clamp;
+  o["lead"] = p.lead;
+  o["case"] = p.plasticCase;
+  o["labour"] = p.labour;
+  return o;
+}
+
+const char* const kHardKeys[4] = {"K1", "K2", "T3", "J"};
+bool* HardOf(advise::HardChecks& h, int i) {
+  bool* const all[4] = {&h.K1, &h.K2, &h.T3, &h.J};
+  return all[i];
+}
+
+ordered_json ChoiceJson(const advise::Space& sp, std::uint32_t index) {
+  const advise::Choice c = advise::ChoiceOf(sp, index);
+  ordered_json o;
+  o["core"] = "EI-" + sp.cores[c.core].ei;
+  o["stack"] = sp.cores[c.core].stack;
+  o["grade"] = sp.grades[c.grade];
+  o["finish"] = std::string(Def(sp.finishes[c.finish]).caption);
+  o["primary_metal"] = std::string(Def(sp.primaryMetals[c.primaryMetal]).caption);
+  o["secondary_metal"] = std::string(Def(sp.secondaryMetals[c.secondaryMetal]).caption);
+  o["bobbin"] = advise::BobbinWords(sp.bobbins[c.bobbin]);
+  o["flux"] = sp.fluxes[c.flux];
+  return o;
+}
+
+ordered_json Brief(const advise::Result& r, std::uint32_t index) {
+  const advise::Candidate& c = r.all[index];
+  ordered_json o;
+  o["candidate"] = index;
+  o["choice"] = ChoiceJson(r.space, index);
+  o["outcome"] = OutcomeName(c.outcome);
+  if (c.outcome != Outcome::Refused) {
+    o["price"] = FormatDouble(c.price);
+    o["T3"] = FormatDouble(c.T3);
+    o["loss"] = FormatDouble(c.loss);
+    o["weight"] = FormatDouble(c.weight);
+  }
+  return o;
+}
+
+}  // namespace
+
+Settings AdviseSettingsOf(std::string_view caseText, const Workbook& book, const DesignLimits& limits) {
+  Settings s;
+  s.prices = advise::DefaultPrices(book);
+  s.limits = limits;
+  const json doc = json::parse(caseText.begin(), caseText.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) Bad("内容不是 JSON 对象");
+  const auto found = doc.find("advise");
+  if (found == doc.end()) return s;
+  const json& a = *found;
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = it.value();
+    const std::string where = "advise." + k;
+    if (k == "free") {
+      if (!v.is_array()) Bad(where + " 必须是数组");
+      s.free.fill(false);
+      for (const json& name : v) {
+        const std::string& n = Text(name, where);
+        int found = -1;
+        for (int i = 0; i < advise::kVariableCount; ++i)
+          if (n == advise::VariableKey(static_cast<advise::Variable>(i))) found = i;
+        if (found < 0) Bad(where + " 没有 \"" + n + "\"");
+        s.free[found] = true;
+      }
+    } else if (k == "flux_grid") {
+      if (!v.is_object()) Bad(where + " 必须是对象");
+      for (auto g = v.begin(); g != v.end(); ++g) {
+        double* target = g.key() == "from" ? &s.grid.from : g.key() == "to" ? &s.grid.to
+                         : g.key() == "step" ? &s.grid.step : nullptr;
+        if (!target) Bad(where + " 没有 \"" + g.key() + "\"");
+        *target = Number(g.value(), where + "." + g.key());
+      }
+    } else if (k == "hard") {
+      if (!v.is_array()) Bad(where + " 必须是数组");
+      s.hard = {false, false, false, false};
+      for (const json& name : v) {
+        const std::string& n = Text(name, where);
+        int found = -1;
+        for (int i = 0; i < 4; ++i)
+          if (n == kHardKeys[i]) found = i;
+        if (found < 0) Bad(where + " 没有 \"" + n + "\"");
+        *HardOf(s.hard, found) = true;
+      }
+    } else if (k == "objective") {
+      const std::string& n = Text(v, where);
+      bool known = false;
+      for (advise::Objective o : {advise::Objective::Price, advise::Objective::Weight, advise::Objective::Loss,
+                                  advise::Objective::Efficiency}) {
+        if (n == advise::ObjectiveKey(o)) s.objective = o, known = true;
+      }
+      if (!known) Bad(where + " 必须是 price、weight、loss 或 efficiency");
+    } else if (k == "best") {
+      if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 1000)
+        Bad(where + " 必须是 1 到 1000 的整数");
+      s.bestCount = v.get<int>();
+    } else if (k == "threads") {
+      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 256)
+        Bad(where + " 必须是 0 到 256 的整数");
+      s.threads = v.get<unsigned>();
+    } else if (k == "prices") {
+      ReadPrices(v, s.prices);
+    } else {
+      Bad("\"advise\" 没有 \"" + k + "\"");
+    }
+  }
+  return s;
+}
+
+std::string AdviseObjectJson(const Settings& s) {
+  ordered_json o;
+  ordered_json free = ordered_json::array();
+  for (int i = 0; i < advise::kVariableCount; ++i)
+    if (s.free[i]) free.push_back(advise::VariableKey(static_cast<advise::Variable>(i)));
+  o["free"] = std::move(free);
+  o["flux_grid"] = {{"from", s.grid.from}, {"to", s.grid.to}, {"step", s.grid.step}};
+  ordered_json hard = ordered_json::array();
+  advise::HardChecks h = s.hard;
+  for (int i = 0; i < 4; ++i)
+    if (*HardOf(h, i)) hard.push_back(kHardKeys[i]);
+  o["hard"] = std::move(hard);
+  o["objective"] = advise::ObjectiveKey(s.objective);
+  o["best"] = s.bestCount;
+  o["prices"] = PricesJson(s.prices);
+  return o.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, const Settings& settings,
+                              std::uint32_t index) {
+  const advise::Choice ch = advise::ChoiceOf(r.space, index);
+  Workbook candidate;
+  candidate.design = advise::SheetOf(r.space, ch);
+  candidate.cost = advise::CostSheetOf(book, r.space, settings, ch);
+  ordered_json file = ordered_json::parse(DesignFileJson(candidate, settings.limits));
+  ordered_json answers = ordered_json::array();
+  if (std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty()) answers.push_back(slot);
+  file["answers"] = std::move(answers);
+  return file.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string AdviseJson(std::string_view caseText) {
+  const Case c = ParseCase(caseText);
+  const Settings settings = AdviseSettingsOf(caseText, c.book, c.limits);
+  const advise::Result r = advise::Advise(c.book, settings);
+  if (!r.why.empty()) Bad(r.why);
+
+  ordered_json out;
+  out["candidates"] = r.space.count;
+  std::size_t feasible = 0;
+  for (const advise::Candidate& k : r.all) feasible += k.Feasible();
+  out["feasible"] = feasible;
+  out["objective"] = advise::ObjectiveKey(settings.objective);
+  ordered_json best = ordered_json::array();
+  for (std::uint32_t i : r.best) {
+    ordered_json b = Brief(r, i);
+    b["efficiency"] = FormatDouble(r.all[i].efficiency);
+    // The candidate on its own, as "计算" runs it: its check items as the sheet shows them.
+    const advise::Choice ch = advise::ChoiceOf(r.space, i);
+    DesignSheet sheet = advise::SheetOf(r.space, ch);
+    DesignShared shared;
+    advise::SlotHost host;
+    host.slot = advise::SlotAnswer(r.space, ch);
+    const RunResult run = RunDesign(sheet, shared, host);
+    ordered_json checks = ordered_json::array();
+    for (const CheckItem& item : CheckDesign(run.figures, settings.limits))
+      checks.push_back({{"item", item.item}, {"value", item.value}, {"limit", item.limit},
+                        {"verdict", VerdictName(item.verdict)}});
+    b["checks"] = std::move(checks);
+    b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
+    best.push_back(std::move(b));
+  }
+  out["best"] = std::move(best);
+  ordered_json pareto;
+  ordered_json rise = ordered_json::array(), loss = ordered_json::array();
+  for (std::uint32_t i : r.paretoRise) rise.push_back(Brief(r, i));
+  for (std::uint32_t i : r.paretoLoss) loss.push_back(Brief(r, i));
+  pareto["temperature_rise"] = std::move(rise);
+  pareto["total_loss"] = std::move(loss);
+  out["pareto"] = std::move(pareto);
+  ordered_json excluded = ordered_json::array();
+  for (const advise::Exclusion& e : r.excluded) {
+    ordered_json x;
+    x["core"] = "EI-" + r.space.cores[e.core].ei;
+    x["stack"] = r.space.cores[e.core].stack;
+    x["reason"] = advise::ReasonWords(e.reason);
+    x["cheapest"] = Brief(r, e.cheapest);
+    if (e.reason == advise::Reason::Refused) {
+      // Why the run could not be carried out, as the sheet would say it.
+      const advise::Choice ch = advise::ChoiceOf(r.space, e.cheapest);
+      DesignSheet sheet = advise::SheetOf(r.space, ch);
+      DesignShared shared;
+      advise::SlotHost host;
+      host.slot = advise::SlotAnswer(r.space, ch);
+      x["message"] = RunDesign(sheet, shared, host).message;
+    }
+    excluded.push_back(std::move(x));
+  }
+  out["excluded"] = std::move(excluded);
+  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace ei::io

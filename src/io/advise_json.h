@@ -1,0 +1,29 @@
+// The adviser in the case format: the case's optional "advise" object (free variables,
+// flux grid, hard checks, objective, number of best candidates, threads, prices) and the
+// answer of `ei-calc --advise` as JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "advise/advise.h"
+#include "model/sheet_model.h"
+
+namespace ei::io {
+
+// The settings a case asks for: its "advise" object over the defaults, the prices not named
+// taken from the case's cost sheet, the limits from its "limits". Throws CaseError.
+advise::Settings AdviseSettingsOf(std::string_view caseText, const Workbook& book, const DesignLimits& limits);
+
+// The "advise" object of a set of settings, as the case format writes it.
+std::string AdviseObjectJson(const advise::Settings& settings);
+
+// Runs the adviser on a case and returns its answer as one line of JSON. Throws CaseError.
+std::string AdviseJson(std::string_view caseText);
+
+// A complete case (design, options, answers, cost, limits) that reproduces one candidate
+// when ei-calc runs it, as JSON text.
+std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, const advise::Settings& settings,
+                              std::uint32_t index);
+
+}  // namespace ei::io

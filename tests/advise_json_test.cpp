@@ -1,0 +1,86 @@
+// ei-calc --advise: the case's "advise" object and the answer, whose every best candidate
+// carries a case that ei-calc reproduces on its own.
+#include "io/advise_json.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "io/case_io.h"
+
+namespace ei {
+namespace {
+
+using nlohmann::json;
+
+// 12 V at 2 A on EI-48 and EI-54 only (the core fixed to EI-48, every stack), so that the
+// answer comes quickly; wire and steel priced.
+const char* const kCase = R"({
+  "design": {"cboU2": "12", "cboI2": "2", "TxtEI": "48", "txtH": "0"},
+  "cost": {"txtX1": "60", "txtX2": "58", "txtY4": "0.6"},
+  "limits": {"allowed_rise": 55},
+  "advise": {"free": ["grade", "finish", "primary_metal", "secondary_metal", "bobbin", "flux"],
+             "flux_grid": {"from": 1.25, "to": 1.7, "step": 0.15}, "best": 3, "threads": 2,
+             "prices": {"clad": "40", "aluminium": "24.5", "steel": {"11/white": "12"}}}
+})";
+
+TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
+  const json a = json::parse(io::AdviseJson(kCase));
+  // Seven stacks, four grades, two finishes, three metals each way, four bobbins and the flux
+  // densities 0 (the default), 1.25, 1.4 and 1.7: 1.55 T is EI-48's default and is left out.
+  EXPECT_EQ(a["candidates"], 7 * 4 * 2 * 3 * 3 * 4 * 4);
+  ASSERT_EQ(a["best"].size(), 3u);
+  for (const json& b : a["best"]) {
+    const json run = json::parse(io::RunCaseJson(b["case"].dump(), "D"));
+    EXPECT_EQ(run["outcome"], b["outcome"]);
+    EXPECT_EQ(run["outcome"], "fits");
+    EXPECT_EQ(run["cost"]["txtQ5"], b["price"]);
+    EXPECT_EQ(run["checks"], b["checks"]);
+    EXPECT_EQ(run["design"]["TxtEI"], "48");
+    EXPECT_EQ(run["design"]["txtT3"], b["T3"]);
+    for (const json& item : b["checks"])
+      if (item["item"] == "K1" || item["item"] == "K2" || item["item"] == "T3") EXPECT_EQ(item["verdict"], "pass");
+  }
+  EXPECT_LE(std::stod(a["best"][0]["price"].get<std::string>()), std::stod(a["best"][1]["price"].get<std::string>()));
+  EXPECT_EQ(a["pareto"]["temperature_rise"][0]["candidate"], a["best"][0]["candidate"]);
+  EXPECT_FALSE(a["pareto"]["total_loss"].empty());
+  EXPECT_TRUE(a["excluded"].is_array());
+}
+
+TEST(AdviseJson, ACaseWithAnAdviseObjectStillRunsAsACase) {
+  EXPECT_EQ(json::parse(io::RunCaseJson(kCase, "D"))["outcome"], "refused");  // the stack prompt had no answer
+}
+
+TEST(AdviseJson, UnusableAdviseObjectsAreRefused) {
+  const char* const bad[] = {
+      R"({"advise": []})",
+      R"({"advise": {"bogus": 1}})",
+      R"({"advise": {"free": ["colour"]}})",
+      R"({"advise": {"objective": "cheap"}})",
+      R"({"advise": {"best": 0}})",
+      R"({"advise": {"hard": ["K3"]}})",
+      R"({"advise": {"flux_grid": {"from": "1"}}})",
+      R"({"advise": {"flux_grid": {"from": 1.7, "to": 1.0}}})",
+      R"({"advise": {"prices": {"copper": 60}}})",
+      R"({"advise": {"prices": {"steel": {"50/grey": "8"}}}})",
+      R"({"advise": {"prices": {"copper": "sixty"}}})",
+  };
+  for (const char* text : bad) EXPECT_THROW(io::AdviseJson(text), io::CaseError) << text;
+}
+
+TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
+  Workbook book;
+  advise::Settings s = io::AdviseSettingsOf(kCase, book, {});
+  s.hard.J = true;
+  s.objective = advise::Objective::Efficiency;
+  const std::string text = "{\"advise\":" + io::AdviseObjectJson(s) + "}";
+  const advise::Settings back = io::AdviseSettingsOf(text, book, {});
+  EXPECT_EQ(io::AdviseObjectJson(back), io::AdviseObjectJson(s));
+  EXPECT_EQ(back.prices.metal[2], "24.5");
+  EXPECT_EQ(back.prices.steel[2], "12");
+  EXPECT_TRUE(back.hard.J);
+  EXPECT_FALSE(back.free[0]);
+}
+
+}  // namespace
+}  // namespace ei
