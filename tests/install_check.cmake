@@ -6,7 +6,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREF
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-set(expected bin/ei-calc)
+set(expected bin/ei-calc bin/ei-library)
 if(WITH_UI)
   list(APPEND expected bin/ei-transformer share/applications/ei-transformer.desktop
        share/icons/hicolor/scalable/apps/ei-transformer.svg)

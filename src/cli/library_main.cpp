@@ -1,0 +1,162 @@
+// ei-library: the design library for scripts: import design files, find designs (JSON
+// Lines), export a design's file, show a design's history.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "io/case_io.h"
+#include "library/library.h"
+#include "library/revision_diff.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+using namespace ei::library;
+
+ordered_json SummaryJson(const Summary& s, ordered_json out) {
+  for (const SummaryColumn& c : SummaryColumns()) {
+    if (c.text)
+      out[std::string(c.name)] = s.*c.text;
+    else if (const auto& v = s.*c.number)
+      out[std::string(c.name)] = *v;
+    else
+      out[std::string(c.name)] = nullptr;
+  }
+  return out;
+}
+
+void PrintLine(const ordered_json& j) {
+  std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+ordered_json ChangesJson(const std::vector<FieldChange>& changes) {
+  ordered_json list = ordered_json::array();
+  for (const FieldChange& c : changes)
+    list.push_back({{"group", c.group}, {"field", c.field}, {"words", c.words}, {"before", c.before}, {"after", c.after}});
+  return list;
+}
+
+// FILES may name folders: each stands for its *.json files.
+std::vector<std::string> Expand(const std::vector<std::string>& items) {
+  std::vector<std::string> files;
+  for (const std::string& item : items) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(item, ec)) {
+      files.push_back(item);
+      continue;
+    }
+    std::vector<std::string> inFolder;
+    for (const auto& e : std::filesystem::directory_iterator(item, ec))
+      if (e.path().extension() == ".json") inFolder.push_back(e.path().string());
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"ei-library: the design library (an SQLite file) for scripts"};
+  app.require_subcommand(1);
+  std::string db;
+  app.add_option("DB", db, "the library file (made when missing)")->required();
+
+  std::vector<std::string> files;
+  CLI::App* import = app.add_subcommand("import", "add design files (or the *.json files of folders)");
+  import->add_option("FILES", files, "design files or folders")->required();
+
+  Query query;
+  std::string coreSize;
+  bool ascending = false;
+  CLI::App* find = app.add_subcommand("find", "designs that match, one JSON object a line");
+  find->add_option("QUERY", query.text, "words: customer, contact, EI-57, 12V, 2A, any text");
+  find->add_option("--from", query.fromDay, "first order day, YYYY-MM-DD");
+  find->add_option("--to", query.toDay, "last order day, YYYY-MM-DD");
+  find->add_option("--outcome", query.outcome, "fits, does-not-fit, temperature-stop or refused");
+  find->add_option("--core", coreSize, "core size, the number after EI-");
+  find->add_option("--sort", query.sort, "column to sort by (default updated_at)");
+  find->add_flag("--ascending", ascending, "smallest first (default: largest first)");
+  find->add_option("--limit", query.limit, "at most this many lines");
+  find->add_flag("--deleted", query.deleted, "search the recycle bin");
+
+  DesignId id = 0;
+  std::string file;
+  CLI::App* exportCmd = app.add_subcommand("export", "write a design's file byte for byte as stored");
+  exportCmd->add_option("ID", id, "the design's id")->required();
+  exportCmd->add_option("FILE", file, "the file to write")->required();
+
+  CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
+  history->add_option("ID", id, "the design's id")->required();
+
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    Library library(db);
+    if (!library.Notice().empty()) std::cerr << "ei-library: " << library.Notice() << "\n";
+    std::ios::sync_with_stdio(false);
+    if (*import) {
+      const ImportReport report = library.Import(Expand(files));
+      for (DesignId added : report.added) {
+        const std::optional<Design> d = library.Get(added);
+        PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""}});
+      }
+      for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
+      return report.refused.empty() ? 0 : 1;
+    }
+    if (*find) {
+      if (!coreSize.empty()) {
+        query.coreSize = std::stod(coreSize);
+      }
+      query.descending = !ascending;
+      if (!IsSortableColumn(query.sort)) {
+        std::cerr << "ei-library: 不能按 \"" << query.sort << "\" 排序\n";
+        return 2;
+      }
+      const std::vector<DesignId> ids = library.Find(query);
+      // In pages, so that a long answer never holds every row at once.
+      constexpr std::size_t kPage = 512;
+      for (std::size_t at = 0; at < ids.size(); at += kPage) {
+        const std::vector<DesignId> page(ids.begin() + static_cast<std::ptrdiff_t>(at),
+                                         ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + kPage)));
+        for (const Design& d : library.Rows(page)) {
+          ordered_json line = {{"id", d.id}, {"name", d.name}, {"created", d.created}, {"updated", d.updated},
+                               {"revisions", d.revisions}};
+          if (!d.deleted.empty()) line["deleted"] = d.deleted;
+          PrintLine(SummaryJson(d.summary, std::move(line)));
+        }
+      }
+      return 0;
+    }
+    if (*exportCmd) {
+      library.Export(id, file);
+      return 0;
+    }
+    if (*history) {
+      const std::vector<Revision> revisions = library.History(id);
+      if (revisions.empty()) {
+        std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
+        return 1;
+      }
+      for (std::size_t i = 0; i < revisions.size(); ++i) {
+        const Revision& r = revisions[i];
+        ordered_json line = {{"number", r.number}, {"time", r.time}, {"note", r.note}};
+        line = SummaryJson(r.summary, std::move(line));
+        line["changes"] = i == 0 ? ordered_json::array() : ChangesJson(Diff(revisions[i - 1], r));
+        PrintLine(line);
+      }
+      return 0;
+    }
+  } catch (const LibraryError& e) {
+    std::cerr << "ei-library: " << e.message << "\n";
+    return 2;
+  } catch (const ei::io::CaseError& e) {
+    std::cerr << "ei-library: " << e.reason << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "ei-library: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,556 @@
+#include "library/library.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <variant>
+
+#include "io/case_io.h"
+#include "io/safe_file.h"
+#include "library/schema.h"
+#include "model/text_form.h"
+
+namespace ei::library {
+namespace {
+
+constexpr std::string_view kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
+constexpr std::string_view kDesignColumns = "id, name, created_at, updated_at, deleted_at, revisions";
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& why) {
+  throw LibraryError{"设计库文件 " + path + " " + why + "，未打开，文件保持原样。"};
+}
+
+// The summary's column names joined with ", ", and as many placeholders.
+const std::string& SummaryNames() {
+  static const std::string names = [] {
+    std::string out;
+    for (const SummaryColumn& c : SummaryColumns()) out += (out.empty() ? "" : ", ") + std::string(c.name);
+    return out;
+  }();
+  return names;
+}
+
+std::string Placeholders(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
+  return out;
+}
+
+int BindSummary(Stmt& s, int i, const Summary& summary) {
+  for (const SummaryColumn& c : SummaryColumns()) {
+    if (c.text)
+      s.Bind(i++, summary.*c.text);
+    else
+      s.Bind(i++, summary.*c.number);
+  }
+  return i;
+}
+
+int ReadSummary(const Stmt& s, int col, Summary& summary) {
+  for (const SummaryColumn& c : SummaryColumns()) {
+    if (c.text)
+      summary.*c.text = s.Text(col++);
+    else
+      summary.*c.number = s.Number(col++);
+  }
+  return col;
+}
+
+Design ReadDesign(const Stmt& s) {
+  Design d;
+  d.id = s.Int(0);
+  d.name = s.Text(1);
+  d.created = s.Text(2);
+  d.updated = s.Text(3);
+  d.deleted = s.Text(4);
+  d.revisions = static_cast<int>(s.Int(5));
+  ReadSummary(s, 6, d.summary);
+  return d;
+}
+
+// Words of a search, split at blanks (the ideographic space too).
+std::vector<std::string> Words(std::string_view text) {
+  std::string spaced;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 3) == "\xE3\x80\x80") {
+      spaced += ' ';
+      i += 2;
+    } else {
+      spaced += text[i];
+    }
+  }
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < spaced.size()) {
+    while (i < spaced.size() && (spaced[i] == ' ' || spaced[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < spaced.size() && spaced[j] != ' ' && spaced[j] != '\t') ++j;
+    if (j > i) words.push_back(spaced.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+// The number before `suffix` (any case) when the word is exactly number + suffix.
+std::optional<double> NumberBefore(std::string_view word, std::string_view prefix, std::string_view suffix) {
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string w = lower(word);
+  if (w.size() <= prefix.size() + suffix.size()) return std::nullopt;
+  if (w.compare(0, prefix.size(), lower(prefix)) != 0) return std::nullopt;
+  if (w.compare(w.size() - suffix.size(), suffix.size(), lower(suffix)) != 0) return std::nullopt;
+  const std::string_view number = std::string_view(w).substr(prefix.size(), w.size() - prefix.size() - suffix.size());
+  if (number.empty() || number.front() < '0' || number.front() > '9') return std::nullopt;
+  return ParseDouble(number);
+}
+
+std::size_t CharacterCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string LikePattern(std::string_view word) {
+  std::string p = "%";
+  for (char c : word) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p + "%";
+}
+
+std::string CsvCell(std::string_view s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+// A file name made of a design's name: no path separators, control or reserved characters.
+std::string SafeFileName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || std::strchr("/\\:*?\"<>|", c)) ? '_' : c;
+  }
+  while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(0, 1);
+  if (out.size() > 120) {
+    out.resize(120);
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+  }
+  return out.empty() ? "design" : out;
+}
+
+}  // namespace
+
+bool IsSortableColumn(const std::string& column) {
+  for (const char* c : {"id", "name", "updated_at", "created_at", "revisions"})
+    if (column == c) return true;
+  for (const SummaryColumn& c : SummaryColumns())
+    if (column == c.name) return true;
+  return false;
+}
+
+Library::Library(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
+  Probe();
+  db_ = Db(path_, readOnly_, !readOnly_, busyTimeoutMs_);
+  if (readOnly_) {
+    db_.Exec("PRAGMA query_only = 1");
+    return;
+  }
+  if (db_.Text("PRAGMA journal_mode = WAL") != "wal")
+    throw LibraryError{"设计库 " + path_ + " 不能以 WAL 方式打开"};
+  // In WAL mode NORMAL keeps every committed change through a crash of the program; only a
+  // power failure may take the last changes back (never the file's consistency).
+  db_.Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+  Migrate();
+}
+
+// Looks at an existing file before SQLite writes anything into it: it must be a SQLite file
+// with the library's mark (or an empty one), readable, and not of a newer schema.
+void Library::Probe() {
+  struct stat st{};
+  if (stat(path_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;  // a new library
+    Refuse(path_, std::string("无法读取（") + std::strerror(errno) + "）");
+  }
+  if (!S_ISREG(st.st_mode)) Refuse(path_, "不是普通文件");
+  if (st.st_size == 0) return;  // SQLite's empty database
+  unsigned char header[100];
+  const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Refuse(path_, std::string("无法读取（") + std::strerror(errno) + "）");
+  const ssize_t got = read(fd, header, sizeof header);
+  close(fd);
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    Refuse(path_, "不是设计库文件");
+  // The header's big-endian words: pages in the file (28), user_version (60), application_id (68).
+  auto word = [&](int at) {
+    return static_cast<std::uint32_t>(header[at]) << 24 | static_cast<std::uint32_t>(header[at + 1]) << 16 |
+           static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3];
+  };
+  const auto appId = static_cast<std::int32_t>(word(68));
+  const bool emptyDatabase = appId == 0 && word(28) <= 1;  // one page: no table in it
+  if (appId != kApplicationId && !emptyDatabase) Refuse(path_, "不是本程序的设计库");
+  if (emptyDatabase) return;
+
+  // Reading the schema and the designs finds a damaged file. The read may make SQLite's
+  // -wal and -shm files beside it; those made here go again when the file is refused.
+  const std::string wal = path_ + "-wal", shm = path_ + "-shm";
+  const bool hadWal = access(wal.c_str(), F_OK) == 0, hadShm = access(shm.c_str(), F_OK) == 0;
+  try {
+    Db probe(path_, true, false, busyTimeoutMs_);
+    fileVersion_ = static_cast<int>(probe.Int("PRAGMA user_version"));
+    probe.Int("SELECT count(*) FROM sqlite_master");
+    if (fileVersion_ >= 1) probe.Int("SELECT count(*) FROM designs");
+  } catch (const LibraryError& e) {
+    if (!hadWal) unlink(wal.c_str());
+    if (!hadShm) unlink(shm.c_str());
+    Refuse(path_, "已损坏或无法读取（" + e.message + "）");
+  }
+  if (fileVersion_ > SchemaVersion()) {
+    readOnly_ = true;
+    notice_ = "设计库 " + path_ + " 由较新版本的程序建立（版本 " + std::to_string(fileVersion_) +
+              "，本程序为版本 " + std::to_string(SchemaVersion()) + "），只读打开。";
+  }
+}
+
+void Library::Migrate() {
+  fileVersion_ = static_cast<int>(db_.Int("PRAGMA user_version"));
+  if (fileVersion_ == SchemaVersion() && db_.Int("PRAGMA application_id") == kApplicationId) return;
+  WriteTransaction t(db_);
+  fileVersion_ = static_cast<int>(db_.Int("PRAGMA user_version"));  // another program may have been first
+  if (fileVersion_ > SchemaVersion()) {
+    readOnly_ = true;
+    notice_ = "设计库 " + path_ + " 由较新版本的程序建立，只读打开。";
+    return;
+  }
+  for (int v = fileVersion_; v < SchemaVersion(); ++v) db_.Exec(Migrations()[static_cast<std::size_t>(v)]);
+  db_.Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+  db_.Exec("PRAGMA user_version = " + std::to_string(SchemaVersion()));
+  t.Commit();
+  fileVersion_ = SchemaVersion();
+}
+
+void Library::RequireWritable() const {
+  if (readOnly_) throw LibraryError{notice_.empty() ? "设计库只读，不能修改" : notice_};
+}
+
+void Library::InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
+                             const std::string& note) {
+  Stmt ins(db_, "INSERT INTO revisions (design_id, number, created_at, note, case_json, " + SummaryNames() +
+                    ") VALUES (?, ?, " + std::string(kNow) + ", ?, ?, " +
+                    Placeholders(SummaryColumns().size()) + ")");
+  ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, note).Bind(4, caseJson);
+  BindSummary(ins, 5, s);
+  ins.Run();
+}
+
+namespace {
+
+// A design's order day: the order date when it reads as a date, else the day it was added.
+Summary WithOrderDay(Summary s, const std::string& addedDay) {
+  if (s.orderDay.empty()) s.orderDay = addedDay;
+  return s;
+}
+
+std::string Today(const Db& db) { return db.Text("SELECT substr(" + std::string(kNow) + ", 1, 10)"); }
+
+// The design row of Add, Duplicate and Import, inside the caller's transaction.
+DesignId AddRow(const Db& db, const std::string& name, const std::string& caseJson, const Summary& summary) {
+  Stmt ins(db, "INSERT INTO designs (name, created_at, updated_at, revisions, case_json, " + SummaryNames() +
+                   ") VALUES (?, " + std::string(kNow) + ", " + std::string(kNow) + ", 1, ?, " +
+                   Placeholders(SummaryColumns().size()) + ")");
+  ins.Bind(1, name).Bind(2, caseJson);
+  BindSummary(ins, 3, summary);
+  ins.Run();
+  return db.LastId();
+}
+
+}  // namespace
+
+DesignId Library::Add(const std::string& name, const std::string& caseJson, const Summary& summary,
+                      const std::string& note) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  const Summary s = WithOrderDay(summary, Today(db_));
+  const DesignId id = AddRow(db_, name, caseJson, s);
+  InsertRevision(id, 1, caseJson, s, note);
+  t.Commit();
+  return id;
+}
+
+int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary& summary, const std::string& note) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  Stmt find(db_, "SELECT revisions, substr(created_at, 1, 10) FROM designs WHERE id = ?");
+  find.Bind(1, id);
+  if (!find.Step()) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  const int number = static_cast<int>(find.Int(0)) + 1;
+  const Summary s = WithOrderDay(summary, find.Text(1));
+  std::string sets;
+  for (const SummaryColumn& c : SummaryColumns()) sets += ", " + std::string(c.name) + " = ?";
+  Stmt up(db_, "UPDATE designs SET updated_at = " + std::string(kNow) + ", revisions = ?, case_json = ?" + sets +
+                   " WHERE id = ?");
+  up.Bind(1, static_cast<std::int64_t>(number)).Bind(2, caseJson);
+  up.Bind(BindSummary(up, 3, s), id);
+  up.Run();
+  InsertRevision(id, number, caseJson, s, note);
+  t.Commit();
+  return number;
+}
+
+void Library::Rename(DesignId id, const std::string& name) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  Stmt up(db_, "UPDATE designs SET name = ? WHERE id = ?");
+  up.Bind(1, name).Bind(2, id);
+  up.Run();
+  t.Commit();
+}
+
+DesignId Library::Duplicate(DesignId id, const std::string& name) {
+  RequireWritable();
+  const std::optional<Design> d = Get(id);
+  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  return Add(name, d->caseJson, d->summary, "复制自 #" + std::to_string(id));
+}
+
+void Library::Delete(const std::vector<DesignId>& ids) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  Stmt up(db_, "UPDATE designs SET deleted_at = " + std::string(kNow) + " WHERE id = ? AND deleted_at IS NULL");
+  for (DesignId id : ids) {
+    up.Reset();
+    up.Bind(1, id);
+    up.Run();
+  }
+  t.Commit();
+}
+
+void Library::Restore(const std::vector<DesignId>& ids) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  Stmt up(db_, "UPDATE designs SET deleted_at = NULL WHERE id = ?");
+  for (DesignId id : ids) {
+    up.Reset();
+    up.Bind(1, id);
+    up.Run();
+  }
+  t.Commit();
+}
+
+int Library::EmptyRecycleBin() {
+  RequireWritable();
+  WriteTransaction t(db_);
+  db_.Exec("DELETE FROM revisions WHERE design_id IN (SELECT id FROM designs WHERE deleted_at IS NOT NULL)");
+  db_.Exec("DELETE FROM designs WHERE deleted_at IS NOT NULL");
+  const int removed = db_.Changes();
+  t.Commit();
+  return removed;
+}
+
+std::optional<Design> Library::Get(DesignId id) const {
+  Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +
+                  ", case_json FROM designs WHERE id = ?");
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  Design d = ReadDesign(s);
+  d.caseJson = s.Text(6 + static_cast<int>(SummaryColumns().size()));
+  return d;
+}
+
+std::vector<Revision> Library::History(DesignId id) const {
+  Stmt s(db_, "SELECT number, created_at, note, case_json, " + SummaryNames() +
+                  " FROM revisions WHERE design_id = ? ORDER BY number");
+  s.Bind(1, id);
+  std::vector<Revision> out;
+  while (s.Step()) {
+    Revision r;
+    r.design = id;
+    r.number = static_cast<int>(s.Int(0));
+    r.time = s.Text(1);
+    r.note = s.Text(2);
+    r.caseJson = s.Text(3);
+    ReadSummary(s, 4, r.summary);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::optional<Revision> Library::GetRevision(DesignId id, int number) const {
+  for (Revision& r : History(id))
+    if (r.number == number) return std::move(r);
+  return std::nullopt;
+}
+
+std::vector<DesignId> Library::Find(const Query& q) const {
+  using Value = std::variant<std::string, double>;
+  std::vector<Value> values;
+  std::string sql = std::string("SELECT id FROM designs WHERE deleted_at IS ") + (q.deleted ? "NOT NULL" : "NULL");
+  for (const std::string& w : Words(q.text)) {
+    if (auto core = NumberBefore(w, "EI-", "")) {
+      sql += " AND core_size = ?";
+      values.emplace_back(*core);
+    } else if (auto core2 = NumberBefore(w, "EI", "")) {
+      sql += " AND core_size = ?";
+      values.emplace_back(*core2);
+    } else if (auto volts = NumberBefore(w, "", "V")) {
+      sql += " AND ('/' || voltages || '/') LIKE ?";
+      values.emplace_back("%/" + FormatDouble(*volts) + "/%");
+    } else if (auto amps = NumberBefore(w, "", "A")) {
+      sql += " AND ('/' || currents || '/') LIKE ?";
+      values.emplace_back("%/" + FormatDouble(*amps) + "/%");
+    } else if (CharacterCount(w) >= 3) {
+      // The trigram index finds any run of three or more characters; the word is one phrase.
+      std::string phrase = "\"";
+      for (char c : w) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+      sql += " AND id IN (SELECT rowid FROM designs_text WHERE designs_text MATCH ?)";
+      values.emplace_back(phrase + "\"");
+    } else {
+      sql += " AND id IN (SELECT rowid FROM designs_text WHERE body LIKE ? ESCAPE '\\')";
+      values.emplace_back(LikePattern(w));
+    }
+  }
+  if (!q.fromDay.empty()) {
+    sql += " AND order_day >= ?";
+    values.emplace_back(q.fromDay);
+  }
+  if (!q.toDay.empty()) {
+    sql += " AND order_day <= ?";
+    values.emplace_back(q.toDay);
+  }
+  if (!q.outcome.empty()) {
+    sql += " AND outcome = ?";
+    values.emplace_back(q.outcome);
+  }
+  if (q.coreSize) {
+    sql += " AND core_size = ?";
+    values.emplace_back(*q.coreSize);
+  }
+  const std::string sort = IsSortableColumn(q.sort) ? q.sort : "updated_at";
+  const char* dir = q.descending ? " DESC" : "";
+  sql += " ORDER BY " + sort + dir + ", id" + dir;
+  if (q.limit) sql += " LIMIT " + std::to_string(q.limit);
+
+  Stmt s(db_, sql);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int at = static_cast<int>(i) + 1;
+    if (const auto* text = std::get_if<std::string>(&values[i]))
+      s.Bind(at, *text);
+    else
+      s.Bind(at, std::get<double>(values[i]));
+  }
+  std::vector<DesignId> ids;
+  while (s.Step()) ids.push_back(s.Int(0));
+  return ids;
+}
+
+std::vector<Design> Library::Rows(const std::vector<DesignId>& ids) const {
+  Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +
+                  " FROM designs WHERE id = ?");
+  std::vector<Design> out;
+  out.reserve(ids.size());
+  for (DesignId id : ids) {
+    s.Reset();
+    s.Bind(1, id);
+    if (s.Step()) out.push_back(ReadDesign(s));
+  }
+  return out;
+}
+
+std::int64_t Library::Count(bool deleted) const {
+  return db_.Int(std::string("SELECT count(*) FROM designs WHERE deleted_at IS ") + (deleted ? "NOT NULL" : "NULL"));
+}
+
+ImportReport Library::Import(const std::vector<std::string>& files) {
+  RequireWritable();
+  ImportReport report;
+  WriteTransaction t(db_);
+  const std::string today = Today(db_);
+  for (const std::string& file : files) {
+    std::string text, error;
+    if (!io::ReadRegularFile(file, io::kMostInputBytes, text, error)) {
+      report.refused.push_back(file + "：" + error);
+      continue;
+    }
+    Summary summary;
+    try {
+      summary = SummarizeCase(text);
+    } catch (const io::CaseError& e) {
+      report.refused.push_back(file + "：" + e.reason);
+      continue;
+    }
+    const std::filesystem::path p(file);
+    summary = WithOrderDay(summary, today);
+    const DesignId id = AddRow(db_, p.stem().string(), text, summary);
+    InsertRevision(id, 1, text, summary, "导入 " + p.filename().string());
+    report.added.push_back(id);
+  }
+  t.Commit();
+  return report;
+}
+
+ImportReport Library::ImportFolder(const std::string& folder) {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code typeError;
+    if (entry.path().extension() == ".json" && entry.is_regular_file(typeError)) files.push_back(entry.path().string());
+  }
+  if (ec) throw LibraryError{"无法读取文件夹 " + folder + "：" + ec.message()};
+  std::sort(files.begin(), files.end());
+  return Import(files);
+}
+
+void Library::Export(DesignId id, const std::string& file) const {
+  const std::optional<Design> d = Get(id);
+  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  std::string error;
+  if (!io::WriteFileAtomic(file, d->caseJson, error)) throw LibraryError{"无法写入 " + file + "：" + error};
+}
+
+std::vector<std::string> Library::ExportFiles(const std::vector<DesignId>& ids, const std::string& folder) const {
+  std::vector<std::string> written;
+  for (const Design& d : Rows(ids)) {
+    const std::string name = std::to_string(d.id) + "-" + SafeFileName(d.name) + ".json";
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    Export(d.id, path);
+    written.push_back(path);
+  }
+  return written;
+}
+
+std::string Library::Csv(const std::vector<DesignId>& ids) const {
+  std::string out = "id,name,created,updated,revisions";
+  for (const SummaryColumn& c : SummaryColumns()) {
+    out += ',';
+    out += c.name;
+  }
+  out += "\r\n";
+  for (const Design& d : Rows(ids)) {
+    out += std::to_string(d.id) + "," + CsvCell(d.name) + "," + CsvCell(d.created) + "," + CsvCell(d.updated) + "," +
+           std::to_string(d.revisions);
+    for (const SummaryColumn& c : SummaryColumns()) {
+      out += ",";
+      if (c.text)
+        out += CsvCell(d.summary.*c.text);
+      else if (const auto& v = d.summary.*c.number)
+        out += FormatDouble(*v);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace ei::library

@@ -1,0 +1,129 @@
+// The design library: every design with its case (the design-file JSON, stored as it came),
+// its order data and key results, and its revisions, in one SQLite file. Each change is one
+// transaction, so a program killed at any moment leaves the library as before or after it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/sqlite_db.h"
+#include "library/summary.h"
+
+namespace ei::library {
+
+using DesignId = std::int64_t;
+
+struct Design {
+  DesignId id = 0;
+  std::string name;
+  std::string created, updated;  // local time, "YYYY-MM-DD HH:MM:SS.SSS"
+  std::string deleted;           // when it went to the recycle bin; empty for a live design
+  int revisions = 0;
+  std::string caseJson;          // filled by Get only
+  Summary summary;
+};
+
+struct Revision {
+  DesignId design = 0;
+  int number = 0;  // 1 for the first, counting up
+  std::string time, note;
+  std::string caseJson;
+  Summary summary;
+};
+
+// A search of the library. `text` is split at blanks and every word must match: "EI-57" (or
+// "EI57") the core size, "12V" a voltage of the primary or a secondary, "2A" a secondary's
+// current, anything else the free text (name, order data, core, ratings).
+struct Query {
+  std::string text;
+  std::string fromDay, toDay;      // order days, inclusive, "YYYY-MM-DD"; empty = open
+  std::string outcome;             // empty = any
+  std::optional<double> coreSize;  // empty = any
+  bool deleted = false;            // the recycle bin instead of the live designs
+  std::string sort = "updated_at"; // a column of the list (SortableColumns)
+  bool descending = true;
+  std::size_t limit = 0;           // 0 = all
+};
+
+// The columns a search can be sorted by: "id", "name", "updated_at", "created_at",
+// "revisions" and every summary column.
+bool IsSortableColumn(const std::string& column);
+
+struct ImportReport {
+  std::vector<DesignId> added;
+  std::vector<std::string> refused;  // "file: reason", one entry a file not taken
+};
+
+class Library {
+ public:
+  // Opens the library at `path`, making it when there is no file. A file that is not a
+  // design library, or is damaged, is refused (LibraryError) and left as it is. A library
+  // of a newer program version opens read-only, with Notice() saying so. A change waits up
+  // to `busyTimeoutMs` while another program writes, then fails with a message.
+  explicit Library(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
+  static constexpr int kBusyTimeoutMs = 5000;
+
+  const std::string& Path() const { return path_; }
+  bool ReadOnly() const { return readOnly_; }
+  const std::string& Notice() const { return notice_; }
+  int FileVersion() const { return fileVersion_; }
+
+  // A new design with its first revision; returns its id.
+  DesignId Add(const std::string& name, const std::string& caseJson, const Summary& summary,
+               const std::string& note = "");
+  // A revision of an existing design, which then shows that case and summary; returns the
+  // revision's number.
+  int AddRevision(DesignId id, const std::string& caseJson, const Summary& summary,
+                  const std::string& note = "");
+  void Rename(DesignId id, const std::string& name);
+  // A new design with the case and summary of `id` (and a history of its own).
+  DesignId Duplicate(DesignId id, const std::string& name);
+
+  // Recycle bin: deleted designs are kept, and found with Query::deleted, until emptied.
+  void Delete(const std::vector<DesignId>& ids);
+  void Restore(const std::vector<DesignId>& ids);
+  int EmptyRecycleBin();  // returns how many designs were removed for good
+
+  std::optional<Design> Get(DesignId id) const;
+  std::vector<Revision> History(DesignId id) const;  // oldest first, with their cases
+  std::optional<Revision> GetRevision(DesignId id, int number) const;
+
+  std::vector<DesignId> Find(const Query& query) const;
+  // The rows of `ids`, in that order, without their cases (ids not found are left out).
+  std::vector<Design> Rows(const std::vector<DesignId>& ids) const;
+  std::int64_t Count(bool deleted = false) const;
+
+  // Design files in: each is read whole (at most io::kMostInputBytes), must be a case that
+  // ei-calc runs, and is stored byte for byte with the summary of one run. All files taken
+  // are added in one transaction; files that cannot be used are listed, not added.
+  ImportReport Import(const std::vector<std::string>& files);
+  // Every *.json file of `folder` (not its subfolders), in name order.
+  ImportReport ImportFolder(const std::string& folder);
+  // The design's case, byte for byte, written atomically to `file`.
+  void Export(DesignId id, const std::string& file) const;
+  // The designs of `ids` into `folder`, one file each named "<id>-<name>.json"; returns the
+  // paths written.
+  std::vector<std::string> ExportFiles(const std::vector<DesignId>& ids, const std::string& folder) const;
+  // The designs of `ids` as CSV: id, name, times and every summary column.
+  std::string Csv(const std::vector<DesignId>& ids) const;
+
+  const Db& Connection() const { return db_; }
+
+ private:
+  void Probe();
+  void Migrate();
+  void RequireWritable() const;
+  void InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
+                      const std::string& note);
+
+  std::string path_;
+  int busyTimeoutMs_;
+  Db db_;
+  bool readOnly_ = false;
+  int fileVersion_ = 0;
+  std::string notice_;
+};
+
+}  // namespace ei::library

@@ -1,0 +1,83 @@
+#include "library/schema.h"
+
+#include <string>
+
+namespace ei::library {
+namespace {
+
+// Version 1: the designs with their case, order data and key results, and their revisions.
+constexpr std::string_view kVersion1 = R"sql(
+CREATE TABLE designs (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  deleted_at TEXT,
+  revisions INTEGER NOT NULL DEFAULT 0,
+  case_json TEXT NOT NULL,
+  customer TEXT, contact TEXT, phone TEXT, fax TEXT, order_date TEXT, delivery_date TEXT,
+  quantity TEXT, quote TEXT, order_day TEXT,
+  core TEXT, voltages TEXT, currents TEXT, outcome TEXT,
+  core_size REAL, stack REAL, u1 REAL, u2 REAL, i2 REAL, power REAL, k1 REAL, k2 REAL,
+  temp_rise REAL, iron_loss REAL, copper_loss REAL, core_weight REAL, wire_weight REAL, price REAL
+);
+CREATE TABLE revisions (
+  id INTEGER PRIMARY KEY,
+  design_id INTEGER NOT NULL REFERENCES designs(id) ON DELETE CASCADE,
+  number INTEGER NOT NULL,
+  created_at TEXT NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  case_json TEXT NOT NULL,
+  customer TEXT, contact TEXT, phone TEXT, fax TEXT, order_date TEXT, delivery_date TEXT,
+  quantity TEXT, quote TEXT, order_day TEXT,
+  core TEXT, voltages TEXT, currents TEXT, outcome TEXT,
+  core_size REAL, stack REAL, u1 REAL, u2 REAL, i2 REAL, power REAL, k1 REAL, k2 REAL,
+  temp_rise REAL, iron_loss REAL, copper_loss REAL, core_weight REAL, wire_weight REAL, price REAL,
+  UNIQUE (design_id, number)
+);
+CREATE INDEX designs_by_update ON designs (deleted_at, updated_at);
+)sql";
+
+// Version 2: free-text search over the order data, the core and the ratings (FTS5 with
+// trigrams, so that any three characters of a customer's name find it), kept by triggers;
+// indexes for the filters and the sortable columns of the library window.
+std::string Version2() {
+  // The searchable text of a design row (`row` is "new." in a trigger, "" in a select).
+  auto body = [](const std::string& row) {
+    std::string out;
+    for (const char* column : {"name", "customer", "contact", "phone", "fax", "order_date", "delivery_date",
+                               "quantity", "quote", "core", "voltages", "currents"}) {
+      if (!out.empty()) out += " || ' ' || ";
+      out += "ifnull(" + row + column + ", '')";
+    }
+    return out;
+  };
+  const std::string textColumns =
+      "name, customer, contact, phone, fax, order_date, delivery_date, quantity, quote, core, voltages, currents";
+  return "CREATE VIRTUAL TABLE designs_text USING fts5(body, tokenize = 'trigram');\n"
+         "INSERT INTO designs_text (rowid, body) SELECT id, " + body("") + " FROM designs;\n"
+         "CREATE TRIGGER designs_text_insert AFTER INSERT ON designs BEGIN\n"
+         "  INSERT INTO designs_text (rowid, body) VALUES (new.id, " + body("new.") + ");\n"
+         "END;\n"
+         "CREATE TRIGGER designs_text_update AFTER UPDATE OF " + textColumns + " ON designs BEGIN\n"
+         "  DELETE FROM designs_text WHERE rowid = old.id;\n"
+         "  INSERT INTO designs_text (rowid, body) VALUES (new.id, " + body("new.") + ");\n"
+         "END;\n"
+         "CREATE TRIGGER designs_text_delete AFTER DELETE ON designs BEGIN\n"
+         "  DELETE FROM designs_text WHERE rowid = old.id;\n"
+         "END;\n"
+         "CREATE INDEX designs_by_core ON designs (deleted_at, core_size);\n"
+         "CREATE INDEX designs_by_customer ON designs (deleted_at, customer);\n"
+         "CREATE INDEX designs_by_order_day ON designs (deleted_at, order_day);\n"
+         "CREATE INDEX designs_by_outcome ON designs (deleted_at, outcome);\n";
+}
+
+}  // namespace
+
+std::span<const std::string_view> Migrations() {
+  static const std::string version2 = Version2();
+  static const std::string_view migrations[] = {kVersion1, version2};
+  return migrations;
+}
+
+}  // namespace ei::library

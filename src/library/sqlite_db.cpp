@@ -1,0 +1,131 @@
+#include "library/sqlite_db.h"
+
+#include <sqlite3.h>
+
+namespace ei::library {
+Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs) {
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
+  flags |= SQLITE_OPEN_NOMUTEX;  // one connection is used by one thread
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw LibraryError{"无法打开设计库 " + path + "：" + message, rc};
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
+
+Db& Db::operator=(Db&& o) noexcept {
+  if (this != &o) {
+    sqlite3_close(db_);
+    db_ = o.db_;
+    o.db_ = nullptr;
+  }
+  return *this;
+}
+
+Db::~Db() { sqlite3_close(db_); }
+
+void Db::Fail(int rc, std::string_view doing) const {
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throw LibraryError{"设计库正被另一个程序写入，请稍后再试", rc};
+  if (primary == SQLITE_READONLY) throw LibraryError{"设计库只读，不能修改", rc};
+  if (primary == SQLITE_FULL) throw LibraryError{"磁盘已满，设计库未修改", rc};
+  std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    throw LibraryError{"设计库文件已损坏：" + message, rc};
+  throw LibraryError{"设计库出错（" + std::string(doing) + "）：" + message, rc};
+}
+
+void Db::Exec(std::string_view sql) const {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error);
+  sqlite3_free(error);
+  if (rc != SQLITE_OK) Fail(rc, sql.substr(0, 40));
+}
+
+std::int64_t Db::Int(std::string_view sql) const {
+  Stmt s(*this, sql);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+std::string Db::Text(std::string_view sql) const {
+  Stmt s(*this, sql);
+  return s.Step() ? s.Text(0) : std::string();
+}
+
+std::int64_t Db::LastId() const { return sqlite3_last_insert_rowid(db_); }
+int Db::Changes() const { return sqlite3_changes(db_); }
+
+Stmt::Stmt(const Db& db, std::string_view sql) : db_(db) {
+  const int rc = sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  if (rc != SQLITE_OK) db.Fail(rc, sql.substr(0, 40));
+}
+
+Stmt::~Stmt() { sqlite3_finalize(stmt_); }
+
+Stmt& Stmt::Bind(int i, std::string_view text) {
+  sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  return *this;
+}
+Stmt& Stmt::Bind(int i, std::int64_t v) {
+  sqlite3_bind_int64(stmt_, i, v);
+  return *this;
+}
+Stmt& Stmt::Bind(int i, double v) {
+  sqlite3_bind_double(stmt_, i, v);
+  return *this;
+}
+Stmt& Stmt::Bind(int i, const std::optional<double>& v) {
+  if (v) return Bind(i, *v);
+  return BindNull(i);
+}
+Stmt& Stmt::BindNull(int i) {
+  sqlite3_bind_null(stmt_, i);
+  return *this;
+}
+
+bool Stmt::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_.Fail(rc, sqlite3_sql(stmt_) ? std::string_view(sqlite3_sql(stmt_)).substr(0, 40) : "");
+}
+
+void Stmt::Run() {
+  while (Step()) {
+  }
+}
+
+void Stmt::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+std::string Stmt::Text(int col) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+}
+std::int64_t Stmt::Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+std::optional<double> Stmt::Number(int col) const {
+  if (IsNull(col)) return std::nullopt;
+  return sqlite3_column_double(stmt_, col);
+}
+bool Stmt::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+
+WriteTransaction::WriteTransaction(const Db& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+
+WriteTransaction::~WriteTransaction() {
+  if (!done_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void WriteTransaction::Commit() {
+  db_.Exec("COMMIT");
+  done_ = true;
+}
+
+}  // namespace ei::library

@@ -1,0 +1,201 @@
+// The design library under faults: a program killed in the middle of saving, two programs
+// on one file, damaged and foreign files, and a library of a newer program version.
+#include "library/library.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "library/schema.h"
+#include "library_test_support.h"
+
+namespace ei::library::testing {
+namespace {
+
+// The library is whole: SQLite's integrity check, the search index's own check, and every
+// design with exactly its revisions.
+void ExpectWhole(const std::string& path) {
+  Library lib(path);
+  EXPECT_EQ(lib.Connection().Text("PRAGMA integrity_check"), "ok");
+  EXPECT_NO_THROW(lib.Connection().Exec("INSERT INTO designs_text (designs_text) VALUES ('integrity-check')"));
+  EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM designs_text"), lib.Count());
+  EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM designs d WHERE revisions != "
+                                 "(SELECT count(*) FROM revisions r WHERE r.design_id = d.id)"),
+            0);
+}
+
+// A child process that saves `count` designs, each with a second revision, writing one
+// byte to `report` after each save has committed. Never returns.
+[[noreturn]] void SaveInChild(const std::string& path, int count, int report) {
+  try {
+    Library lib(path);
+    const std::string caseJson = CaseWith({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}});
+    const Summary summary = SummarizeCase(caseJson);
+    for (int i = 0; i < count; ++i) {
+      const DesignId id = lib.Add("d" + std::to_string(i), caseJson, summary);
+      lib.AddRevision(id, caseJson, summary, "计算");
+      if (report >= 0 && write(report, "x", 1) != 1) _exit(3);
+    }
+    _exit(0);
+  } catch (...) {
+    _exit(4);
+  }
+}
+
+// Saves reported by the child, reading whatever is in the pipe now.
+int Drain(int fd) {
+  int n = 0;
+  char buf[256];
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+    const ssize_t got = read(fd, buf, sizeof buf);
+    if (got <= 0) break;
+    n += static_cast<int>(got);
+  }
+  return n;
+}
+
+TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfOne) {
+  constexpr int kSaves = 1000;
+  std::mt19937 random(20261222);
+  int committed = 0;
+  // Kill the saving program at random moments until it has done a thousand saves in all.
+  for (int round = 0; committed < kSaves && round < 50; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      SaveInChild(path_, kSaves - committed, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int reported = Drain(fds[0]);
+    close(fds[0]);
+    // The save under way when the kill came either committed (not yet reported) or left
+    // nothing behind: never half a design, never a design without its revisions.
+    const std::int64_t count = Library(path_).Count();
+    EXPECT_TRUE(count == committed + reported || count == committed + reported + 1)
+        << "round " << round << ": " << count << " designs after " << committed + reported << " reported saves";
+    ExpectWhole(path_);
+    committed = static_cast<int>(count);
+  }
+  EXPECT_GE(committed, kSaves);
+}
+
+TEST_F(LibraryTest, TwoProgramsWritingOneLibraryLoseNothing) {
+  Library{path_};  // made before both start
+  constexpr int kEach = 150;
+  pid_t children[2];
+  for (pid_t& c : children) {
+    c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) SaveInChild(path_, kEach, -1);
+  }
+  for (pid_t c : children) {
+    int status = 0;
+    waitpid(c, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(Library(path_).Count(), 2 * kEach);
+  ExpectWhole(path_);
+}
+
+TEST_F(LibraryTest, AWriteThatCannotGetThroughSaysSoAndChangesNothing) {
+  Library reader(path_, 100);
+  Library writer(path_, 100);
+  const DesignId id = AddCase(writer, "seen", CaseWith({}));
+  EXPECT_TRUE(reader.Get(id));  // the other program's save is seen at once
+  writer.Connection().Exec("BEGIN IMMEDIATE");  // another program in the middle of a change
+  try {
+    AddCase(reader, "blocked", CaseWith({}));
+    ADD_FAILURE() << "the write went through";
+  } catch (const LibraryError& e) {
+    EXPECT_EQ(e.message, "设计库正被另一个程序写入，请稍后再试");
+  }
+  writer.Connection().Exec("COMMIT");
+  EXPECT_EQ(reader.Count(), 1);
+  AddCase(reader, "later", CaseWith({}));
+  EXPECT_EQ(writer.Count(), 2);
+}
+
+TEST_F(LibraryTest, DamagedOrForeignFilesAreRefusedAndLeftAsTheyWere) {
+  {
+    Library lib(path_);
+    for (int i = 0; i < 20; ++i) AddCase(lib, "d", CaseWith({}));
+  }
+  const std::string library = Bytes(path_);
+  ASSERT_GT(library.size(), 8192u);
+  auto with = [&](std::size_t at, std::string_view bytes) {
+    std::string s = library;
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
+  const fs::path other = dir_ / "other.sqlite";
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+  } files[] = {
+      {"a text file", "定货单位,联系人\n示例,李工\n"},
+      {"a design file", CaseWith({})},
+      {"a short file", "SQLite format 3"},
+      {"a SQLite header over garbage", library.substr(0, 100) + std::string(library.size() - 100, '\x5a')},
+      {"a garbled schema page", with(100, std::string(3000, '\xff'))},
+      {"a truncated library", library.substr(0, 1024 + 100)},
+      {"another program's SQLite file", Bytes(other)},
+      {"a library marked by another program", with(68, "\x12\x34\x56\x78")},  // application_id
+  };
+  for (const auto& f : files) {
+    const fs::path p = dir_ / "bad.eilib";
+    fs::remove(p);
+    Write(p, f.bytes);
+    try {
+      Library lib(p.string());
+      ADD_FAILURE() << f.what << " was opened";
+    } catch (const LibraryError& e) {
+      EXPECT_NE(e.message.find("未打开，文件保持原样"), std::string::npos) << f.what << ": " << e.message;
+    }
+    EXPECT_EQ(Bytes(p), f.bytes) << f.what << " was changed";
+    EXPECT_FALSE(fs::exists(p.string() + "-wal")) << f.what;
+  }
+}
+
+TEST_F(LibraryTest, ALibraryOfANewerVersionOpensReadOnly) {
+  DesignId id;
+  {
+    Library lib(path_);
+    id = AddCase(lib, "d", CaseWith({{DF::TxtEI, "57"}}));
+    lib.Connection().Exec("PRAGMA user_version = " + std::to_string(SchemaVersion() + 1));
+    lib.Connection().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  const std::string before = Bytes(path_);
+  Library lib(path_);
+  EXPECT_TRUE(lib.ReadOnly());
+  EXPECT_NE(lib.Notice().find("只读打开"), std::string::npos) << lib.Notice();
+  Query q;
+  q.text = "EI-57";
+  EXPECT_EQ(lib.Find(q), (std::vector<DesignId>{id}));
+  EXPECT_THROW(AddCase(lib, "new", CaseWith({})), LibraryError);
+  EXPECT_THROW(lib.Delete({id}), LibraryError);
+  EXPECT_EQ(Bytes(path_), before);
+}
+
+}  // namespace
+}  // namespace ei::library::testing

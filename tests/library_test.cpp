@@ -1,0 +1,246 @@
+// The design library on a temporary file: saving and reopening, searching, the history and
+// its diff, the recycle bin, import and export, migrations, and ei-library.
+#include "library/library.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "library/revision_diff.h"
+#include "library/schema.h"
+#include "library_test_support.h"
+
+namespace ei::library::testing {
+namespace {
+
+std::set<DesignId> Found(const Library& lib, Query q) {
+  const std::vector<DesignId> ids = lib.Find(q);
+  return {ids.begin(), ids.end()};
+}
+
+Query Text(std::string text) {
+  Query q;
+  q.text = std::move(text);
+  return q;
+}
+
+TEST_F(LibraryTest, SavedDesignsComeBackAfterReopenAndAreFound) {
+  DesignId gongzi, northern, coreless, custom;
+  {
+    Library lib(path_);
+    EXPECT_FALSE(lib.ReadOnly());
+    gongzi = AddCase(lib, "quote", CaseWith({{DF::TxtEI, "57"}, {DF::txtH, "25"}, {DF::cboU2, "12"}, {DF::cboI2, "2"}}));
+    northern = AddCase(lib, "north", CaseWith({{DF::Text15, "北方电器厂"}, {DF::Text3, "王工"}, {DF::Text29, "2024-05-06"},
+                                               {DF::cboU2, "24"}, {DF::cboI2, "0.5"}, {DF::cboU3, "12"}, {DF::cboI3, "0.3"}}));
+    coreless = AddCase(lib, "auto", CaseWith({{DF::Text15, "Acme Power"}, {DF::Text29, "24/12/31"}}));
+    custom = AddCase(lib, "refused", CaseWith({{DF::cboU1, "x"}, {DF::Text29, "not a date"}}));
+  }
+  Library lib(path_);
+  ASSERT_EQ(lib.Count(), 4);
+  const std::optional<Design> d = lib.Get(gongzi);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->caseJson, CaseWith({{DF::TxtEI, "57"}, {DF::txtH, "25"}, {DF::cboU2, "12"}, {DF::cboI2, "2"}}));
+  EXPECT_EQ(d->summary, SummarizeCase(d->caseJson));
+  EXPECT_EQ(d->summary.core, "EI-57");
+  EXPECT_EQ(d->summary.voltages, "220/12");
+  EXPECT_EQ(d->summary.outcome, "fits");
+  EXPECT_EQ(lib.Get(custom)->summary.outcome, "refused");
+
+  const struct {
+    std::string text;
+    std::set<DesignId> want;
+  } searches[] = {
+      {"EI-57", {gongzi}},
+      {"ei57 12V 2A", {gongzi}},
+      {"12V", {gongzi, northern}},  // a secondary's voltage, the second one too
+      {"0.3A", {northern}},
+      {"2V", {}},                    // a voltage is matched whole, not "12" by its digit
+      {"北方电器", {northern}},     // free text inside a customer's name
+      {"王工", {northern}},         // two characters: below the trigram index
+      {"acme", {coreless}},          // letters in any case
+      {"示例电子 12V", {gongzi}},   // every word must match
+      {"nobody", {}},
+  };
+  for (const auto& s : searches) EXPECT_EQ(Found(lib, Text(s.text)), s.want) << s.text;
+
+  Query fits;
+  fits.outcome = "fits";
+  EXPECT_EQ(Found(lib, fits).count(custom), 0u);
+  Query days;  // order days: "24/12/31" is 2024-12-31, an unreadable date counts as today
+  days.fromDay = "2024-01-01";
+  days.toDay = "2024-12-31";
+  EXPECT_EQ(Found(lib, days), (std::set<DesignId>{northern, coreless}));
+  Query core;
+  core.coreSize = 57;
+  EXPECT_EQ(Found(lib, core), (std::set<DesignId>{gongzi}));
+
+  Query byCustomer;
+  byCustomer.sort = "customer";
+  byCustomer.descending = false;
+  byCustomer.limit = 1;
+  EXPECT_EQ(lib.Find(byCustomer), (std::vector<DesignId>{coreless}));  // "Acme" sorts first
+  Query newest;
+  EXPECT_EQ(lib.Find(newest).front(), custom);
+}
+
+TEST_F(LibraryTest, RevisionsKeepEveryRunAndTheDiffNamesWhatChanged) {
+  Library lib(path_);
+  const std::string first = CaseWith({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}});
+  const DesignId id = AddCase(lib, "d", first);
+  // The engineer changes the secondary and the bobbin, then presses "计算".
+  io::Case edited = io::ParseCase(first);
+  edited.book.design[DF::cboU2] = "12";
+  edited.book.design.Select(Opt::opt8);
+  const std::string second = io::DesignFileJson(io::RunCase(io::DesignFileJson(edited.book), "").book);
+  EXPECT_EQ(lib.AddRevision(id, second, SummarizeCase(second), "12 V"), 2);
+
+  const std::vector<Revision> history = lib.History(id);
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].caseJson, first);
+  EXPECT_EQ(history[1].note, "12 V");
+  EXPECT_EQ(lib.Get(id)->caseJson, second);
+  EXPECT_EQ(lib.Get(id)->revisions, 2);
+
+  const std::vector<FieldChange> changes = Diff(history[0], history[1]);
+  auto find = [&](const std::string& field) {
+    return std::find_if(changes.begin(), changes.end(), [&](const FieldChange& c) { return c.field == field; });
+  };
+  ASSERT_NE(find("cboU2"), changes.end());
+  EXPECT_EQ(find("cboU2")->group, "输入");
+  EXPECT_EQ(find("cboU2")->before, "9");
+  EXPECT_EQ(find("cboU2")->after, "12");
+  ASSERT_NE(find("FrameS11"), changes.end());
+  EXPECT_EQ(find("FrameS11")->before, "套装");
+  EXPECT_EQ(find("FrameS11")->after, "工字");
+  ASSERT_NE(find("TextN2"), changes.end());  // the secondary's turns: a result
+  EXPECT_EQ(find("TextN2")->group, "结果");
+  ASSERT_NE(find("wire_weight"), changes.end());  // kept beside the sheet, not on it
+  EXPECT_EQ(find("wire_weight")->group, "汇总");
+  EXPECT_EQ(find("cboU1"), changes.end());   // unchanged fields are not listed
+  EXPECT_EQ(find("Text15"), changes.end());
+  EXPECT_TRUE(Diff(history[1], history[1]).empty());
+}
+
+TEST_F(LibraryTest, DeletedDesignsWaitInTheRecycleBinUntilEmptied) {
+  Library lib(path_);
+  const DesignId keep = AddCase(lib, "keep", CaseWith({}));
+  const DesignId gone = AddCase(lib, "gone", CaseWith({{DF::TxtEI, "57"}}));
+  lib.AddRevision(gone, CaseWith({{DF::TxtEI, "66"}}), SummarizeCase(CaseWith({{DF::TxtEI, "66"}})));
+  lib.Delete({gone});
+  Query bin;
+  bin.deleted = true;
+  EXPECT_EQ(lib.Find(Query{}), (std::vector<DesignId>{keep}));
+  EXPECT_EQ(lib.Find(bin), (std::vector<DesignId>{gone}));
+  EXPECT_FALSE(lib.Get(gone)->deleted.empty());
+  lib.Restore({gone});
+  EXPECT_EQ(lib.Count(), 2);
+  EXPECT_EQ(lib.History(gone).size(), 2u);
+
+  lib.Delete({gone});
+  EXPECT_EQ(lib.EmptyRecycleBin(), 1);
+  EXPECT_FALSE(lib.Get(gone));
+  EXPECT_TRUE(lib.History(gone).empty());
+  EXPECT_EQ(lib.Count(true), 0);
+  EXPECT_EQ(Found(lib, Text("EI-66")), std::set<DesignId>{});
+  EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM designs_text"), 1);
+}
+
+TEST_F(LibraryTest, ImportAndExportKeepDesignFilesByteForByte) {
+  const fs::path in = dir_ / "in", out = dir_ / "out";
+  fs::create_directories(in / "sub.json");  // a folder, not a file: skipped
+  fs::create_directories(out);
+  // Files as written by hand or by other tools: odd spacing, no trailing newline, keys in
+  // any order, texts with quotes and Chinese.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.json", CaseWith({{DF::Text15, "引号\"公司\""}, {DF::cboU2, "15"}})},
+      {"b.json", "{\"design\":{\"cboU2\":\"24\",\"TxtEI\":\"57\",\"txtH\":\"25\"},\"runs\":1}"},
+      {"c.json", "{ \"options\" : [\"opt8\"] ,\n\t\"design\" : { \"Text15\" : \"华南变压器\" } }\r\n"},
+  };
+  for (const auto& [name, bytes] : files) Write(in / name, bytes);
+  Write(in / "broken.json", "{\"design\": ");
+  Write(in / "foreign.json", "{\"unknown\": 1}");
+  Write(in / "notes.txt", "not a design");
+
+  Library lib(path_);
+  const ImportReport report = lib.ImportFolder(in.string());
+  ASSERT_EQ(report.added.size(), files.size());
+  EXPECT_EQ(report.refused.size(), 2u);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(lib.Get(report.added[i])->name, fs::path(files[i].first).stem().string());
+    const fs::path back = out / files[i].first;
+    lib.Export(report.added[i], back.string());
+    EXPECT_EQ(Bytes(back), files[i].second) << files[i].first;
+  }
+  EXPECT_EQ(lib.Get(report.added[1])->summary.core, "EI-57");
+  EXPECT_EQ(Found(lib, Text("华南变压器")), std::set<DesignId>{report.added[2]});
+
+  // A selection to a folder: one file a design, named by id and name; and as CSV.
+  lib.Rename(report.added[0], "客户/报价:1");
+  const std::vector<std::string> written = lib.ExportFiles(report.added, out.string());
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_EQ(fs::path(written[0]).filename().string(), std::to_string(report.added[0]) + "-客户_报价_1.json");
+  EXPECT_EQ(Bytes(written[0]), files[0].second);
+  const std::string csv = lib.Csv(report.added);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+  EXPECT_NE(csv.find("\"引号\"\"公司\"\"\""), std::string::npos);
+}
+
+// A file of the first schema, with a design in it, is brought up to the present version on
+// opening: the design is kept and the later search index covers it.
+TEST_F(LibraryTest, FilesOfTheFirstSchemaAreMigrated) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    const std::string v1 = std::string(Migrations()[0]) + "PRAGMA user_version = 1; PRAGMA application_id = " +
+                           std::to_string(kApplicationId) + ";"
+                           "INSERT INTO designs (name, created_at, updated_at, revisions, case_json, customer, core, core_size)"
+                           " VALUES ('old', '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, '{}', '老客户电器', 'EI-41', 41);";
+    ASSERT_EQ(sqlite3_exec(db, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  Library lib(path_);
+  EXPECT_EQ(lib.FileVersion(), SchemaVersion());
+  EXPECT_EQ(lib.Connection().Int("PRAGMA user_version"), SchemaVersion());
+  EXPECT_EQ(Found(lib, Text("老客户电")).size(), 1u);
+  EXPECT_EQ(Found(lib, Text("EI-41")).size(), 1u);
+  const DesignId id = AddCase(lib, "new", CaseWith({}));
+  EXPECT_EQ(Found(lib, Text("示例电子")), std::set<DesignId>{id});
+}
+
+TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {
+  const fs::path file = dir_ / "quote.json";
+  const std::string bytes = CaseWith({{DF::Text15, "东方电子"}, {DF::TxtEI, "57"}, {DF::txtH, "25"}});
+  Write(file, bytes);
+  auto run = [&](const std::string& args, const fs::path& output) {
+    const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' " + args + " > '" + output.string() + "' 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const fs::path out = dir_ / "out.txt";
+  ASSERT_EQ(run("import '" + file.string() + "'", out), 0);
+  const auto imported = nlohmann::json::parse(Bytes(out));
+  const DesignId id = imported["id"];
+  ASSERT_EQ(run("find 'EI-57 东方'", out), 0);
+  const auto found = nlohmann::json::parse(Bytes(out));
+  EXPECT_EQ(found["id"], id);
+  EXPECT_EQ(found["customer"], "东方电子");
+  EXPECT_EQ(found["outcome"], "fits");
+  ASSERT_EQ(run("find nobody", out), 0);
+  EXPECT_EQ(Bytes(out), "");
+  const fs::path back = dir_ / "back.json";
+  ASSERT_EQ(run("export " + std::to_string(id) + " '" + back.string() + "'", out), 0);
+  EXPECT_EQ(Bytes(back), bytes);
+  ASSERT_EQ(run("history " + std::to_string(id), out), 0);
+  EXPECT_EQ(nlohmann::json::parse(Bytes(out))["number"], 1);
+  EXPECT_EQ(run("history 999", out), 1);
+  EXPECT_EQ(run("import '" + (dir_ / "missing.json").string() + "'", out), 1);
+  Write(dir_ / "foreign.db", "not a library at all");
+  EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " '" + (dir_ / "foreign.db").string() + "' find x 2>/dev/null").c_str()) >> 8, 2);
+}
+
+}  // namespace
+}  // namespace ei::library::testing
