@@ -19,13 +19,15 @@
 namespace ei::library::testing {
 namespace {
 
-// The library is whole: SQLite's integrity check, the search index's own check, and every
+// The library is whole: SQLite's integrity check, the search indexes' own checks, and every
 // design with exactly its revisions.
 void ExpectWhole(const std::string& path) {
   Library lib(path);
   EXPECT_EQ(lib.Connection().Text("PRAGMA integrity_check"), "ok");
-  EXPECT_NO_THROW(lib.Connection().Exec("INSERT INTO designs_text (designs_text) VALUES ('integrity-check')"));
-  EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM designs_text"), lib.Count());
+  for (const std::string index : {"designs_text", "designs_words"}) {
+    EXPECT_NO_THROW(lib.Connection().Exec("INSERT INTO " + index + " (" + index + ") VALUES ('integrity-check')"));
+    EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM " + index), lib.Count());
+  }
   EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM designs d WHERE revisions != "
                                  "(SELECT count(*) FROM revisions r WHERE r.design_id = d.id)"),
             0);

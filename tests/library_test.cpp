@@ -197,8 +197,10 @@ TEST_F(LibraryTest, FilesOfTheFirstSchemaAreMigrated) {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
     const std::string v1 = std::string(Migrations()[0]) + "PRAGMA user_version = 1; PRAGMA application_id = " +
                            std::to_string(kApplicationId) + ";"
-                           "INSERT INTO designs (name, created_at, updated_at, revisions, case_json, customer, core, core_size)"
-                           " VALUES ('old', '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, '{}', '老客户电器', 'EI-41', 41);";
+                           "INSERT INTO designs (name, created_at, updated_at, revisions, customer, core, core_size)"
+                           " VALUES ('old', '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, '老客户电器', 'EI-41', 41);"
+                           "INSERT INTO revisions (design_id, number, created_at, case_json)"
+                           " VALUES (1, 1, '2020-01-02 03:04:05', '{}');";
     ASSERT_EQ(sqlite3_exec(db, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
@@ -207,6 +209,7 @@ TEST_F(LibraryTest, FilesOfTheFirstSchemaAreMigrated) {
   EXPECT_EQ(lib.Connection().Int("PRAGMA user_version"), SchemaVersion());
   EXPECT_EQ(Found(lib, Text("老客户电")).size(), 1u);
   EXPECT_EQ(Found(lib, Text("EI-41")).size(), 1u);
+  EXPECT_EQ(lib.Get(1)->caseJson, "{}");
   const DesignId id = AddCase(lib, "new", CaseWith({}));
   EXPECT_EQ(Found(lib, Text("示例电子")), std::set<DesignId>{id});
 }

@@ -13,6 +13,7 @@
 #include "io/case_io.h"
 #include "io/safe_file.h"
 #include "library/schema.h"
+#include "library/search_words.h"
 #include "model/text_form.h"
 
 namespace ei::library {
@@ -118,15 +119,6 @@ std::size_t CharacterCount(std::string_view s) {
   return n;
 }
 
-std::string LikePattern(std::string_view word) {
-  std::string p = "%";
-  for (char c : word) {
-    if (c == '%' || c == '_' || c == '\\') p += '\\';
-    p += c;
-  }
-  return p + "%";
-}
-
 std::string CsvCell(std::string_view s) {
   std::string q = "\"";
   for (char c : s) {
@@ -165,6 +157,10 @@ bool IsSortableColumn(const std::string& column) {
 Library::Library(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
   Probe();
   db_ = Db(path_, readOnly_, !readOnly_, busyTimeoutMs_);
+  RegisterSearchWords(db_.Handle());
+  // Room for the designs table and its indexes in memory: a search of 100,000 designs then
+  // reads no page twice from the file.
+  db_.Exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456");
   if (readOnly_) {
     db_.Exec("PRAGMA query_only = 1");
     return;
@@ -267,12 +263,12 @@ Summary WithOrderDay(Summary s, const std::string& addedDay) {
 std::string Today(const Db& db) { return db.Text("SELECT substr(" + std::string(kNow) + ", 1, 10)"); }
 
 // The design row of Add, Duplicate and Import, inside the caller's transaction.
-DesignId AddRow(const Db& db, const std::string& name, const std::string& caseJson, const Summary& summary) {
-  Stmt ins(db, "INSERT INTO designs (name, created_at, updated_at, revisions, case_json, " + SummaryNames() +
-                   ") VALUES (?, " + std::string(kNow) + ", " + std::string(kNow) + ", 1, ?, " +
+DesignId AddRow(const Db& db, const std::string& name, const Summary& summary) {
+  Stmt ins(db, "INSERT INTO designs (name, created_at, updated_at, revisions, " + SummaryNames() +
+                   ") VALUES (?, " + std::string(kNow) + ", " + std::string(kNow) + ", 1, " +
                    Placeholders(SummaryColumns().size()) + ")");
-  ins.Bind(1, name).Bind(2, caseJson);
-  BindSummary(ins, 3, summary);
+  ins.Bind(1, name);
+  BindSummary(ins, 2, summary);
   ins.Run();
   return db.LastId();
 }
@@ -284,10 +280,25 @@ DesignId Library::Add(const std::string& name, const std::string& caseJson, cons
   RequireWritable();
   WriteTransaction t(db_);
   const Summary s = WithOrderDay(summary, Today(db_));
-  const DesignId id = AddRow(db_, name, caseJson, s);
+  const DesignId id = AddRow(db_, name, s);
   InsertRevision(id, 1, caseJson, s, note);
   t.Commit();
   return id;
+}
+
+std::vector<DesignId> Library::AddAll(const std::vector<NewDesign>& designs) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  const std::string today = Today(db_);
+  std::vector<DesignId> ids;
+  ids.reserve(designs.size());
+  for (const NewDesign& d : designs) {
+    const Summary s = WithOrderDay(d.summary, today);
+    ids.push_back(AddRow(db_, d.name, s));
+    InsertRevision(ids.back(), 1, d.caseJson, s, d.note);
+  }
+  t.Commit();
+  return ids;
 }
 
 int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary& summary, const std::string& note) {
@@ -300,10 +311,9 @@ int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary
   const Summary s = WithOrderDay(summary, find.Text(1));
   std::string sets;
   for (const SummaryColumn& c : SummaryColumns()) sets += ", " + std::string(c.name) + " = ?";
-  Stmt up(db_, "UPDATE designs SET updated_at = " + std::string(kNow) + ", revisions = ?, case_json = ?" + sets +
-                   " WHERE id = ?");
-  up.Bind(1, static_cast<std::int64_t>(number)).Bind(2, caseJson);
-  up.Bind(BindSummary(up, 3, s), id);
+  Stmt up(db_, "UPDATE designs SET updated_at = " + std::string(kNow) + ", revisions = ?" + sets + " WHERE id = ?");
+  up.Bind(1, static_cast<std::int64_t>(number));
+  up.Bind(BindSummary(up, 2, s), id);
   up.Run();
   InsertRevision(id, number, caseJson, s, note);
   t.Commit();
@@ -362,7 +372,8 @@ int Library::EmptyRecycleBin() {
 
 std::optional<Design> Library::Get(DesignId id) const {
   Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +
-                  ", case_json FROM designs WHERE id = ?");
+                  ", (SELECT case_json FROM revisions WHERE design_id = designs.id ORDER BY number DESC LIMIT 1)"
+                  " FROM designs WHERE id = ?");
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   Design d = ReadDesign(s);
@@ -398,29 +409,34 @@ std::vector<DesignId> Library::Find(const Query& q) const {
   using Value = std::variant<std::string, double>;
   std::vector<Value> values;
   std::string sql = std::string("SELECT id FROM designs WHERE deleted_at IS ") + (q.deleted ? "NOT NULL" : "NULL");
+  // Each word is a phrase of one of the two search indexes; all must match.
+  std::string trigrams, words;
+  auto phrase = [](std::string& list, std::string_view word) {
+    if (!list.empty()) list += " AND ";
+    list += '"';
+    for (char c : word) list += c == '"' ? std::string("\"\"") : std::string(1, c);
+    list += '"';
+  };
   for (const std::string& w : Words(q.text)) {
-    if (auto core = NumberBefore(w, "EI-", "")) {
-      sql += " AND core_size = ?";
-      values.emplace_back(*core);
-    } else if (auto core2 = NumberBefore(w, "EI", "")) {
-      sql += " AND core_size = ?";
-      values.emplace_back(*core2);
+    if (auto core = NumberBefore(w, "EI-", ""); core || (core = NumberBefore(w, "EI", ""))) {
+      phrase(words, RatingWord("ei", *core));
     } else if (auto volts = NumberBefore(w, "", "V")) {
-      sql += " AND ('/' || voltages || '/') LIKE ?";
-      values.emplace_back("%/" + FormatDouble(*volts) + "/%");
+      phrase(words, RatingWord("u", *volts));
     } else if (auto amps = NumberBefore(w, "", "A")) {
-      sql += " AND ('/' || currents || '/') LIKE ?";
-      values.emplace_back("%/" + FormatDouble(*amps) + "/%");
+      phrase(words, RatingWord("i", *amps));
     } else if (CharacterCount(w) >= 3) {
-      // The trigram index finds any run of three or more characters; the word is one phrase.
-      std::string phrase = "\"";
-      for (char c : w) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
-      sql += " AND id IN (SELECT rowid FROM designs_text WHERE designs_text MATCH ?)";
-      values.emplace_back(phrase + "\"");
+      phrase(trigrams, w);  // any run of three or more characters
     } else {
-      sql += " AND id IN (SELECT rowid FROM designs_text WHERE body LIKE ? ESCAPE '\\')";
-      values.emplace_back(LikePattern(w));
+      phrase(words, w);
     }
+  }
+  if (!trigrams.empty()) {
+    sql += " AND id IN (SELECT rowid FROM designs_text WHERE designs_text MATCH ?)";
+    values.emplace_back(trigrams);
+  }
+  if (!words.empty()) {
+    sql += " AND id IN (SELECT rowid FROM designs_words WHERE designs_words MATCH ?)";
+    values.emplace_back(words);
   }
   if (!q.fromDay.empty()) {
     sql += " AND order_day >= ?";
@@ -440,7 +456,10 @@ std::vector<DesignId> Library::Find(const Query& q) const {
   }
   const std::string sort = IsSortableColumn(q.sort) ? q.sort : "updated_at";
   const char* dir = q.descending ? " DESC" : "";
-  sql += " ORDER BY " + sort + dir + ", id" + dir;
+  // With words, the matches are few next to the library: sort them rather than walk an
+  // index of the whole library in order ("+" keeps SQLite from the sort column's index).
+  const bool fewMatches = !trigrams.empty() || !words.empty();
+  sql += " ORDER BY " + std::string(fewMatches ? "+" : "") + sort + dir + ", id" + dir;
   if (q.limit) sql += " LIMIT " + std::to_string(q.limit);
 
   Stmt s(db_, sql);
@@ -493,7 +512,7 @@ ImportReport Library::Import(const std::vector<std::string>& files) {
     }
     const std::filesystem::path p(file);
     summary = WithOrderDay(summary, today);
-    const DesignId id = AddRow(db_, p.stem().string(), text, summary);
+    const DesignId id = AddRow(db_, p.stem().string(), summary);
     InsertRevision(id, 1, text, summary, "导入 " + p.filename().string());
     report.added.push_back(id);
   }

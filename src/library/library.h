@@ -51,6 +51,13 @@ struct Query {
 // "revisions" and every summary column.
 bool IsSortableColumn(const std::string& column);
 
+// A design to add: what Add takes.
+struct NewDesign {
+  std::string name, caseJson;
+  Summary summary;
+  std::string note;
+};
+
 struct ImportReport {
   std::vector<DesignId> added;
   std::vector<std::string> refused;  // "file: reason", one entry a file not taken
@@ -73,6 +80,8 @@ class Library {
   // A new design with its first revision; returns its id.
   DesignId Add(const std::string& name, const std::string& caseJson, const Summary& summary,
                const std::string& note = "");
+  // Many new designs in one transaction; returns their ids in order.
+  std::vector<DesignId> AddAll(const std::vector<NewDesign>& designs);
   // A revision of an existing design, which then shows that case and summary; returns the
   // revision's number.
   int AddRevision(DesignId id, const std::string& caseJson, const Summary& summary,

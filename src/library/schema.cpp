@@ -5,7 +5,9 @@
 namespace ei::library {
 namespace {
 
-// Version 1: the designs with their case, order data and key results, and their revisions.
+// Version 1: the designs with their order data and key results, and their revisions, each
+// with its case. A design's case is that of its last revision: the rows of the designs
+// stay small, so that a search that reads every row reads no case.
 constexpr std::string_view kVersion1 = R"sql(
 CREATE TABLE designs (
   id INTEGER PRIMARY KEY,
@@ -14,7 +16,6 @@ CREATE TABLE designs (
   updated_at TEXT NOT NULL,
   deleted_at TEXT,
   revisions INTEGER NOT NULL DEFAULT 0,
-  case_json TEXT NOT NULL,
   customer TEXT, contact TEXT, phone TEXT, fax TEXT, order_date TEXT, delivery_date TEXT,
   quantity TEXT, quote TEXT, order_day TEXT,
   core TEXT, voltages TEXT, currents TEXT, outcome TEXT,
@@ -38,9 +39,10 @@ CREATE TABLE revisions (
 CREATE INDEX designs_by_update ON designs (deleted_at, updated_at);
 )sql";
 
-// Version 2: free-text search over the order data, the core and the ratings (FTS5 with
-// trigrams, so that any three characters of a customer's name find it), kept by triggers;
-// indexes for the filters and the sortable columns of the library window.
+// Version 2: free-text search, kept by triggers. FTS5 with trigrams finds any three or more
+// characters of the name, the order data, the core and the ratings; a word index
+// (ei_words, see search_words.h) finds one or two characters and the ratings as exact
+// words. Indexes for the filters and the sortable columns of the library window.
 std::string Version2() {
   // The searchable text of a design row (`row` is "new." in a trigger, "" in a select).
   auto body = [](const std::string& row) {
@@ -52,24 +54,31 @@ std::string Version2() {
     }
     return out;
   };
+  auto words = [&](const std::string& row) {
+    return "ei_words(" + body(row) + ", " + row + "core_size, " + row + "voltages, " + row + "currents)";
+  };
+  auto insert = [&](const std::string& row, const std::string& id) {
+    return "INSERT INTO designs_text (rowid, body) VALUES (" + id + ", " + body(row) + ");\n" +
+           "INSERT INTO designs_words (rowid, words) VALUES (" + id + ", " + words(row) + ");\n";
+  };
+  const std::string remove =
+      "DELETE FROM designs_text WHERE rowid = old.id;\n"
+      "DELETE FROM designs_words WHERE rowid = old.id;\n";
   const std::string textColumns =
-      "name, customer, contact, phone, fax, order_date, delivery_date, quantity, quote, core, voltages, currents";
+      "name, customer, contact, phone, fax, order_date, delivery_date, quantity, quote, core, voltages, currents, "
+      "core_size";
   return "CREATE VIRTUAL TABLE designs_text USING fts5(body, tokenize = 'trigram');\n"
+         "CREATE VIRTUAL TABLE designs_words USING fts5(words, tokenize = 'unicode61');\n"
          "INSERT INTO designs_text (rowid, body) SELECT id, " + body("") + " FROM designs;\n"
-         "CREATE TRIGGER designs_text_insert AFTER INSERT ON designs BEGIN\n"
-         "  INSERT INTO designs_text (rowid, body) VALUES (new.id, " + body("new.") + ");\n"
-         "END;\n"
-         "CREATE TRIGGER designs_text_update AFTER UPDATE OF " + textColumns + " ON designs BEGIN\n"
-         "  DELETE FROM designs_text WHERE rowid = old.id;\n"
-         "  INSERT INTO designs_text (rowid, body) VALUES (new.id, " + body("new.") + ");\n"
-         "END;\n"
-         "CREATE TRIGGER designs_text_delete AFTER DELETE ON designs BEGIN\n"
-         "  DELETE FROM designs_text WHERE rowid = old.id;\n"
-         "END;\n"
+         "INSERT INTO designs_words (rowid, words) SELECT id, " + words("") + " FROM designs;\n"
+         "CREATE TRIGGER designs_search_insert AFTER INSERT ON designs BEGIN\n" + insert("new.", "new.id") + "END;\n"
+         "CREATE TRIGGER designs_search_update AFTER UPDATE OF " + textColumns + " ON designs BEGIN\n" + remove +
+         insert("new.", "new.id") + "END;\n"
+         "CREATE TRIGGER designs_search_delete AFTER DELETE ON designs BEGIN\n" + remove + "END;\n"
          "CREATE INDEX designs_by_core ON designs (deleted_at, core_size);\n"
          "CREATE INDEX designs_by_customer ON designs (deleted_at, customer);\n"
          "CREATE INDEX designs_by_order_day ON designs (deleted_at, order_day);\n"
-         "CREATE INDEX designs_by_outcome ON designs (deleted_at, outcome);\n";
+         "CREATE INDEX designs_by_price ON designs (deleted_at, price);\n";
 }
 
 }  // namespace
