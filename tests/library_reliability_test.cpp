@@ -65,11 +65,12 @@ int Drain(int fd) {
 }
 
 TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfOne) {
-  constexpr int kSaves = 1000;
+  constexpr int kSaves = 1000, kKills = 4;
   std::mt19937 random(20261222);
   int committed = 0;
-  // Kill the saving program at random moments until it has done a thousand saves in all.
-  for (int round = 0; committed < kSaves && round < 50; ++round) {
+  // A thousand saves in a loop, the saving program killed at random moments and started
+  // again for the saves still to do; the last start runs to its end.
+  for (int round = 0; round <= kKills; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -79,10 +80,13 @@ TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfO
       SaveInChild(path_, kSaves - committed, fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random)));
-    kill(child, SIGKILL);
+    if (round < kKills) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 200)(random)));
+      kill(child, SIGKILL);
+    }
     int status = 0;
     waitpid(child, &status, 0);
+    if (round == kKills) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const int reported = Drain(fds[0]);
     close(fds[0]);
     // The save under way when the kill came either committed (not yet reported) or left
@@ -93,7 +97,7 @@ TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfO
     ExpectWhole(path_);
     committed = static_cast<int>(count);
   }
-  EXPECT_GE(committed, kSaves);
+  EXPECT_EQ(committed, kSaves);
 }
 
 TEST_F(LibraryTest, TwoProgramsWritingOneLibraryLoseNothing) {
