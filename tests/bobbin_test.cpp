@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "catalogue/core_sizes.h"
 #include "catalogue/lamination.h"
 
 namespace ei::catalogue {
@@ -55,11 +56,13 @@ TEST(Bobbin, UnknownSizeClearsEverything) {
 
 // The bobbin catalogue covers exactly the lamination sizes, for every style.
 TEST(Bobbin, EveryLaminationSizeHasABobbin) {
-  ASSERT_EQ(BobbinCatalogue().size(), CoreLaminationTable().size());
-  for (const CoreLaminationRow& lam : CoreLaminationTable()) {
+  for (const CoreSize& size : kCoreSizes) {
+    const float ei = static_cast<float>(size.ei);
+    const bool laminations = FindCoreLamination(ei) != nullptr;
     for (BobbinStyle style : {BobbinStyle::Taozhuang, BobbinStyle::Gongzi, BobbinStyle::Wangzi}) {
       BobbinData d;
-      EXPECT_TRUE(FindBobbin(static_cast<float>(lam.key), style, d)) << "EI " << lam.key;
+      EXPECT_EQ(FindBobbin(ei, style, d), laminations) << "EI " << size.text;
+      if (!laminations) continue;
       EXPECT_GT(d.WindWidth, 0);
       EXPECT_GT(d.WindDepth, 0);
       EXPECT_EQ(d.WindWidthSmall > 0, style == BobbinStyle::Wangzi);

@@ -11,13 +11,6 @@
 namespace ei {
 namespace {
 
-TEST(CoreCompare, ParsesTheStockedStacks) {
-  EXPECT_EQ(StocksOf("输入铁芯迭厚 H=(13.5,16.5,20,24.5,26.5)"),
-            (std::vector<std::string>{"13.5", "16.5", "20", "24.5", "26.5"}));
-  EXPECT_EQ(StocksOf("输入铁芯迭厚 H=(11.5)"), std::vector<std::string>{"11.5"});
-  EXPECT_TRUE(StocksOf("no list").empty());
-}
-
 TEST(CoreCompare, AgreesWithSingleRunsOfTheSameCores) {
   Workbook book;
   book.design[DF::cboU2] = "12";

@@ -28,11 +28,11 @@ std::vector<Variant> Variants() {
   const Opt secondaryMetals[] = {Opt::opt17, Opt::opt18, Opt::opt19};
   const char* loads[][2] = {{"9", "1"}, {"24", "5"}, {"12", "0.3"}, {"5", "4"}};
   int k = 0;
-  for (auto size = catalogue::StockedSizesBegin(); size != catalogue::StockedSizesEnd(); ++size) {
-    for (const std::string& stack : StocksOf(size->prompt)) {
+  for (const catalogue::CoreSize& size : catalogue::kCoreSizes) {
+    for (const std::string& stack : catalogue::StackTexts(size)) {
       Variant v;
       DesignSheet& s = v.sheet;
-      s[DF::TxtEI] = size->eiText;
+      s[DF::TxtEI] = size.text;
       s[DF::txtH] = stack;
       s[DF::cboH50] = grades[k % 4];
       s[DF::cboU2] = loads[k % 4][0];

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "catalogue/lamination.h"
 
@@ -32,24 +34,26 @@ TEST(StackPrompt, TextPerSize) {
   for (auto [ei, text] : cases) EXPECT_EQ(StackPromptText(ei), text) << "EI " << ei;
 }
 
-// The list holds every lamination size plus EI-120, each with its sheet text.
+// The list holds every lamination size plus EI-120, each with its sheet text; the question
+// of a size lists its stocked stacks as the sheet writes them.
 TEST(StackPrompt, StockedSizes) {
-  ASSERT_EQ(std::distance(StockedSizesBegin(), StockedSizesEnd()), 15);
-  for (const StockedSize* s = StockedSizesBegin(); s != StockedSizesEnd(); ++s) {
+  ASSERT_EQ(kCoreSizes.size(), 15u);
+  for (const CoreSize& s : kCoreSizes) {
+    const float ei = static_cast<float>(s.ei);
     float parsed = 0;
-    auto [end, ec] = std::from_chars(s->eiText.data(), s->eiText.data() + s->eiText.size(), parsed);
+    auto [end, ec] = std::from_chars(s.text.data(), s.text.data() + s.text.size(), parsed);
     EXPECT_EQ(ec, std::errc{});
-    EXPECT_EQ(end, s->eiText.data() + s->eiText.size());
-    EXPECT_EQ(parsed, s->ei) << s->eiText;
-    EXPECT_EQ(StackPromptText(s->ei), s->prompt) << s->eiText;
-    EXPECT_EQ(FindCoreLamination(s->ei) == nullptr, s->ei == 120.0f) << s->eiText;
+    EXPECT_EQ(end, s.text.data() + s.text.size());
+    EXPECT_EQ(parsed, ei) << s.text;
+    EXPECT_EQ(&StockedSizeOf(ei), &s) << s.text;
+    EXPECT_EQ(FindCoreLamination(ei) == nullptr, ei == 120.0f) << s.text;
+    EXPECT_FALSE(s.Stacks().empty()) << s.text;
   }
-  for (const CoreLaminationRow& lam : CoreLaminationTable()) {
-    const float ei = static_cast<float>(lam.key);
-    const auto found = std::find_if(StockedSizesBegin(), StockedSizesEnd(),
-                                    [ei](const StockedSize& s) { return s.ei == ei; });
-    EXPECT_NE(found, StockedSizesEnd()) << "EI " << lam.key;
-  }
+  for (const CoreLaminationRow& lam : CoreLaminationTable())
+    EXPECT_TRUE(SizeIndex(static_cast<float>(lam.key))) << "EI " << lam.key;
+  EXPECT_EQ(StackTexts(kCoreSizes[2]),
+            (std::vector<std::string>{"13.5", "16.5", "20", "24.5", "26.5"}));
+  EXPECT_EQ(&StockedSizeOf(76), &kCoreSizes[0]);  // a size not in the list: EI-28's stacks
 }
 
 }  // namespace

@@ -61,6 +61,20 @@ TEST(TextForm, AgreesWithPrintfGOnManyValues) {
   EXPECT_GT(checked, 250000);
 }
 
+// Values exactly halfway between two P-digit decimals: %g rounds them to the even digit,
+// which the scaled integer alone cannot tell, so they must reach the full conversion.
+TEST(TextForm, ExactHalvesRoundToTheEvenDigit) {
+  EXPECT_EQ(FormatDouble(100000000000000.5), "100000000000000");
+  EXPECT_EQ(FormatDouble(100000000000001.5), "100000000000002");
+  EXPECT_EQ(FormatDouble(-987654321098765.5), "-987654321098766");
+  EXPECT_EQ(FormatDouble(12345678901234.25), "12345678901234.2");
+  EXPECT_EQ(FormatDouble(0.000123456789012345), "0.000123456789012345");
+  EXPECT_EQ(FormatSingle(1234567.5f), "1234568");
+  EXPECT_EQ(FormatSingle(1234568.5f), "1234568");
+  EXPECT_EQ(FormatSingle(0.5f), "0.5");
+  EXPECT_EQ(FormatSingle(8388607.5f), "8388608");
+}
+
 TEST(TextForm, WritesSinglesWithSevenDigits) {
   EXPECT_EQ(FormatSingle(0.13f), "0.13");
   EXPECT_EQ(FormatSingle(76.2f), "76.2");

@@ -107,9 +107,10 @@ Space BuildSpace(const Workbook& book, const Settings& settings, std::string& wh
   sp.start.Select(Opt::opt13);  // no report
 
   if (settings.Free(Variable::Core)) {
-    for (auto size = catalogue::StockedSizesBegin(); size != catalogue::StockedSizesEnd(); ++size) {
-      if (FindCoreLamination(size->ei) == nullptr) continue;
-      for (const std::string& stack : StocksOf(size->prompt)) sp.cores.push_back({std::string(size->eiText), stack});
+    for (const catalogue::CoreSize& size : catalogue::kCoreSizes) {
+      if (FindCoreLamination(static_cast<float>(size.ei)) == nullptr) continue;
+      for (const std::string& stack : catalogue::StackTexts(size))
+        sp.cores.push_back({std::string(size.text), stack});
     }
   } else {
     const std::optional<float> ei = ParseSingle(sheet[DF::TxtEI]);
@@ -123,7 +124,7 @@ Space BuildSpace(const Workbook& book, const Settings& settings, std::string& wh
       if (!ChosenCore(sp.start, chosen, why)) return {};
       sp.cores.push_back(chosen);
     } else if (*h == 0) {
-      for (const std::string& stack : StocksOf(catalogue::StackPromptText(*ei)))
+      for (const std::string& stack : catalogue::StackTexts(catalogue::StockedSizeOf(*ei)))
         sp.cores.push_back({sheet[DF::TxtEI], stack});
     } else {
       sp.cores.push_back({sheet[DF::TxtEI], sheet[DF::txtH]});

@@ -1,4 +1,5 @@
-// Bobbin ("胶芯") window data of the fourteen catalogued EI sizes and three styles.
+// Bobbin ("胶芯") window data of the catalogued EI sizes (those with laminations) and three
+// styles.
 #pragma once
 
 #include <span>
@@ -17,7 +18,6 @@ struct BobbinData {
 
 // One catalogue row: the mean-turn constants and the free window of each style (mm).
 struct BobbinRow {
-  double ei;
   double MltBase;
   double MltDeduct;
   double taozhuangDepth, taozhuangWidth;
@@ -25,10 +25,9 @@ struct BobbinRow {
   double wangziDepth, wangziBigWidth, wangziSmallWidth;
   double wangziMltDeduct;  // 0: the same MltDeduct as the other styles
 };
-std::span<const BobbinRow> BobbinCatalogue();
 
-// Catalogue values of EI (matched exactly, the fractional sizes as single-precision values)
-// for a style; false when the size has no row (every value then 0).
+// Catalogue values of EI (matched as SizeIndex does) for a style; false when the size has
+// no bobbin (every value then 0).
 bool FindBobbin(float EI, BobbinStyle style, BobbinData& out);
 
 }  // namespace ei::catalogue

@@ -1,4 +1,4 @@
-// Core lamination data of the fourteen catalogued EI sizes.
+// Core lamination data of the catalogued EI sizes (every stocked size but EI-120).
 #pragma once
 
 #include <span>
@@ -22,7 +22,8 @@ struct CoreLaminationRow {
 // The catalogue rows, smallest size first.
 std::span<const CoreLaminationRow> CoreLaminationTable();
 
-// The row whose key, as a single-precision number, equals EI; nullptr when there is none.
+// The laminations of size EI (matched as catalogue::SizeIndex does); nullptr when the size
+// has none.
 const CoreLamination* FindCoreLamination(float EI);
 
 }  // namespace ei

@@ -1,21 +1,22 @@
 // The question asked for a missing stack thickness, listing the stocked stacks of the size.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "catalogue/core_sizes.h"
 
 namespace ei::catalogue {
 
-// Prompt text for EI (matched exactly, fractional sizes in single precision); a size not
-// in the list takes the EI-28 text.
+// The size whose stocked stacks the question for EI lists: EI's own size, or the smallest
+// size for a size not in the list.
+const CoreSize& StockedSizeOf(float EI);
+
+// The question for EI: "输入铁芯迭厚 H=(" and the stocked stacks of StockedSizeOf(EI).
 std::string_view StackPromptText(float EI);
 
-// Every size the stack list knows, with its text form and its prompt.
-struct StockedSize {
-  float ei;
-  std::string_view eiText;
-  std::string_view prompt;
-};
-const StockedSize* StockedSizesBegin();
-const StockedSize* StockedSizesEnd();
+// The stocked stacks of a size as the sheet writes them ("26.5").
+std::vector<std::string> StackTexts(const CoreSize& size);
 
 }  // namespace ei::catalogue

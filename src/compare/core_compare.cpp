@@ -23,21 +23,6 @@ class CompareHost final : public Host {
 
 }  // namespace
 
-std::vector<std::string> StocksOf(std::string_view prompt) {
-  std::vector<std::string> stocks;
-  const auto open = prompt.find('(');
-  const auto close = prompt.rfind(')');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return stocks;
-  std::string_view list = prompt.substr(open + 1, close - open - 1);
-  while (!list.empty()) {
-    const auto comma = list.find(',');
-    stocks.emplace_back(list.substr(0, comma));
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return stocks;
-}
-
 std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer) {
   std::vector<CoreOption> options;
   DesignSheet start = book.design;
@@ -47,17 +32,16 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
   CompareHost host(slotAnswer);
   RunScratch scratch;
   DesignSheet sheet;
-  for (const catalogue::StockedSize* size = catalogue::StockedSizesBegin();
-       size != catalogue::StockedSizesEnd(); ++size) {
-    if (FindCoreLamination(size->ei) == nullptr) continue;
-    for (const std::string& stack : StocksOf(size->prompt)) {
+  for (const catalogue::CoreSize& size : catalogue::kCoreSizes) {
+    if (FindCoreLamination(static_cast<float>(size.ei)) == nullptr) continue;
+    for (const std::string& stack : catalogue::StackTexts(size)) {
       sheet = start;
-      sheet[DF::TxtEI] = size->eiText;
+      sheet[DF::TxtEI] = size.text;
       sheet[DF::txtH] = stack;
       DesignShared shared;
       RunResult r = RunDesign(sheet, shared, host, scratch);
       CoreOption o;
-      o.core = size->eiText;
+      o.core = size.text;
       o.stack = stack;
       o.outcome = r.outcome;
       o.message = r.message;

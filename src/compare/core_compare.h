@@ -30,7 +30,4 @@ struct CoreOption {
 // `book` is not changed.
 std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer = "0");
 
-// The stocked stacks of a stack prompt, "输入铁芯迭厚 H=(13.5,16.5)" -> {"13.5", "16.5"}.
-std::vector<std::string> StocksOf(std::string_view prompt);
-
 }  // namespace ei

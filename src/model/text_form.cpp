@@ -146,7 +146,9 @@ constexpr double kNegPow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6, 
 // %.<P>g by scaling the value to a P-digit integer: value x 10^k with 10^k exact (k <= 22)
 // carries one rounding of at most 1/16 when the integer is below 2^50, so the nearest
 // integer is the correctly rounded one unless the product lies near a half, where the
-// full conversion decides.
+// full conversion decides. (The computed fraction is a multiple of the product's unit in
+// the last place and lies within half of one from the true fraction, so only a fraction of
+// exactly 0.5 can be on the wrong side; the band around it is a margin, not a need.)
 bool FastG(double mag, bool negative, int P, std::string& out) {
   int X = 0;  // decimal exponent of the first digit
   if (mag >= 1) {
