@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <nlohmann/json.hpp>
@@ -167,6 +168,30 @@ inline void CheckResult(const json& in, const std::string& outText) {
     Expect(report.empty(), "a refused press prints nothing", ctx);
     for (const auto& [key, value] : shared.items())
       Expect(value.get<std::string>() == "0", "a refused first press leaves the shared values at 0", ctx);
+  }
+
+  // The design check: present for every press carried out, its items in their order.
+  Expect(out.contains("checks") == (outcome != "refused"), "checks iff the last press was carried out", ctx);
+  if (outcome != "refused") {
+    static const std::vector<std::string> kOrder = {"K1", "K2",  "T3", "J1", "J12", "J23", "J2",
+                                                    "J3", "J4",  "J5", "J6", "J7",  "J8",  "efficiency",
+                                                    "I0", "regulation"};
+    std::size_t next = 0;
+    std::vector<std::string> seen;
+    for (const json& item : out.at("checks")) {
+      const std::string name = item.value("item", "");
+      while (next < kOrder.size() && kOrder[next] != name) ++next;
+      Expect(next < kOrder.size(), "check items known and in order", ctx);
+      ++next;
+      seen.push_back(name);
+      const std::string verdict = item.value("verdict", "");
+      Expect(verdict == "pass" || verdict == "note" || verdict == "fail", "a check verdict", ctx);
+      Expect(!HasNanOrInf(item.value("value", "")) && !HasNanOrInf(item.value("limit", "")),
+             "nan or inf in a check", ctx);
+    }
+    if (outcome == "fits")
+      for (const char* must : {"K1", "K2", "T3", "efficiency", "I0", "regulation"})
+        Expect(std::find(seen.begin(), seen.end(), must) != seen.end(), "a finished run has every check", ctx);
   }
 
   // Cost sheet.

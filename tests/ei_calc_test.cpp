@@ -128,6 +128,7 @@ TEST(EiCalcCommand, SingleCaseAndExitStatus) {
   EXPECT_EQ(json::parse(out)["outcome"], "refused");
   EXPECT_EQ(Command("--date D", "{").second, 2);
   EXPECT_EQ(Command("--date D", R"({"bogus": 1})").second, 2);
+  EXPECT_EQ(Command("--date D", R"({"limits": {"current_density_min": 7}})").second, 2);
 }
 
 TEST(EiCalcCommand, BatchKeepsOrderAndReportsBadLines) {
