@@ -113,8 +113,9 @@ TEST_F(Plan, BuildCheckFailsWhenTheLayersDoNotComeOutInTheDepth) {
   // The default sheet fits by area (K1 0.8) but not by layers once every layer of its fine
   // primary gets its tape: 40 layers of 0.136 mm wire (49 turns across 7.7 - 2 x 0.5 mm),
   // 39 tapes and the two wraps of the outer tape, 0.05 mm each.
-  BuildCheck taped = CheckBuild(Make());
-  EXPECT_TRUE(taped.fails);
+  CheckItem taped = CheckBuild(Make());
+  EXPECT_EQ(taped.verdict, Verdict::Fail);
+  EXPECT_EQ(taped.item, "build");
   EXPECT_EQ(taped.value, "7.49");
   EXPECT_EQ(taped.limit, "5.8");
   EXPECT_EQ(sheet.surface.back(), "能绕下");  // the run's own verdict stays
@@ -127,9 +128,9 @@ TEST_F(Plan, BuildCheckFailsWhenTheLayersDoNotComeOutInTheDepth) {
   for (const auto& c : cases) {
     settings.interlayer.wraps = c.wraps;
     settings.interlayerEvery = c.every;
-    BuildCheck check = CheckBuild(Make());
+    CheckItem check = CheckBuild(Make());
     EXPECT_EQ(check.value, c.build) << c.wraps << " every " << c.every;
-    EXPECT_EQ(check.fails, c.fails) << c.wraps << " every " << c.every;
+    EXPECT_EQ(check.verdict == Verdict::Fail, c.fails) << c.wraps << " every " << c.every;
   }
 }
 

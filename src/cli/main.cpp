@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "io/advise_json.h"
+#include "cli/process_sheet_cli.h"
 #include "io/case_io.h"
 #ifdef EI_HAVE_PDF
 #include <QDate>
@@ -42,12 +43,16 @@ int main(int argc, char** argv) {
   app.add_flag("--compare", compare, "design the case on every catalogued core and stock stack (JSON)");
   app.add_flag("--advise", adviseRun, "the cheapest designs that meet the limits, over the case's design space (JSON)");
   app.add_flag("--csv", csv, "print the design sheet's fields after the case as CSV");
+  bool processJson = false;
+  std::string processPdf;
+  app.add_flag("--process-sheet-json", processJson, "print the winding process sheet of the case as JSON");
 #ifdef EI_HAVE_PDF
   app.add_option("--report-pdf", reportPdf, "write the data report of the case to a PDF file");
+  app.add_option("--process-sheet-pdf", processPdf, "write the winding process sheet of the case to a PDF file");
 #endif
   CLI11_PARSE(app, argc, argv);
-  if (!batch.empty() && (compare || adviseRun || csv || !reportPdf.empty())) {
-    std::cerr << "ei-calc: --compare, --advise, --csv and --report-pdf take one case, not --batch\n";
+  if (!batch.empty() && (compare || adviseRun || csv || !reportPdf.empty() || processJson || !processPdf.empty())) {
+    std::cerr << "ei-calc: --compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch\n";
     return 2;
   }
   if (!batch.empty() && !file.empty()) {
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
         std::cout << ei::io::AdviseJson(text) << '\n';
       } else if (compare) {
         std::cout << ei::io::CompareJson(text) << '\n';
+      } else if (processJson || !processPdf.empty()) {
+        return ei::cli::ProcessSheetOutputs(ei::io::RunCase(text, date), processJson, processPdf, argc, argv);
       } else if (csv || !reportPdf.empty()) {
         ei::io::CaseRun run = ei::io::RunCase(text, date);
         if (csv) std::cout << ei::io::DesignCsv(run.book.design);

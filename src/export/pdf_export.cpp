@@ -12,22 +12,6 @@
 namespace ei::exports {
 namespace {
 
-// A GUI application is needed for fonts; ei-calc has none of its own.
-std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv) {
-  if (QGuiApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int fallbackArgc = 1;
-  static char name[] = "ei-calc";
-  static char* fallbackArgv[] = {name, nullptr};
-  if (argc <= 0 || argv == nullptr) {
-    argc = fallbackArgc;
-    argv = fallbackArgv;
-  }
-  static int keptArgc;
-  keptArgc = argc;
-  return std::make_unique<QGuiApplication>(keptArgc, argv);
-}
-
 QFont ReportFont() {
   QFont font;
   for (const char* family : {"WenQuanYi Micro Hei Mono", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
@@ -54,6 +38,22 @@ bool Begin(QPdfWriter& writer, QPainter& painter, std::string& error, const std:
 }
 
 }  // namespace
+
+// A GUI application is needed for fonts; ei-calc has none of its own.
+std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv) {
+  if (QGuiApplication::instance() != nullptr) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int fallbackArgc = 1;
+  static char name[] = "ei-calc";
+  static char* fallbackArgv[] = {name, nullptr};
+  if (argc <= 0 || argv == nullptr) {
+    argc = fallbackArgc;
+    argv = fallbackArgv;
+  }
+  static int keptArgc;
+  keptArgc = argc;
+  return std::make_unique<QGuiApplication>(keptArgc, argv);
+}
 
 bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& path,
                    std::string& error, int argc, char** argv) {

@@ -1,12 +1,19 @@
 // PDF files of the data report and of sheet images, with Qt's PDF writer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QImage;
+class QGuiApplication;
 
 namespace ei::exports {
+
+// A GUI application for the fonts of a PDF page: none when one exists already (the desktop
+// program); otherwise one on the offscreen platform, made from argc/argv (ei-calc), which the
+// caller keeps while it paints.
+std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv);
 
 // Writes report lines on A4 pages in a CJK-capable font. When no Qt GUI application exists
 // yet (ei-calc), one is made on the offscreen platform from argc/argv.

@@ -233,7 +233,7 @@ std::string AdviseJson(std::string_view caseText) {
     host.slot = advise::SlotAnswer(r.space, ch);
     const RunResult run = RunDesign(sheet, shared, host);
     ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : CheckDesign(run.figures, settings.limits))
+    for (const CheckItem& item : RunChecks(sheet, run, settings.limits, c.process))
       checks.push_back({{"item", item.item}, {"value", item.value}, {"limit", item.limit},
                         {"verdict", VerdictName(item.verdict)}});
     b["checks"] = std::move(checks);

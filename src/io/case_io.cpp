@@ -1,6 +1,7 @@
 #include "io/case_io.h"
 
 #include "io/json_out.h"
+#include "io/process_sheet_json.h"
 
 #include <clocale>
 #include <cstring>
@@ -124,7 +125,8 @@ CaseRun RunCase(std::string_view caseText, const std::string& date) {
   Case c = ParseCase(caseText);
   ScriptedHost host(std::move(c.answers), date);
   Ran ran = Run(c, host, date);
-  return {std::move(c.book), std::move(host.report), OutcomeName(ran.result.outcome)};
+  const std::string outcome = OutcomeName(ran.result.outcome);
+  return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process};
 }
 
 std::string CompareJson(std::string_view caseText) {
@@ -150,6 +152,14 @@ std::string CompareJson(std::string_view caseText) {
     rows.push_back(std::move(row));
   }
   return rows.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run, const DesignLimits& limits,
+                                 const process::ProcessSettings& settings) {
+  std::vector<CheckItem> items = CheckDesign(run.figures, limits);
+  // The layers of a design that fits, against the bobbin's depth.
+  if (run.wound) items.push_back(process::CheckBuild(process::PlanWindings(sheet, *run.wound, settings)));
+  return items;
 }
 
 std::string DesignCsv(const DesignSheet& sheet) {
@@ -205,7 +215,7 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
   }
   if (ran.result.outcome != Outcome::Refused) {
     o.Key("checks");
-    WriteChecks(o, CheckDesign(ran.result.figures, c.limits));
+    WriteChecks(o, RunChecks(design, ran.result, c.limits, c.process));
   }
   o.EndObject();
 }

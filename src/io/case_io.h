@@ -11,6 +11,7 @@
 
 #include "design/design_check.h"
 #include "model/sheet_model.h"
+#include "process/winding_plan.h"
 
 namespace ei::io {
 
@@ -29,6 +30,7 @@ struct Case {
   bool hasCost = false;
   bool hasLimits = false;  // the case names the limits of the design check
   DesignLimits limits;     // the engineer's limits of the design check
+  process::ProcessSettings process;  // the workshop's settings of the winding process sheet
 };
 // Throws CaseError. Besides the JSON rules, a case is unusable when it holds a NUL byte,
 // anything after its one JSON value, a top-level key twice, more than kMostInputBytes, or a
@@ -48,6 +50,11 @@ void RenewCase(Case& c);  // every member as a new Case has it
 // prices, in the case format, so that ei-calc runs a saved design as it is.
 // The engineer's limits of the design check go with it.
 std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {});
+
+// The design check of a press as ei-calc lists it: the items of CheckDesign and, for a design
+// that fits, the layer build of its winding process sheet ("build").
+std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run, const DesignLimits& limits,
+                                 const process::ProcessSettings& settings);
 
 // Runs one case given as JSON text and returns the result as one line of JSON (no newline).
 // `date` is the long date to show. Throws CaseError.
@@ -90,6 +97,8 @@ struct CaseRun {
   Workbook book;
   std::vector<std::string> report;
   std::string outcome;
+  RunResult result;                  // of the last press
+  process::ProcessSettings process;  // the case's "process" settings
 };
 CaseRun RunCase(std::string_view caseText, const std::string& date);
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "io/case_io.h"
+#include "io/process_sheet_json.h"
 #include "io/safe_file.h"
 
 namespace ei::io {
@@ -38,7 +39,7 @@ std::optional<E> FindByName(std::span<const FieldDef> defs, std::string_view nam
 }
 
 // The top-level keys of a case.
-enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise };
+enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise, Process };
 
 std::optional<Section> FindSection(std::string_view key) {
   if (key == "design") return Section::Design;
@@ -48,6 +49,7 @@ std::optional<Section> FindSection(std::string_view key) {
   if (key == "cost") return Section::Cost;
   if (key == "limits") return Section::Limits;
   if (key == "advise") return Section::Advise;  // read by the adviser (io/advise_json.h)
+  if (key == "process") return Section::Process;  // read after the pass (io/process_sheet_json.h)
   return std::nullopt;
 }
 
@@ -61,6 +63,7 @@ class CaseReader {
   explicit CaseReader(Case& c) : c_(c) {}
 
   const std::string& Fault() const { return fault_; }
+  bool SawProcess() const { return (seen_ & (1u << static_cast<unsigned>(Section::Process))) != 0; }
 
   // The event interface of nlohmann's SAX parser.
   bool null() { return Value(Kind::Null); }
@@ -121,7 +124,7 @@ class CaseReader {
 
   void FieldKey(const std::string& k) {
     key_ = k;
-    if (section_ == Section::Advise) return;
+    if (section_ == Section::Advise || section_ == Section::Process) return;
     if (section_ == Section::Limits) {
       // "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
       DesignLimits& l = c_.limits;
@@ -177,6 +180,9 @@ class CaseReader {
       case Section::Advise:
         if (kind != Kind::Object) Bad("\"advise\" 必须是对象");
         break;
+      case Section::Process:
+        if (kind != Kind::Object) Bad("\"process\" 必须是对象");
+        break;
       case Section::Runs:
         if (kind == Kind::Integer) Runs(i < 1 ? 1 : static_cast<std::uint64_t>(i));
         else if (kind == Kind::Unsigned) Runs(u);
@@ -225,6 +231,7 @@ class CaseReader {
         break;
       case Section::Runs:
       case Section::Advise:
+      case Section::Process:
       case Section::None:
         break;
     }
@@ -253,6 +260,9 @@ void ReadCase(std::string_view caseText, Case& c) {
     throw CaseError{"内容不是 JSON"};
   if (!reader.Fault().empty()) throw CaseError{reader.Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};
+  // The workshop's settings of the process sheet: a few keys, read from a tree of their own.
+  if (reader.SawProcess())
+    c.process = ParseProcessSettings(json::parse(caseText.begin(), caseText.end())["process"]);
 }
 
 Case ParseCase(std::string_view caseText) {
@@ -275,10 +285,11 @@ void RenewCase(Case& c) {
   c.hasCost = fresh.hasCost;
   c.hasLimits = fresh.hasLimits;
   c.limits = fresh.limits;
+  c.process = fresh.process;
 #if defined(__GLIBCXX__) && defined(__x86_64__)
   // A member added to Case (or to the sheets) must be renewed above too.
   static_assert(sizeof(Case) == sizeof(Workbook) + sizeof(std::deque<std::string>) + 16 +
-                               sizeof(DesignLimits));
+                               sizeof(DesignLimits) + sizeof(process::ProcessSettings));
   static_assert(sizeof(DesignSheet) == sizeof(DesignSheet::texts) + sizeof(DesignSheet::selected) +
                                            sizeof(DesignSheet::surface) + 8);
 #endif

@@ -36,6 +36,11 @@ TestValue Band(std::string winding, std::string condition, double nominal, doubl
   return t;
 }
 
+// A single-precision value as the double its seven-digit text reads back as.
+double AsShown(double single) {
+  return ParseDouble(FormatSingle(static_cast<float>(single))).value_or(single);
+}
+
 class Planner {
  public:
   Planner(const DesignSheet& sheet, const WoundDesign& d, const ProcessSettings& s)
@@ -127,7 +132,11 @@ class Planner {
     w.row = row;
     w.space = spaceIndex;
     w.metal = metal;
-    w.bare = bare;
+    const bool tapSection = d_.tapped && row == 0;
+    // The primary's and the first secondary's diameters and weights are single-precision
+    // values, shown with their seven digits.
+    const bool single = IsSingleRow(row) && !tapSection;
+    w.bare = single ? AsShown(bare) : bare;
     w.overall = overall;
     w.strands = static_cast<int>(strands);
     w.turns = static_cast<int>(turns);
@@ -154,12 +163,7 @@ class Planner {
     w.buildAfter = space.build;
     // The run's length figure is one strand's wire in units of 10 m.
     w.lengthM = Lw * 10 * strands;
-    // The primary's and the first secondary's weights are single-precision values, shown
-    // with their seven digits.
-    const bool tapSection = d_.tapped && row == 0;
-    w.weightG = IsSingleRow(row) && !tapSection
-                    ? ParseDouble(FormatSingle(static_cast<float>(G))).value_or(G)
-                    : G;
+    w.weightG = single ? AsShown(G) : G;
     const double buy = 1 + 0.01 * s_.scrapPercent;
     w.buyLengthM = Rounded(w.lengthM * buy, 2);
     w.buyWeightG = Rounded(w.weightG * buy, 2);
@@ -227,14 +231,26 @@ WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
   return Planner(sheet, wound, settings).Make();
 }
 
-BuildCheck CheckBuild(const WindingPlan& plan) {
-  BuildCheck check;
+std::optional<std::string> WhyNoPlan(const RunResult& run) {
+  switch (run.outcome) {
+    case Outcome::Fits:
+      if (run.wound) return std::nullopt;
+      return "设计没有留下绕组数据";
+    case Outcome::DoesNotFit: return "设计绕不下";
+    case Outcome::TemperatureStop: return "温升超过150度计算停止";
+    case Outcome::Refused: return "计算未进行：" + run.message;
+  }
+  return "计算未进行";
+}
+
+CheckItem CheckBuild(const WindingPlan& plan) {
+  CheckItem check{"build", "", "", Verdict::Pass};
   const WindingSpace* fullest = nullptr;
   for (const WindingSpace& space : plan.spaces) {
     if (!space.laid) {
       check.value = "无法排线";
       check.limit = FormatDouble(space.depth);
-      check.fails = true;
+      check.verdict = Verdict::Fail;
       return check;
     }
     if (fullest == nullptr || space.build * fullest->depth > fullest->build * space.depth) fullest = &space;
@@ -244,7 +260,7 @@ BuildCheck CheckBuild(const WindingPlan& plan) {
   const double build = Rounded(fullest->build, 2);
   check.value = FormatDouble(build);
   check.limit = FormatDouble(fullest->depth);
-  check.fails = build > fullest->depth;
+  check.verdict = build > fullest->depth ? Verdict::Fail : Verdict::Pass;
   return check;
 }
 

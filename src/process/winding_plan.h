@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "design/design_check.h"
+#include "design/run_design.h"
 #include "design/wound_design.h"
 #include "model/sheet_model.h"
 
@@ -100,14 +102,6 @@ struct TestPlan {
   double hipotSeconds = 0;
 };
 
-// The layer-based build check beside the area-based fill factors: the fullest space's
-// build against its depth.
-struct BuildCheck {
-  std::string value;  // build in mm (0.01), or "无法排线" when a winding gets no turn per layer
-  std::string limit;  // the winding depth of that space, mm
-  bool fails = false;
-};
-
 struct WindingPlan {
   std::vector<WindingSpace> spaces;
   std::vector<PlannedWinding> windings;  // in winding order
@@ -120,7 +114,15 @@ struct WindingPlan {
 WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
                          const ProcessSettings& settings);
 
-BuildCheck CheckBuild(const WindingPlan& plan);
+// Why a run leaves no process sheet ("绕不下", the temperature stop, the refusal's own
+// message), or nullopt for a run that ended "能绕下".
+std::optional<std::string> WhyNoPlan(const RunResult& run);
+
+// The layer-based build check beside the area-based fill factors, as the design check's
+// item "build": the fullest space's build (0.01 mm) against its winding depth, or
+// "无法排线" when a winding gets not one turn between the margins. `fail` when the layers
+// do not come out in the depth. It informs only: the run's own verdict stands.
+CheckItem CheckBuild(const WindingPlan& plan);
 
 // A value rounded half up to `decimals` places, as the sheet shows plan figures.
 double Rounded(double value, int decimals);

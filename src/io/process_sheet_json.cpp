@@ -1,0 +1,191 @@
+#include "io/process_sheet_json.h"
+
+#include <cmath>
+
+#include "io/case_io.h"
+#include "model/text_form.h"
+
+namespace ei::io {
+namespace {
+
+using nlohmann::ordered_json;
+using process::Insulation;
+using process::ProcessSettings;
+
+[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
+
+// The settings' keys: numbers, whole counts and texts.
+struct NumberKey {
+  const char* key;
+  double ProcessSettings::*number;
+};
+constexpr NumberKey kNumbers[] = {
+    {"margin_mm", &ProcessSettings::margin},
+    {"scrap_percent", &ProcessSettings::scrapPercent},
+    {"resistance_tolerance", &ProcessSettings::resistanceTolerance},
+    {"voltage_tolerance", &ProcessSettings::voltageTolerance},
+    {"no_load_current_tolerance", &ProcessSettings::noLoadCurrentTolerance},
+    {"hipot_volts", &ProcessSettings::hipotVolts},
+    {"hipot_seconds", &ProcessSettings::hipotSeconds},
+};
+struct TapeKey {
+  const char* prefix;
+  Insulation ProcessSettings::*tape;
+};
+constexpr TapeKey kTapes[] = {
+    {"interlayer", &ProcessSettings::interlayer},
+    {"interwinding", &ProcessSettings::interwinding},
+    {"outer", &ProcessSettings::outer},
+};
+
+int WholeCount(const nlohmann::json& v, const std::string& where) {
+  if (!v.is_number_integer()) Bad("process." + where + " 必须是整数");
+  const auto n = v.get<std::int64_t>();
+  if (n < 0 || n > 1000) Bad("process." + where + " 必须在 0 到 1000 之间");
+  return static_cast<int>(n);
+}
+
+bool SetTapeKey(ProcessSettings& s, const std::string& key, const nlohmann::json& v) {
+  for (const TapeKey& t : kTapes) {
+    Insulation& tape = s.*t.tape;
+    const std::string p = t.prefix;
+    if (key == p + "_material") {
+      if (!v.is_string()) Bad("process." + key + " 必须是字符串");
+      tape.material = v.get<std::string>();
+    } else if (key == p + "_mm") {
+      if (!v.is_number()) Bad("process." + key + " 必须是数字");
+      tape.thickness = v.get<double>();
+    } else if (key == p + "_wraps") {
+      tape.wraps = WholeCount(v, key);
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+double Mm(double v) { return process::Rounded(v, 3); }
+
+ordered_json Tape(const Insulation& t) {
+  return {{"material", t.material}, {"thickness_mm", t.thickness}, {"wraps", t.wraps}};
+}
+
+ordered_json Value(const process::TestValue& t, bool withLow = true) {
+  ordered_json j{{"winding", t.winding}, {"condition", t.condition}, {"nominal", t.nominal}};
+  if (withLow) j["low"] = t.low;
+  j["high"] = t.high;
+  j["unit"] = t.unit;
+  return j;
+}
+
+ordered_json Values(const std::vector<process::TestValue>& list) {
+  ordered_json a = ordered_json::array();
+  for (const process::TestValue& t : list) a.push_back(Value(t));
+  return a;
+}
+
+std::string Text(const DesignSheet& sheet, DF f) { return sheet[f]; }
+
+std::string OptionOn(const DesignSheet& sheet, Frame f) {
+  return std::string(Def(sheet.Selected(f)).caption);
+}
+
+}  // namespace
+
+ProcessSettings ParseProcessSettings(const nlohmann::json& v) {
+  if (!v.is_object()) Bad("\"process\" 必须是对象");
+  ProcessSettings s;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string& key = it.key();
+    if (SetTapeKey(s, key, it.value())) continue;
+    if (key == "interlayer_every") {
+      s.interlayerEvery = WholeCount(it.value(), key);
+      continue;
+    }
+    bool known = false;
+    for (const NumberKey& n : kNumbers) {
+      if (key != n.key) continue;
+      if (!it.value().is_number()) Bad("process." + key + " 必须是数字");
+      s.*n.number = it.value().get<double>();
+      known = true;
+    }
+    if (!known) Bad("\"process\" 没有 \"" + key + "\"");
+  }
+  if (std::optional<std::string> problem = process::SettingsProblem(s)) Bad(*problem);
+  return s;
+}
+
+std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& shared,
+                             const process::WindingPlan& plan) {
+  const ProcessSettings& s = plan.settings;
+  ordered_json out;
+  out["order"] = {{"customer", Text(sheet, DF::Text15)},     {"contact", Text(sheet, DF::Text3)},
+                  {"phone", Text(sheet, DF::Text4)},         {"fax", Text(sheet, DF::Text22)},
+                  {"order_date", Text(sheet, DF::Text29)},   {"delivery_date", Text(sheet, DF::Text23)},
+                  {"quantity", Text(sheet, DF::Text21)},     {"wire_grade", Text(sheet, DF::Combo25)},
+                  {"lamination_mm", Text(sheet, DF::Combo23)}, {"date", Text(sheet, DF::txtRO)}};
+  out["core"] = {{"EI", FormatSingle(shared.EI)},       {"H_mm", FormatSingle(shared.H)},
+                 {"Gc_kg", FormatSingle(shared.Gc)},    {"steel", Text(sheet, DF::cboH50)},
+                 {"finish", OptionOn(sheet, Frame::FrameH18)}, {"B_T", Text(sheet, DF::txtB)},
+                 {"frequency_hz", plan.frequency}};
+  ordered_json spaces = ordered_json::array();
+  for (const process::WindingSpace& sp : plan.spaces)
+    spaces.push_back({{"name", sp.name},
+                      {"width_mm", sp.width},
+                      {"usable_width_mm", Mm(sp.usableWidth)},
+                      {"depth_mm", sp.depth},
+                      {"build_mm", Mm(sp.build)}});
+  out["bobbin"] = {{"style", OptionOn(sheet, Frame::FrameS11)}, {"spaces", std::move(spaces)}};
+  ordered_json interlayer = Tape(s.interlayer);
+  interlayer["every_layers"] = s.interlayerEvery;
+  out["insulation"] = {{"interlayer", std::move(interlayer)},
+                       {"interwinding", Tape(s.interwinding)},
+                       {"outer", Tape(s.outer)},
+                       {"margin_mm", s.margin}};
+  ordered_json windings = ordered_json::array();
+  for (const process::PlannedWinding& w : plan.windings) {
+    ordered_json layers = ordered_json::array();
+    for (int n : w.layers) layers.push_back({{"turns", n}});
+    ordered_json j;
+    j["winding"] = w.name;
+    j["space"] = plan.spaces[static_cast<std::size_t>(w.space)].name;
+    j["wire"] = {{"grade", Text(sheet, DF::Combo25)},
+                 {"metal", w.metal},
+                 {"bare_mm", w.bare},
+                 {"overall_mm", Mm(w.overall)},
+                 {"strands", w.strands}};
+    j["turns"] = w.turns;
+    j["turns_per_layer"] = w.turnsPerLayer;
+    j["layers"] = std::move(layers);
+    j["last_layer_fill"] = process::Rounded(w.lastLayerFill, 3);
+    j["build_mm"] = Mm(w.build);
+    j["build_after_mm"] = Mm(w.buildAfter);
+    j["start"] = {{"terminal", w.start.terminal}, {"colour", w.start.colour}};
+    j["finish"] = {{"terminal", w.finish.terminal}, {"colour", w.finish.colour}};
+    j["tap_turn"] = w.tapTurn ? ordered_json(*w.tapTurn) : ordered_json(nullptr);
+    j["length_m"] = w.lengthM;
+    j["weight_g"] = w.weightG;
+    j["buy_length_m"] = w.buyLengthM;
+    j["buy_weight_g"] = w.buyWeightG;
+    windings.push_back(std::move(j));
+  }
+  out["windings"] = std::move(windings);
+  out["scrap_percent"] = s.scrapPercent;
+  const process::TestPlan& t = plan.tests;
+  out["tests"] = {
+      {"resistance", Values(t.resistance)},
+      {"no_load_voltage", Values(t.noLoadVoltage)},
+      {"load_voltage", Values(t.loadVoltage)},
+      {"no_load_current", Value(t.noLoadCurrent, false)},
+      {"hipot", {{"volts", t.hipotVolts > 0 ? ordered_json(t.hipotVolts) : ordered_json(nullptr)},
+                 {"seconds", t.hipotSeconds}}}};
+  const CheckItem build = process::CheckBuild(plan);
+  out["build"] = {{"item", build.item},
+                  {"value", build.value},
+                  {"limit", build.limit},
+                  {"verdict", VerdictName(build.verdict)}};
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace ei::io
