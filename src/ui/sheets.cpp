@@ -18,6 +18,7 @@
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/library_dialog.h"
 #include "ui/pdf_pages.h"
 #include "ui/report_painter.h"
 
@@ -50,6 +51,8 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
     lastDesign_ = PricedDesign{frequency, r.outcome};
     if (cost_) cost_->SetDesign(lastDesign_);
   });
+  library_ = std::make_unique<LibraryLink>(*this);
+  connect(design_.get(), &DesignWindow::designed, this, [this](const RunResult& r) { library_->Designed(r); });
   InstallCheck();
   InstallMenus(*design_);
   saved_ = book_;
@@ -140,6 +143,7 @@ void Sheets::InstallMenus(SheetWindow& window) {
   add(file, "actionSave", QStringLiteral("保存设计文件"), QKeySequence(Qt::CTRL | Qt::Key_S), &Sheets::Save);
   add(file, "actionSaveAs", QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
       &Sheets::SaveAs);
+  library_->AddActions(file, &window);
   file->addSeparator();
   add(file, "actionReportPdf", QStringLiteral("导出数据报告 PDF…"), {}, &Sheets::ExportReportPdf);
   add(file, "actionSheetsPdf", QStringLiteral("导出两张单 PDF…"), {}, &Sheets::ExportSheetsPdf);
@@ -234,11 +238,19 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   if (file.size() > kLargestDesignFile) return refuse(QStringLiteral("文件过大，不是设计文件"));
   const QByteArray bytes = file.readAll();
+  if (!TakeDesignText(parent, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path))
+    return false;
+  library_->Forget();
+  return true;
+}
+
+bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QString& path) {
   io::Case read;
   try {
-    read = io::ParseCase(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    read = io::ParseCase(text);
   } catch (const io::CaseError& e) {
-    return refuse(Words(e.reason));
+    QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + Words(e.reason));
+    return false;
   }
   // What the windows show now counts as the sheet the file replaces (the surface and the
   // cost sheet's computed fields stay; so do the values the last design left).
@@ -253,7 +265,7 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
   ShowWindows();
   design_->ClearCarriedOverMarks();
   SetFilePath(path);
-  settings::RememberFileFolder(path);
+  if (!path.isEmpty()) settings::RememberFileFolder(path);
   saved_ = book_;
   return true;
 }

@@ -21,6 +21,7 @@ namespace ei::ui {
 
 class CheckPanel;
 class CostWindow;
+class LibraryLink;
 class DesignWindow;
 class SheetWindow;
 
@@ -67,6 +68,11 @@ class Sheets : public QObject {
   // refused with a message box and changes nothing.
   bool OpenFile(QWidget* parent, const QString& path);
   QString FilePath() const { return filePath_; }
+  // Puts the design file text `text` on the sheets as OpenFile does (`path` is the file it
+  // came from, "" for none); a text that cannot be used is refused with a message box.
+  bool TakeDesignText(QWidget* parent, std::string_view text, const QString& path);
+  // The design library: "文件 → 设计库…", "保存到设计库" (library_dialog.h).
+  LibraryLink& Library() { return *library_; }
 
   // The data report of the sheet as it stands, as a PDF file; the sheet is not changed.
   bool ExportReportPdf(QWidget* parent);
@@ -98,6 +104,7 @@ class Sheets : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class LibraryLink;
   void InstallMenus(SheetWindow& window);
   // The design check panel, following every "计算" (sheets_check.cpp).
   void InstallCheck();
@@ -132,6 +139,7 @@ class Sheets : public QObject {
   std::unique_ptr<DesignWindow> design_;
   std::unique_ptr<CostWindow> cost_;
   CheckPanel* check_ = nullptr;  // a tool window of the design sheet, which owns it
+  std::unique_ptr<LibraryLink> library_;
   QString filePath_;
   bool ended_ = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/app_settings.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/library_dialog.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
@@ -54,7 +55,7 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
   if (isDesign) {
     connect(calculate, &QAction::triggered, this, [this] { design_->Calculate(); });
     connect(print, &QAction::triggered, this, [this] { design_->PrintImage(); });
-    QAction* clear = AddAction(menus.sheet, "actionClear", QStringLiteral("清  零"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    QAction* clear = AddAction(menus.sheet, "actionClear", QStringLiteral("清  零"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});  // Ctrl+L: 设计库
     connect(clear, &QAction::triggered, this, [this] { design_->Clear(); });
     menus.sheet->addSeparator();
     QAction* open = AddAction(menus.sheet, "actionSecondaries", QStringLiteral("启用次级 S2–S7"), {});
@@ -136,6 +137,7 @@ bool Sheets::NewSheet(QWidget* parent) {
   design_->ClearCarriedOverMarks();
   saved_ = book_;
   SetFilePath(QString());
+  library_->Forget();
   ShowDesign();
   return true;
 }

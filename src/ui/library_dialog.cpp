@@ -1,0 +1,486 @@
+#include "ui/library_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "io/case_io.h"
+#include "io/safe_file.h"
+#include "library/revision_diff.h"
+#include "model/text_form.h"
+
+namespace ei::ui {
+namespace {
+
+using library::Design;
+using library::DesignId;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QVariant Number(const std::optional<double>& v) {
+  return v ? QVariant(Q(FormatDouble(*v))) : QVariant();
+}
+
+// The list's columns: caption, the column the library sorts by, the value shown.
+struct ListColumn {
+  const char* caption;
+  const char* sort;
+  QVariant (*value)(const Design&);
+};
+const ListColumn kColumns[] = {
+    {"编号", "id", [](const Design& d) { return QVariant(static_cast<qlonglong>(d.id)); }},
+    {"名称", "name", [](const Design& d) { return QVariant(Q(d.name)); }},
+    {"定货单位", "customer", [](const Design& d) { return QVariant(Q(d.summary.customer)); }},
+    {"联系人", "contact", [](const Design& d) { return QVariant(Q(d.summary.contact)); }},
+    {"定货日期", "order_day", [](const Design& d) { return QVariant(Q(d.summary.orderDate)); }},
+    {"铁心", "core_size", [](const Design& d) { return QVariant(Q(d.summary.core)); }},
+    {"叠厚", "stack", [](const Design& d) { return Number(d.summary.stack); }},
+    {"电压(V)", "u1", [](const Design& d) { return QVariant(Q(d.summary.voltages)); }},
+    {"电流(A)", "i2", [](const Design& d) { return QVariant(Q(d.summary.currents)); }},
+    {"结论", "outcome", [](const Design& d) { return QVariant(OutcomeWords(d.summary.outcome)); }},
+    {"K1", "k1", [](const Design& d) { return Number(d.summary.k1); }},
+    {"K2", "k2", [](const Design& d) { return Number(d.summary.k2); }},
+    {"温升(℃)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
+    {"成本报价(元)", "price", [](const Design& d) { return Number(d.summary.price); }},
+    {"修订", "revisions", [](const Design& d) { return QVariant(d.revisions); }},
+    {"修改时间", "updated_at", [](const Design& d) { return QVariant(Q(d.updated.substr(0, 19))); }},
+};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+
+const char* const kOutcomes[][2] = {
+    {"fits", "能绕下"}, {"does-not-fit", "绕不下"}, {"temperature-stop", "温升超过150度"}, {"refused", "拒绝计算"}};
+
+QString Title() { return QStringLiteral("设计库"); }
+
+}  // namespace
+
+QString OutcomeWords(const std::string& outcome) {
+  for (const auto& o : kOutcomes)
+    if (outcome == o[0]) return QString::fromUtf8(o[1]);
+  return QStringLiteral("未计算");
+}
+
+// ---- The list ----
+
+LibraryModel::LibraryModel(library::Library& library, QObject* parent)
+    : QAbstractTableModel(parent), library_(library), list_(library) {}
+
+void LibraryModel::Search(const library::Query& query) {
+  beginResetModel();
+  query_ = query;
+  list_.Load(query_);
+  endResetModel();
+}
+
+void LibraryModel::Refresh() { Search(query_); }
+
+int LibraryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Size());
+}
+
+int LibraryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant LibraryModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::DisplayRole) return kColumns[index.column()].value(list_.At(static_cast<std::size_t>(index.row())));
+  if (role == Qt::TextAlignmentRole) {
+    const QVariant v = kColumns[index.column()].value(list_.At(static_cast<std::size_t>(index.row())));
+    const bool number = v.typeId() != QMetaType::QString || IsNumberText(v.toString().toStdString());
+    return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+  }
+  return {};
+}
+
+QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
+  return QString::fromUtf8(kColumns[section].caption);
+}
+
+void LibraryModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumnCount) return;
+  library::Query q = query_;
+  q.sort = kColumns[column].sort;
+  q.descending = order == Qt::DescendingOrder;
+  Search(q);
+}
+
+// ---- The window ----
+
+LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidget* parent)
+    : QDialog(parent), link_(link), library_(library) {
+  setObjectName(QStringLiteral("libraryDialog"));
+  setWindowTitle(library.ReadOnly() ? Title() + QStringLiteral("（只读）") : Title());
+  resize(1100, 600);
+  auto* root = new QVBoxLayout(this);
+
+  auto* filters = new QHBoxLayout;
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QStringLiteral("librarySearch"));
+  search_->setPlaceholderText(QStringLiteral("定货单位、联系人、铁心（EI-57）、电压（12V）、电流（2A）或任意文字"));
+  search_->setClearButtonEnabled(true);
+  filters->addWidget(search_, 3);
+  dated_ = new QCheckBox(QStringLiteral("定货日期"), this);
+  dated_->setObjectName(QStringLiteral("libraryDated"));
+  from_ = new QDateEdit(QDate::currentDate().addYears(-1), this);
+  to_ = new QDateEdit(QDate::currentDate(), this);
+  for (QDateEdit* d : {from_, to_}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setEnabled(false);
+  }
+  from_->setObjectName(QStringLiteral("libraryFrom"));
+  to_->setObjectName(QStringLiteral("libraryTo"));
+  filters->addWidget(dated_);
+  filters->addWidget(from_);
+  filters->addWidget(new QLabel(QStringLiteral("至"), this));
+  filters->addWidget(to_);
+  outcome_ = new QComboBox(this);
+  outcome_->setObjectName(QStringLiteral("libraryOutcome"));
+  outcome_->addItem(QStringLiteral("全部结论"), QString());
+  for (const auto& o : kOutcomes) outcome_->addItem(QString::fromUtf8(o[1]), QString::fromLatin1(o[0]));
+  filters->addWidget(outcome_);
+  core_ = new QComboBox(this);
+  core_->setObjectName(QStringLiteral("libraryCore"));
+  core_->addItem(QStringLiteral("全部铁心"), QString());
+  for (const char* c : {"28", "35", "41", "48", "57", "66", "76.2", "86", "96", "105", "114"})
+    core_->addItem(QStringLiteral("EI-") + QString::fromLatin1(c), QString::fromLatin1(c));
+  filters->addWidget(core_);
+  bin_ = new QCheckBox(QStringLiteral("回收站"), this);
+  bin_->setObjectName(QStringLiteral("libraryBin"));
+  filters->addWidget(bin_);
+  root->addLayout(filters);
+
+  model_ = new LibraryModel(library, this);
+  view_ = new QTableView(this);
+  view_->setObjectName(QStringLiteral("libraryTable"));
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setSortingEnabled(true);
+  view_->horizontalHeader()->setSortIndicator(kColumnCount - 1, Qt::DescendingOrder);
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  view_->verticalHeader()->hide();
+  root->addWidget(view_, 1);
+
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("libraryCount"));
+  root->addWidget(count_);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const char* text, bool (LibraryDialog::*command)()) {
+    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
+    buttons->addWidget(b);
+    return b;
+  };
+  open_ = button("libraryOpen", "打开", &LibraryDialog::OpenSelected);
+  open_->setDefault(true);
+  duplicate_ = button("libraryDuplicate", "复制为新设计", &LibraryDialog::DuplicateSelected);
+  history_ = button("libraryHistory", "历史…", &LibraryDialog::ShowHistory);
+  delete_ = button("libraryDelete", "删除", &LibraryDialog::DeleteSelected);
+  restore_ = button("libraryRestore", "恢复", &LibraryDialog::RestoreSelected);
+  empty_ = button("libraryEmpty", "清空回收站", &LibraryDialog::EmptyBin);
+  buttons->addStretch(1);
+  import_ = button("libraryImport", "导入文件夹…", &LibraryDialog::ImportFolder);
+  exportFiles_ = button("libraryExportFiles", "导出设计文件…", &LibraryDialog::ExportFiles);
+  exportCsv_ = button("libraryExportCsv", "导出 CSV…", &LibraryDialog::ExportCsv);
+  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(close);
+  root->addLayout(buttons);
+
+  // Typing searches after a short pause; every filter at once.
+  typing_ = new QTimer(this);
+  typing_->setSingleShot(true);
+  typing_->setInterval(150);
+  connect(typing_, &QTimer::timeout, this, &LibraryDialog::Search);
+  connect(search_, &QLineEdit::textChanged, typing_, qOverload<>(&QTimer::start));
+  connect(search_, &QLineEdit::returnPressed, this, &LibraryDialog::Search);
+  connect(dated_, &QCheckBox::toggled, this, [this](bool on) {
+    from_->setEnabled(on);
+    to_->setEnabled(on);
+    Search();
+  });
+  for (QDateEdit* d : {from_, to_}) connect(d, &QDateEdit::dateChanged, this, &LibraryDialog::Search);
+  connect(outcome_, &QComboBox::currentIndexChanged, this, &LibraryDialog::Search);
+  connect(core_, &QComboBox::currentIndexChanged, this, &LibraryDialog::Search);
+  connect(bin_, &QCheckBox::toggled, this, &LibraryDialog::Search);
+  connect(view_, &QTableView::doubleClicked, this, [this] {
+    if (!bin_->isChecked()) OpenSelected();
+  });
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LibraryDialog::UpdateButtons);
+  Search();
+}
+
+void LibraryDialog::Search() {
+  typing_->stop();
+  library::Query q = model_->CurrentQuery();
+  q.text = search_->text().toStdString();
+  q.fromDay = dated_->isChecked() ? from_->date().toString(Qt::ISODate).toStdString() : std::string();
+  q.toDay = dated_->isChecked() ? to_->date().toString(Qt::ISODate).toStdString() : std::string();
+  q.outcome = outcome_->currentData().toString().toStdString();
+  q.coreSize = ParseDouble(core_->currentData().toString().toStdString());
+  q.deleted = bin_->isChecked();
+  try {
+    model_->Search(q);
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+  }
+  const QString what = bin_->isChecked() ? QStringLiteral("回收站中 %1 个设计") : QStringLiteral("找到 %1 个设计");
+  count_->setText(what.arg(model_->rowCount()) + QStringLiteral("（设计库共 %1 个）").arg(library_.Count()));
+  UpdateButtons();
+}
+
+void LibraryDialog::UpdateButtons() {
+  const bool bin = bin_->isChecked(), writable = !library_.ReadOnly();
+  const int selected = static_cast<int>(Selected().size());
+  open_->setEnabled(!bin && selected == 1);
+  duplicate_->setEnabled(!bin && writable && selected == 1);
+  history_->setEnabled(selected == 1);
+  delete_->setVisible(!bin);
+  delete_->setEnabled(writable && selected > 0);
+  restore_->setVisible(bin);
+  restore_->setEnabled(writable && selected > 0);
+  empty_->setVisible(bin);
+  empty_->setEnabled(writable && model_->rowCount() > 0);
+  import_->setEnabled(writable);
+  exportFiles_->setEnabled(selected > 0);
+  exportCsv_->setEnabled(selected > 0);
+}
+
+std::vector<DesignId> LibraryDialog::Selected() const {
+  std::vector<DesignId> ids;
+  QModelIndexList rows = view_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& i : rows) ids.push_back(model_->IdAt(i.row()));
+  return ids;
+}
+
+bool LibraryDialog::OpenSelected() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.size() != 1 || !link_.OpenDesign(this, ids.front())) return false;
+  accept();
+  return true;
+}
+
+bool LibraryDialog::DuplicateSelected() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.size() != 1) return false;
+  const std::optional<Design> d = library_.Get(ids.front());
+  if (!d) return false;
+  bool ok = false;
+  const QString name = QInputDialog::getText(this, Title(), QStringLiteral("新设计的名称："), QLineEdit::Normal,
+                                             Q(d->name) + QStringLiteral(" 副本"), &ok);
+  if (!ok) return false;
+  try {
+    library_.Duplicate(d->id, name.toStdString());
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  Search();
+  return true;
+}
+
+bool LibraryDialog::DeleteSelected() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.empty()) return false;
+  const auto answer = QMessageBox::question(
+      this, Title(), QStringLiteral("把选中的 %1 个设计移到回收站？清空回收站之前都可以恢复。").arg(ids.size()),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  try {
+    library_.Delete(ids);
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  Search();
+  return true;
+}
+
+bool LibraryDialog::RestoreSelected() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.empty()) return false;
+  try {
+    library_.Restore(ids);
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  Search();
+  return true;
+}
+
+bool LibraryDialog::EmptyBin() {
+  const auto answer = QMessageBox::question(
+      this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(library_.Count(true)),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  try {
+    library_.EmptyRecycleBin();
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  Search();
+  return true;
+}
+
+bool LibraryDialog::ImportFolder() {
+  const QString folder = link_.chooseFolder(this, QStringLiteral("导入设计文件所在的文件夹"));
+  if (folder.isEmpty()) return false;
+  library::ImportReport report;
+  try {
+    report = library_.ImportFolder(folder.toStdString());
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  Search();
+  QString text = QStringLiteral("导入 %1 个设计。").arg(report.added.size());
+  if (!report.refused.empty()) {
+    text += QStringLiteral("\n%1 个文件未导入：").arg(report.refused.size());
+    for (std::size_t i = 0; i < report.refused.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.refused[i]);
+    if (report.refused.size() > 10) text += QStringLiteral("\n……");
+  }
+  QMessageBox::information(this, Title(), text);
+  return !report.added.empty();
+}
+
+bool LibraryDialog::ExportFiles() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.empty()) return false;
+  const QString folder = link_.chooseFolder(this, QStringLiteral("导出设计文件到文件夹"));
+  if (folder.isEmpty()) return false;
+  try {
+    const auto written = library_.ExportFiles(ids, folder.toStdString());
+    QMessageBox::information(this, Title(), QStringLiteral("已导出 %1 个设计文件到 %2").arg(written.size()).arg(folder));
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, Title(), Q(e.message));
+    return false;
+  }
+  return true;
+}
+
+bool LibraryDialog::ExportCsv() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.empty()) return false;
+  const QString folder = link_.chooseFolder(this, QStringLiteral("导出 CSV 到文件夹"));
+  if (folder.isEmpty()) return false;
+  const std::string path = (folder + QStringLiteral("/设计库.csv")).toStdString();
+  std::string error;
+  // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
+  if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + library_.Csv(ids), error)) {
+    QMessageBox::warning(this, Title(), QStringLiteral("无法写入 %1：%2").arg(Q(path), Q(error)));
+    return false;
+  }
+  return true;
+}
+
+bool LibraryDialog::ShowHistory() {
+  const std::vector<DesignId> ids = Selected();
+  if (ids.size() != 1) return false;
+  HistoryDialog dialog(library_, ids.front(), this);
+  dialog.exec();
+  return true;
+}
+
+// ---- History ----
+
+HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* parent)
+    : QDialog(parent), history_(library.History(id)) {
+  setObjectName(QStringLiteral("historyDialog"));
+  const std::optional<Design> d = library.Get(id);
+  setWindowTitle(QStringLiteral("设计 #%1 %2 的修订").arg(id).arg(d ? Q(d->name) : QString()));
+  resize(900, 640);
+  auto* root = new QVBoxLayout(this);
+  auto* split = new QSplitter(Qt::Vertical, this);
+
+  revisions_ = new QTableWidget(static_cast<int>(history_.size()), 8, split);
+  revisions_->setObjectName(QStringLiteral("historyRevisions"));
+  revisions_->setHorizontalHeaderLabels({QStringLiteral("修订"), QStringLiteral("时间"), QStringLiteral("备注"),
+                                         QStringLiteral("结论"), QStringLiteral("K1"), QStringLiteral("K2"),
+                                         QStringLiteral("温升(℃)"), QStringLiteral("成本报价(元)")});
+  for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
+    const library::Revision& rev = history_[static_cast<std::size_t>(r)];
+    const QVariant cells[] = {rev.number, Q(rev.time.substr(0, 19)), Q(rev.note), OutcomeWords(rev.summary.outcome),
+                              Number(rev.summary.k1), Number(rev.summary.k2), Number(rev.summary.tempRise),
+                              Number(rev.summary.price)};
+    for (int c = 0; c < 8; ++c) revisions_->setItem(r, c, new QTableWidgetItem(cells[c].toString()));
+  }
+  revisions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  revisions_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  revisions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  revisions_->horizontalHeader()->setStretchLastSection(true);
+  revisions_->verticalHeader()->hide();
+
+  auto* lower = new QWidget(split);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  heading_ = new QLabel(QStringLiteral("选一个修订看它改了什么，或选两个修订对比。"), lower);
+  lowerLayout->addWidget(heading_);
+  changes_ = new QTableWidget(0, 4, lower);
+  changes_->setObjectName(QStringLiteral("historyChanges"));
+  changes_->setHorizontalHeaderLabels(
+      {QStringLiteral("类别"), QStringLiteral("字段"), QStringLiteral("之前"), QStringLiteral("之后")});
+  changes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  changes_->horizontalHeader()->setStretchLastSection(true);
+  changes_->verticalHeader()->hide();
+  lowerLayout->addWidget(changes_);
+  root->addWidget(split, 1);
+  auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  root->addWidget(close);
+
+  connect(revisions_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    QList<int> rows;
+    for (const QModelIndex& i : revisions_->selectionModel()->selectedRows()) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() == 1 && rows[0] > 0) Compare(rows[0] - 1, rows[0]);
+    if (rows.size() >= 2) Compare(rows.front(), rows.back());
+  });
+  if (history_.size() >= 2) revisions_->selectRow(static_cast<int>(history_.size()) - 1);
+}
+
+void HistoryDialog::Compare(int before, int after) {
+  const auto& a = history_[static_cast<std::size_t>(before)];
+  const auto& b = history_[static_cast<std::size_t>(after)];
+  std::vector<library::FieldChange> changes;
+  try {
+    changes = library::Diff(a, b);
+  } catch (const io::CaseError& e) {
+    heading_->setText(QStringLiteral("修订无法比较：") + Q(e.reason));
+    changes_->setRowCount(0);
+    return;
+  }
+  heading_->setText(QStringLiteral("修订 %1 → 修订 %2：%3 处不同").arg(a.number).arg(b.number).arg(changes.size()));
+  changes_->setRowCount(static_cast<int>(changes.size()));
+  for (int r = 0; r < static_cast<int>(changes.size()); ++r) {
+    const library::FieldChange& c = changes[static_cast<std::size_t>(r)];
+    const QString cells[] = {Q(c.group), Q(c.words) + QStringLiteral("（") + Q(c.field) + QStringLiteral("）"),
+                             Q(c.before), Q(c.after)};
+    for (int col = 0; col < 4; ++col) changes_->setItem(r, col, new QTableWidgetItem(cells[col]));
+  }
+}
+
+}  // namespace ei::ui

@@ -1,0 +1,166 @@
+// The design library's link to the sheets: the library file, the two menu entries, opening
+// a design on the sheets, saving the sheet, and a revision for every "计算".
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "io/case_io.h"
+#include "ui/check_panel.h"
+#include "ui/cost_window.h"
+#include "ui/design_window.h"
+#include "ui/library_dialog.h"
+#include "ui/sheets.h"
+
+namespace ei::ui {
+namespace {
+
+const QString kPathKey = QStringLiteral("library/path");
+
+QString Title() { return QStringLiteral("设计库"); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+LibraryLink::LibraryLink(Sheets& sheets) : QObject(nullptr), sheets_(sheets) {
+  chooseFolder = [](QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title, QDir::homePath());
+  };
+}
+
+LibraryLink::~LibraryLink() = default;
+
+void LibraryLink::AddActions(QMenu* file, QWidget* window) {
+  // After the design files, before the exports.
+  QAction* before = nullptr;
+  for (QAction* a : file->actions())
+    if (a->objectName() == QLatin1String("actionSaveAs")) before = a;
+  const QList<QAction*> all = file->actions();
+  const int at = before ? static_cast<int>(all.indexOf(before)) + 1 : static_cast<int>(all.size());
+  QAction* next = at < all.size() ? all[at] : nullptr;
+
+  auto* show = new QAction(QStringLiteral("设计库…"), window);
+  show->setObjectName(QStringLiteral("actionLibrary"));
+  show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  auto* save = new QAction(QStringLiteral("保存到设计库"), window);
+  save->setObjectName(QStringLiteral("actionSaveToLibrary"));
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  auto* separator = new QAction(window);
+  separator->setSeparator(true);
+  file->insertActions(next, {separator, show, save});
+  connect(show, &QAction::triggered, this, [this, window] { ShowWindow(window); });
+  connect(save, &QAction::triggered, this, [this, window] { SaveSheet(window); });
+}
+
+QString LibraryLink::Path() const {
+  const QString kept = QSettings().value(kPathKey).toString();
+  if (!kept.isEmpty()) return kept;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("designs.eilib"));
+}
+
+void LibraryLink::SetPath(const QString& path, bool keep) {
+  if (keep) QSettings().setValue(kPathKey, path);
+  library_.reset();
+  openPath_ = path;
+  current_ = 0;
+  ShowName();
+}
+
+library::Library* LibraryLink::Open(QWidget* parent) {
+  const QString path = openPath_.isEmpty() ? Path() : openPath_;
+  if (library_ && library_->Path() == path.toStdString()) return library_.get();
+  library_.reset();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  try {
+    library_ = std::make_unique<library::Library>(path.toStdString());
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(parent, Title(), Q(e.message) + QStringLiteral("\n程序照常工作，只是不用设计库。"));
+    return nullptr;
+  }
+  openPath_ = path;
+  if (!library_->Notice().empty()) QMessageBox::information(parent, Title(), Q(library_->Notice()));
+  return library_.get();
+}
+
+bool LibraryLink::Change(QWidget* parent, const std::function<void(library::Library&)>& change) {
+  library::Library* lib = Open(parent);
+  if (!lib) return false;
+  try {
+    change(*lib);
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(parent, Title(), Q(e.message));
+    return false;
+  }
+  return true;
+}
+
+void LibraryLink::ShowName() {
+  if (current_ == 0 || !library_) return;
+  const std::optional<library::Design> d = library_->Get(current_);
+  const QString name = QStringLiteral("设计库 #%1 %2").arg(current_).arg(d ? Q(d->name) : QString());
+  sheets_.design_->SetDocumentName(name);
+  if (sheets_.cost_) sheets_.cost_->SetDocumentName(name);
+}
+
+bool LibraryLink::ShowWindow(QWidget* parent) {
+  library::Library* lib = Open(parent);
+  if (!lib) return false;
+  LibraryDialog dialog(*this, *lib, parent);
+  dialog.exec();
+  return true;
+}
+
+bool LibraryLink::SaveSheet(QWidget* parent) {
+  sheets_.ReadWindows();
+  const Workbook& book = sheets_.book_;
+  const std::string caseJson = io::DesignFileJson(book, sheets_.check_->Limits());
+  const library::Summary summary = library::Summarize(book, lastOutcome_);
+  if (current_ != 0) {
+    if (!Change(parent, [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "保存"); })) return false;
+  } else {
+    // A name to find it by: the customer, the core and the ratings unless the engineer types another.
+    std::string suggested = summary.customer;
+    if (!summary.core.empty()) suggested += " " + summary.core;
+    if (!summary.voltages.empty()) suggested += " " + summary.voltages + "V";
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, Title(), QStringLiteral("设计名称："), QLineEdit::Normal,
+                                               Q(suggested), &ok);
+    if (!ok) return false;
+    library::DesignId id = 0;
+    if (!Change(parent, [&](library::Library& lib) { id = lib.Add(name.toStdString(), caseJson, summary, "保存"); }))
+      return false;
+    current_ = id;
+  }
+  sheets_.saved_ = sheets_.book_;
+  ShowName();
+  return true;
+}
+
+bool LibraryLink::OpenDesign(QWidget* parent, library::DesignId id) {
+  library::Library* lib = Open(parent);
+  if (!lib) return false;
+  const std::optional<library::Design> d = lib->Get(id);
+  if (!d) return false;
+  if (!sheets_.MayDiscardChanges(parent)) return false;
+  if (!sheets_.TakeDesignText(parent, d->caseJson, QString())) return false;
+  current_ = id;
+  lastOutcome_ = d->summary.outcome;
+  ShowName();
+  return true;
+}
+
+void LibraryLink::Designed(const RunResult& result) {
+  lastOutcome_ = OutcomeName(result.outcome);
+  if (current_ == 0 || !library_ || library_->ReadOnly()) return;
+  sheets_.ReadWindows();
+  const std::string caseJson = io::DesignFileJson(sheets_.book_, sheets_.check_->Limits());
+  const library::Summary summary = library::Summarize(sheets_.book_, lastOutcome_);
+  Change(sheets_.design_.get(), [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "计算"); });
+}
+
+}  // namespace ei::ui

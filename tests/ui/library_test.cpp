@@ -1,0 +1,225 @@
+// The design library in the desktop program, on the offscreen platform: saving the sheet,
+// a revision for every "计算", the library window's list against the library's own search,
+// delete and recovery, opening a design after the unsaved-changes question, and a library
+// file that is refused.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "io/case_io.h"
+#include "library/library.h"
+#include "library/summary.h"
+#include "model/text_form.h"
+#include "ui/app_setup.h"
+#include "ui/check_panel.h"
+#include "ui/design_window.h"
+#include "ui/library_dialog.h"
+#include "ui/sheets.h"
+#include "ui_test_support.h"
+
+using namespace ei;
+using namespace ei::ui;
+using namespace ei::ui::testing;
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The default sheet with a customer and a core, as a design file.
+std::string CaseFor(const std::string& customer, const std::string& core) {
+  Workbook book;
+  book.design[DF::Text15] = customer;
+  book.design[DF::TxtEI] = core;
+  book.design[DF::txtH] = core == "0" ? "0" : "25";
+  return io::DesignFileJson(book);
+}
+
+}  // namespace
+
+class LibraryUiTest : public QObject, SheetsUnderTest {
+  Q_OBJECT
+
+ private:
+  QString LibraryPath() { return dir_.filePath(QStringLiteral("designs.eilib")); }
+
+  void Trigger(const char* action) {
+    auto* a = D().findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(a, action);
+    a->trigger();
+  }
+
+  // What the sheets would save now.
+  std::string ShownCase() {
+    Workbook book = sheets_->Book();
+    D().ReadInto(book.design);
+    return io::DesignFileJson(book, sheets_->Check().Limits());
+  }
+
+ private slots:
+  void initTestCase() {
+    SetupApplication(*qApp);
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    FreshSettings();
+    QFile::remove(LibraryPath());
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Library().SetPath(LibraryPath(), false);
+    sheets_->Start();
+    QVERIFY(QTest::qWaitForWindowActive(&D()));
+  }
+
+  void cleanup() { sheets_.reset(); }
+
+  void savedSheetGetsARevisionForEveryCalculation() {
+    Type(DField(DF::Text15), QStringLiteral("华东电器"));
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    WhenModal<QInputDialog>([](QInputDialog* d) {
+      QCOMPARE(d->textValue(), QStringLiteral("华东电器 EI-48 220/9V"));  // suggested from the sheet
+      d->setTextValue(QStringLiteral("报价"));
+      d->accept();
+    });
+    const std::string saved = ShownCase();
+    Trigger("actionSaveToLibrary");
+    QVERIFY(!sheets_->HasUnsavedChanges());
+    const library::DesignId id = sheets_->Library().Current();
+    QVERIFY(id != 0);
+
+    Click(&D(), "cmdcaculate");
+    Click(&D(), "cmdcaculate");
+    library::Library lib(LibraryPath().toStdString());
+    QCOMPARE(lib.Count(), 1);
+    const std::vector<library::Revision> history = lib.History(id);
+    QCOMPARE(history.size(), std::size_t(3));
+    QCOMPARE(history[0].caseJson, saved);
+    QCOMPARE(history[0].summary.outcome, std::string());  // saved before any 计算
+    QCOMPARE(history[1].note, std::string("计算"));
+    // Each revision is the sheet after its press, with the key results the engine gives for
+    // the sheet before it: the same press run by ei-calc's engine.
+    QCOMPARE(history[2].caseJson, ShownCase());
+    QCOMPARE(history[1].summary, library::SummarizeCase(history[0].caseJson));
+    QCOMPARE(history[1].summary.k1.value_or(-1), ParseDouble(DText(DF::TextK1).toStdString()).value_or(-2));
+    QCOMPARE(lib.Get(id)->caseJson, history[2].caseJson);
+  }
+
+  void windowListsWhatTheLibraryFindsAndRecoversDeletedDesigns() {
+    std::vector<library::NewDesign> designs;
+    const char* customers[] = {"北方电器", "南方电子", "Acme Power", "东方仪表"};
+    const char* cores[] = {"41", "48", "57"};
+    for (int i = 0; i < 60; ++i) {
+      const std::string c = CaseFor(customers[i % 4], cores[i % 3]);
+      designs.push_back({"d" + std::to_string(i), c, library::SummarizeCase(c), ""});
+    }
+    library::Library lib(LibraryPath().toStdString());
+    lib.AddAll(designs);
+
+    bool acted = false;
+    WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
+      LibraryModel& model = dialog->Model();
+      QCOMPARE(model.rowCount(), 60);
+      dialog->SearchBox()->setText(QStringLiteral("EI-57 北方"));
+      dialog->Search();
+      library::Query q;
+      q.text = "EI-57 北方";
+      const std::vector<library::DesignId> want = lib.Find(q);
+      QCOMPARE(model.rowCount(), static_cast<int>(want.size()));
+      QVERIFY(!want.empty());
+      for (int r = 0; r < model.rowCount(); ++r) {
+        QCOMPARE(model.IdAt(r), want[static_cast<std::size_t>(r)]);
+        QCOMPARE(model.index(r, 2).data().toString(), QStringLiteral("北方电器"));
+        QCOMPARE(model.index(r, 5).data().toString(), QStringLiteral("EI-57"));
+        QCOMPARE(model.index(r, 10).data().toString(),
+                 QString::fromStdString(FormatDouble(*lib.Rows({want[static_cast<std::size_t>(r)]})[0].summary.k1)));
+      }
+
+      // A click on 定货单位 sorts as the library sorts.
+      dialog->SearchBox()->clear();
+      dialog->Search();
+      dialog->View()->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
+      library::Query byCustomer;
+      byCustomer.sort = "customer";
+      byCustomer.descending = false;
+      const std::vector<library::DesignId> sorted = lib.Find(byCustomer);
+      QCOMPARE(model.rowCount(), 60);
+      for (int r = 0; r < 60; ++r) QCOMPARE(model.IdAt(r), sorted[static_cast<std::size_t>(r)]);
+      QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Acme Power"));
+
+      // Delete after the confirmation, then recover from the recycle bin.
+      dialog->View()->selectRow(0);
+      WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+      QVERIFY(dialog->DeleteSelected());
+      QCOMPARE(model.rowCount(), 59);
+      QCOMPARE(lib.Count(true), 1);
+      dialog->findChild<QCheckBox*>(QStringLiteral("libraryBin"))->setChecked(true);
+      QCOMPARE(model.rowCount(), 1);
+      QCOMPARE(model.IdAt(0), sorted[0]);
+      dialog->View()->selectRow(0);
+      QVERIFY(dialog->RestoreSelected());
+      QCOMPARE(model.rowCount(), 0);
+      QCOMPARE(lib.Count(), 60);
+      acted = true;
+      dialog->reject();
+    });
+    Trigger("actionLibrary");
+    QVERIFY(acted);
+  }
+
+  void openingADesignAsksAboutUnsavedChangesFirst() {
+    library::Library lib(LibraryPath().toStdString());
+    const std::string c = CaseFor("西北变压器", "57");
+    const library::DesignId id = lib.Add("西北", c, library::SummarizeCase(c));
+    Type(DField(DF::Text3), QStringLiteral("张工"));  // an unsaved change
+    int asked = 0;
+    sheets_->SetDiscardQuestion([&](QWidget*) { return ++asked > 1; });  // "no", then "yes"
+    QVERIFY(!sheets_->Library().OpenDesign(&D(), id));
+    QCOMPARE(DText(DF::Text3), QStringLiteral("张工"));
+    QVERIFY(sheets_->Library().OpenDesign(&D(), id));
+    QCOMPARE(asked, 2);
+    QCOMPARE(DText(DF::Text15), QStringLiteral("西北变压器"));
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("57"));
+    QVERIFY(D().windowTitle().contains(QStringLiteral("设计库 #%1 西北").arg(id)));
+    Click(&D(), "cmdcaculate");
+    QCOMPARE(lib.History(id).size(), std::size_t(2));
+    // A new sheet is no design of the library: its presses add nothing.
+    sheets_->SetDiscardQuestion([](QWidget*) { return true; });
+    QVERIFY(sheets_->NewSheet(&D()));
+    Click(&D(), "cmdcaculate");
+    QCOMPARE(lib.History(id).size(), std::size_t(2));
+  }
+
+  void aRefusedLibraryFileIsLeftAsItWasAndTheProgramWorksOn() {
+    const QByteArray foreign("SQLite format 3\0 but not a library, and nothing else either", 60);
+    {
+      QFile f(LibraryPath());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(foreign + QByteArray(200, 'x'));
+    }
+    const QByteArray before = Contents(LibraryPath());
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    Trigger("actionLibrary");
+    QVERIFY2(message.contains(QStringLiteral("未打开，文件保持原样")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("程序照常工作")));
+    QCOMPARE(Contents(LibraryPath()), before);
+    Click(&D(), "cmdcaculate");
+    QVERIFY(!DText(DF::TextK1).isEmpty());
+  }
+};
+
+QTEST_MAIN(LibraryUiTest)
+#include "library_test.moc"
