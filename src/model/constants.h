@@ -29,6 +29,8 @@ inline constexpr double kBuildPerArea = 3.5;      // mean-turn growth per mm2/mm
 // shares its leads), in the units of the weight formula (g for Lw in 10 m, d in mm).
 inline constexpr double kWireMetalFactor = 1100;
 inline constexpr double kSection12MetalFactor = 1000;
+inline constexpr double kEnamelFactor = 1000;  // enamel at 1 g/cm3, in the same units
+inline constexpr double kResistanceAllowance = 5;  // mOhm added to a resistance before the cut
 inline constexpr double kPi = 3.1416;
 inline constexpr double kQuarterPi = 0.7854;
 inline constexpr double kHalfPi = 1.57;

@@ -21,8 +21,9 @@ double MeanTurn(const TurnGeometry& g, double S, double A) {
 
 ResistanceWeight Wire(double Lw, double d, double Np, double Eb, Metal m, double metalFactor) {
   ResistanceWeight r;
-  r.R = Int(Div(10000 * Lw * m.Kr, Np * (d * d), "并联根数或线径") + 5) * 0.001;
-  const double Gl = m.Kd * metalFactor * kQuarterPi * (d * d) + 1000 * kPi * 0.5 * Eb * d;
+  const double milliohm = Div(10000 * Lw * m.Kr, Np * (d * d), "并联根数或线径");
+  r.R = Int(milliohm + kResistanceAllowance) * 0.001;
+  const double Gl = m.Kd * metalFactor * kQuarterPi * (d * d) + kEnamelFactor * kPi * 0.5 * Eb * d;
   r.G = Int(Lw * Gl * Np + 0.5) * 0.01;
   return r;
 }
