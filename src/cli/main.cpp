@@ -1,127 +1,165 @@
 // ei-calc: runs the design calculator on JSON cases (see the README for the format).
+// Exit status: 0 when every case was read and calculated, 2 when input cannot be used, 1
+// when an output cannot be written. Every reason is one line on standard error.
 #include <CLI/CLI.hpp>
-#include <fstream>
+#include <csignal>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "io/advise_json.h"
 #include "cli/process_sheet_cli.h"
 #include "io/case_io.h"
+#include "io/long_date.h"
+#include "io/safe_file.h"
+#include "io/std_streams.h"
 #ifdef EI_HAVE_PDF
-#include <QDate>
-#include <QLocale>
-
 #include "export/pdf_export.h"
 #endif
 
 namespace {
 
-bool ReadAll(const std::string& path, std::string& out) {
-  if (path.empty()) {
-    out.assign(std::istreambuf_iterator<char>(std::cin), {});
+int Say(int status, const std::string& reason) {
+  const std::string line = "ei-calc: " + ei::io::OneLine(reason) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return status;
+}
+
+// A text that the library can write into JSON as it is: valid UTF-8.
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)nlohmann::json(text).dump();
     return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  return true;
+}
+
+struct Options {
+  std::string date, file, batch, reportPdf, processPdf;
+  bool compare = false, advise = false, csv = false, processJson = false;
+};
+
+// The result lines of a batch file, in order; a line that cannot be used gives an error line
+// and the status 2 at the end.
+int RunBatch(const Options& o) {
+  ei::io::LineReader lines(ei::io::kMostInputBytes);
+  std::string error;
+  if (!lines.Open(o.batch, error)) return Say(2, "无法读取 " + o.batch + "：" + error);
+  ei::io::CheckedOutput out;
+  ei::io::ResultWriter writer(out.Buffer());
+  int status = 0;
+  std::string_view line;
+  for (;;) {
+    const ei::io::LineReader::Got got = lines.Next(line, error);
+    if (got == ei::io::LineReader::Got::End) break;
+    if (got == ei::io::LineReader::Got::Error) {
+      if (!out.Flush(error)) return Say(1, error);
+      return Say(2, "读取 " + o.batch + " 失败：" + error);
+    }
+    if (got == ei::io::LineReader::Got::TooLong) {
+      writer.Error("这一行太长（超过 16 MiB）");
+      status = 2;
+    } else {
+      try {
+        writer.Result(line, o.date);
+      } catch (const ei::io::CaseError& e) {
+        writer.Error(e.reason);
+        status = 2;
+      }
+    }
+    out.Buffer() += '\n';
+    if (!out.FlushIfFull(error)) return Say(1, error);
+  }
+  if (!out.Flush(error)) return Say(1, error);
+  return status;
+}
+
+int RunOne(const Options& o) {
+  std::string text, error;
+  const bool read = o.file.empty() ? ei::io::ReadStandardInput(ei::io::kMostInputBytes, text, error)
+                                   : ei::io::ReadRegularFile(o.file, ei::io::kMostInputBytes, text, error);
+  if (!read) return Say(2, "无法读取 " + (o.file.empty() ? std::string("标准输入") : o.file) + "：" + error);
+  ei::io::CheckedOutput out;
+  try {
+    if (o.advise) {
+      out.Buffer() = ei::io::AdviseJson(text) + "\n";
+    } else if (o.compare) {
+      out.Buffer() = ei::io::CompareJson(text) + "\n";
+    } else if (o.processJson || !o.processPdf.empty()) {
+      const int status = ei::cli::ProcessSheetOutputs(ei::io::RunCase(text, o.date), o.processJson,
+                                                      o.processPdf, 0, nullptr);
+      // The process sheet prints through std::cout: its stream is checked at the end.
+      std::cout.flush();
+      if (!std::cout) return Say(1, "无法写出结果：标准输出写入失败");
+      return status;
+    } else if (o.csv || !o.reportPdf.empty()) {
+      ei::io::CaseRun run = ei::io::RunCase(text, o.date);
+      const bool refused = run.outcome == "refused";
+      if (o.csv) {
+        out.Buffer() = ei::io::DesignCsv(run.book.design);
+        if (!out.Flush(error)) return Say(1, error);
+        // The CSV then holds the sheet as it was before the press.
+        if (refused && o.reportPdf.empty()) return Say(0, "计算被拒绝：" + run.result.message);
+      }
+#ifdef EI_HAVE_PDF
+      if (!o.reportPdf.empty()) {
+        if (refused) return Say(1, "计算被拒绝，未写出 " + o.reportPdf + "：" + run.result.message);
+        if (run.report.empty())
+          return Say(1, "这次计算没有打印数据报告（数据要否打印 不是 \"要\"），未写出 " + o.reportPdf);
+        std::string pdf;
+        if (!ei::exports::LinesPdfBytes(run.report, pdf, error) ||
+            !ei::io::WriteFileAtomic(o.reportPdf, pdf, error))
+          return Say(1, "无法写出 " + o.reportPdf + "：" + error);
+      }
+#endif
+    } else {
+      ei::io::ResultWriter(out.Buffer()).Result(text, o.date);
+      out.Buffer() += '\n';
+    }
+  } catch (const ei::io::CaseError& e) {
+    return Say(2, e.reason);
+  }
+  if (!out.Flush(error)) return Say(1, error);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A closed pipe is then a failed write, reported and ending with status 1, rather than a
+  // silent end by the signal.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   CLI::App app{"EI 型变压器设计计算 — runs the design calculation on JSON cases"};
-  std::string date;
-  std::string file;
-  std::string batch;
-  app.add_option("--date", date, "text shown wherever the long date of the run appears");
-  app.add_option("--batch", batch, "JSON Lines file: one case a line in, one result a line out");
-  app.add_option("FILE", file, "one case (standard input when omitted)");
-  bool compare = false, csv = false, adviseRun = false;
-  std::string reportPdf;
-  app.add_flag("--compare", compare, "design the case on every catalogued core and stock stack (JSON)");
-  app.add_flag("--advise", adviseRun, "the cheapest designs that meet the limits, over the case's design space (JSON)");
-  app.add_flag("--csv", csv, "print the design sheet's fields after the case as CSV");
-  bool processJson = false;
-  std::string processPdf;
-  app.add_flag("--process-sheet-json", processJson, "print the winding process sheet of the case as JSON");
+  Options o;
+  app.add_option("--date", o.date, "text shown wherever the long date of the run appears (UTF-8)");
+  app.add_option("--batch", o.batch, "JSON Lines file: one case a line in, one result a line out");
+  app.add_option("FILE", o.file, "one case (standard input when omitted)");
+  app.add_flag("--compare", o.compare, "design the case on every catalogued core and stock stack (JSON)");
+  app.add_flag("--advise", o.advise, "the cheapest designs that meet the limits, over the case's design space (JSON)");
+  app.add_flag("--csv", o.csv, "print the design sheet's fields after the case as CSV");
+  app.add_flag("--process-sheet-json", o.processJson, "print the winding process sheet of the case as JSON");
 #ifdef EI_HAVE_PDF
-  app.add_option("--report-pdf", reportPdf, "write the data report of the case to a PDF file");
-  app.add_option("--process-sheet-pdf", processPdf, "write the winding process sheet of the case to a PDF file");
+  app.add_option("--report-pdf", o.reportPdf, "write the data report of the case to a PDF file");
+  app.add_option("--process-sheet-pdf", o.processPdf, "write the winding process sheet of the case to a PDF file");
 #endif
-  CLI11_PARSE(app, argc, argv);
-  if (!batch.empty() && (compare || adviseRun || csv || !reportPdf.empty() || processJson || !processPdf.empty())) {
-    std::cerr << "ei-calc: --compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch\n";
-    return 2;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Say(2, e.what());
   }
-  if (!batch.empty() && !file.empty()) {
-    std::cerr << "ei-calc: give either FILE or --batch FILE, not both\n";
-    return 2;
-  }
-  if (date.empty() && app.count("--date") == 0) {
-#ifdef EI_HAVE_PDF
-    // The same long date as the desktop program shows.
-    date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
-#else
-    date = ei::io::SystemLongDate();
-#endif
-  }
-
-  std::ios::sync_with_stdio(false);
-  if (batch.empty()) {
-    std::string text;
-    if (!ReadAll(file, text)) {
-      std::cerr << "ei-calc: cannot read " << file << "\n";
-      return 2;
-    }
-    try {
-      if (adviseRun) {
-        std::cout << ei::io::AdviseJson(text) << '\n';
-      } else if (compare) {
-        std::cout << ei::io::CompareJson(text) << '\n';
-      } else if (processJson || !processPdf.empty()) {
-        return ei::cli::ProcessSheetOutputs(ei::io::RunCase(text, date), processJson, processPdf, argc, argv);
-      } else if (csv || !reportPdf.empty()) {
-        ei::io::CaseRun run = ei::io::RunCase(text, date);
-        if (csv) std::cout << ei::io::DesignCsv(run.book.design);
-#ifdef EI_HAVE_PDF
-        if (!reportPdf.empty()) {
-          std::string error;
-          if (!ei::exports::WriteLinesPdf(run.report, reportPdf, error, argc, argv)) {
-            std::cerr << "ei-calc: " << error << "\n";
-            return 1;
-          }
-        }
-#endif
-      } else {
-        std::cout << ei::io::RunCaseJson(text, date) << '\n';
-      }
-    } catch (const ei::io::CaseError& e) {
-      std::cerr << "ei-calc: " << e.reason << "\n";
-      return 2;
-    }
-    return 0;
-  }
-
-  std::ifstream in(batch, std::ios::binary);
-  if (!in) {
-    std::cerr << "ei-calc: cannot read " << batch << "\n";
-    return 2;
-  }
-  int status = 0;
-  std::string line;
-  std::string out;
-  while (std::getline(in, line)) {
-    try {
-      out = ei::io::RunCaseJson(line, date);
-    } catch (const ei::io::CaseError& e) {
-      out = ei::io::ErrorJson(e.reason);
-      status = 2;
-    }
-    out += '\n';
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-  }
-  std::cout.flush();
-  return status;
+  if (!o.batch.empty() && (o.compare || o.advise || o.csv || !o.reportPdf.empty() || o.processJson ||
+                           !o.processPdf.empty()))
+    return Say(2, "--compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch");
+  if (!o.batch.empty() && !o.file.empty()) return Say(2, "give either FILE or --batch FILE, not both");
+  if (app.count("--date") == 0) o.date = ei::io::SystemLongDate();
+  if (!IsUtf8(o.date)) return Say(2, "--date must be valid UTF-8");
+  return o.batch.empty() ? RunOne(o) : RunBatch(o);
 }

@@ -1,5 +1,6 @@
 #include "export/pdf_export.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -7,10 +8,18 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cstdio>
 #include <memory>
 
 namespace ei::exports {
 namespace {
+
+// The notices of the application made for ei-calc (such as a missing XDG_RUNTIME_DIR) are
+// not the command's to report: only Qt's critical messages reach standard error.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", text.simplified().toLocal8Bit().constData());
+}
 
 QFont ReportFont() {
   QFont font;
@@ -39,28 +48,26 @@ bool Begin(QPdfWriter& writer, QPainter& painter, std::string& error, const std:
 
 }  // namespace
 
-// A GUI application is needed for fonts; ei-calc has none of its own.
-std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv) {
+// A GUI application is needed for fonts; ei-calc has none of its own. It is made on the
+// offscreen platform whatever QT_QPA_PLATFORM says, so that writing a PDF never needs a
+// display, and from a command line of its own, so that Qt reads none of the program's
+// arguments (argc and argv are not used).
+std::unique_ptr<QGuiApplication> EnsureApplication(int, char**) {
   if (QGuiApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int fallbackArgc = 1;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
+  static int argc = 1;
   static char name[] = "ei-calc";
-  static char* fallbackArgv[] = {name, nullptr};
-  if (argc <= 0 || argv == nullptr) {
-    argc = fallbackArgc;
-    argv = fallbackArgv;
-  }
-  static int keptArgc;
-  keptArgc = argc;
-  return std::make_unique<QGuiApplication>(keptArgc, argv);
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& path,
-                   std::string& error, int argc, char** argv) {
-  auto app = EnsureApplication(argc, argv);
-  QPdfWriter writer(QString::fromStdString(path));
+namespace {
+
+bool DrawLines(QPdfWriter& writer, const std::vector<std::string>& lines, std::string& error,
+               const std::string& what) {
   QPainter painter;
-  if (!Begin(writer, painter, error, path)) return false;
+  if (!Begin(writer, painter, error, what)) return false;
   painter.setFont(ReportFont());
   const int lineHeight = painter.fontMetrics().lineSpacing();
   const QRect page = painter.viewport();
@@ -75,7 +82,35 @@ bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& pat
     painter.drawText(left, y + painter.fontMetrics().ascent(), QString::fromStdString(line));
     y += lineHeight;
   }
-  painter.end();
+  if (!painter.end()) {
+    error = "cannot write " + what;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& path,
+                   std::string& error, int argc, char** argv) {
+  auto app = EnsureApplication(argc, argv);
+  QPdfWriter writer(QString::fromStdString(path));
+  return DrawLines(writer, lines, error, path);
+}
+
+bool LinesPdfBytes(const std::vector<std::string>& lines, std::string& bytes, std::string& error) {
+  auto app = EnsureApplication(0, nullptr);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    if (!DrawLines(writer, lines, error, "the PDF document")) return false;
+  }  // the writer finishes the document when it goes
+  if (buffer.data().isEmpty()) {
+    error = "the PDF document came out empty";
+    return false;
+  }
+  bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
   return true;
 }
 

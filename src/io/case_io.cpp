@@ -3,9 +3,6 @@
 #include "io/json_out.h"
 #include "io/process_sheet_json.h"
 
-#include <clocale>
-#include <cstring>
-#include <ctime>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -253,23 +250,6 @@ std::string ErrorJson(const std::string& reason) {
   std::string out;
   ResultWriter(out).Error(reason);
   return out;
-}
-
-std::string SystemLongDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  const char* loc = std::setlocale(LC_TIME, "");
-  std::string name = loc ? loc : "";
-  if (name.rfind("zh", 0) == 0) {
-    static const char* const kWeek[7] = {"星期日", "星期一", "星期二", "星期三",
-                                         "星期四", "星期五", "星期六"};
-    return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" +
-           std::to_string(tm.tm_mday) + "日" + kWeek[tm.tm_wday];
-  }
-  char buf[128];
-  std::strftime(buf, sizeof buf, "%A, %B %-d, %Y", &tm);
-  return buf;
 }
 
 }  // namespace ei::io

@@ -102,7 +102,4 @@ struct CaseRun {
 };
 CaseRun RunCase(std::string_view caseText, const std::string& date);
 
-// Today's date in the long form of the system's locale.
-std::string SystemLongDate();
-
 }  // namespace ei::io

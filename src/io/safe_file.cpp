@@ -120,9 +120,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
   return true;
 }
 
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& out,
-                     std::string& error) {
-  out.clear();
+int OpenRegularFile(const std::string& path, std::string& error, long long* size) {
 #ifdef _WIN32
   const int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY);
 #else
@@ -132,24 +130,34 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& ou
 #endif
   if (fd < 0) {
     error = "无法打开文件：" + SystemReason(errno);
-    return false;
+    return -1;
   }
   struct stat st{};
   if (fstat(fd, &st) != 0) {
     error = "无法读取文件：" + SystemReason(errno);
     CloseFile(fd);
-    return false;
+    return -1;
   }
   if ((st.st_mode & S_IFMT) != S_IFREG) {
     error = (st.st_mode & S_IFMT) == S_IFDIR ? "这是一个文件夹，不是文件" : "这不是普通文件";
     CloseFile(fd);
-    return false;
+    return -1;
   }
 #ifndef _WIN32
   // Regular files never block; reads go on in the ordinary blocking way.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #endif
-  if (static_cast<unsigned long long>(st.st_size) > limit) {
+  if (size != nullptr) *size = static_cast<long long>(st.st_size);
+  return fd;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& out,
+                     std::string& error) {
+  out.clear();
+  long long size = 0;
+  const int fd = OpenRegularFile(path, error, &size);
+  if (fd < 0) return false;
+  if (static_cast<unsigned long long>(size) > limit) {
     error = "文件太大（超过 " + std::to_string(limit / (1024 * 1024)) + " MiB）";
     CloseFile(fd);
     return false;

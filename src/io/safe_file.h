@@ -25,4 +25,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& out,
                      std::string& error);
 
+// Opens the regular file at `path` for reading, refusing a directory, FIFO or device at
+// once (without blocking): the descriptor, or -1 with `error` set. `size`, when given,
+// receives the file's size at the time of opening.
+int OpenRegularFile(const std::string& path, std::string& error, long long* size = nullptr);
+
 }  // namespace ei::io

@@ -1,11 +1,10 @@
 #include "ui/qt_host.h"
 
-#include <QDate>
 #include <QInputDialog>
 #include <QDialogButtonBox>
-#include <QLocale>
 #include <QPushButton>
 
+#include "io/long_date.h"
 #include "model/text_form.h"
 
 #include "ui/print_service.h"
@@ -52,9 +51,8 @@ void QtHost::ReportLine(std::string_view line) {
   report_.AddLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-static std::string LongDateNow() {
-  return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
-}
+// The same long date as ei-calc writes, from the one portable source of both programs.
+static std::string LongDateNow() { return io::SystemLongDate(); }
 
 std::string QtHost::LongDate() { return LongDateNow(); }
 

@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+
+#include "io/long_date.h"
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -35,6 +37,9 @@
 using namespace ei;
 using namespace ei::ui;
 using namespace ei::ui::testing;
+
+// The long date both programs show, from their one source (what ei-calc writes too).
+static QString LongDateNow() { return QString::fromStdString(ei::io::SystemLongDate()); }
 
 namespace {
 
@@ -208,7 +213,7 @@ class SheetsTest : public QObject, SheetsUnderTest {
     QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
     QCOMPARE(DText(DF::txtG11), QStringLiteral("0.211"));
     QCOMPARE(DText(DF::txtP2), QStringLiteral("9"));
-    QCOMPARE(DText(DF::txtRO), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    QCOMPARE(DText(DF::txtRO), LongDateNow());
     QVERIFY(D().Surface()->Lines().contains(QStringLiteral("能绕下")));
     for (DF f : {DF::TextN1, DF::TextN2, DF::txtd10, DF::txtd20, DF::txtR1, DF::txtPc, DF::TextK1, DF::txtT3})
       QVERIFY(!DText(f).isEmpty() && DText(f) != QLatin1String("0"));
@@ -371,7 +376,7 @@ class SheetsTest : public QObject, SheetsUnderTest {
     QCOMPARE(cost.Cell(CF::txtd10).Text(), DText(DF::txtd10));
     QCOMPARE(cost.Cell(CF::txtG1).Text(), DText(DF::txtG1));
     QVERIFY(!cost.Cell(CF::txtJ1).Text().isEmpty());
-    QCOMPARE(cost.Cell(CF::txtRO).Text(), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    QCOMPARE(cost.Cell(CF::txtRO).Text(), LongDateNow());
 
     Type(cost.Cell(CF::cboX9).widget, QStringLiteral("x"));
     CostSheet before;
@@ -425,7 +430,7 @@ class SheetsTest : public QObject, SheetsUnderTest {
     QCOMPARE(pdf_->suggested.size(), 1);
     QVERIFY(pdf_->suggested.front().endsWith(QLatin1String("EI-report.pdf")));
     const QStringList& lines = sheets_->Report().Lines();
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString date = LongDateNow();
     QVERIFY(lines.size() >= 30 && lines.size() % 2 == 0);
     QCOMPARE(lines.front(), date);
     QCOMPARE(lines.count(QStringLiteral("  输  出  功  率 P2= 9 w")), 2);

@@ -1,0 +1,224 @@
+// ei-calc against failing outputs and unusual inputs: every failure ends with its exit status
+// and one line on standard error, never with a silent success, a hang or an abort.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A scratch folder of the test's own, removed at the end.
+class EiCalcStreams : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ei_calc_streams_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Put(const std::string& name, const std::string& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+  // Runs `sh -c "<ei-calc> ARGS"` with standard input from `in`; `tail` is appended to the
+  // shell command (a redirection or a pipe), and `status` is then what the shell reports.
+  Ran Run(const std::string& args, const std::string& in = "{}", const std::string& tail = "") {
+    const fs::path input = Put("stdin", in), out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::string cmd = "timeout 60 " + std::string(EI_CALC_EXE) + " " + args + " <" + input.string() +
+                            " 2>" + err.string() + (tail.empty() ? " >" + out.string() : " " + tail);
+    const int status = std::system(cmd.c_str());
+    Ran r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+  }
+
+  bool HasPdf() { return Run("--help").out.find("--report-pdf") != std::string::npos; }
+
+  fs::path dir_;
+};
+
+// One reason, on one line.
+void ExpectOneLine(const Ran& r, const std::string& what) {
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << ": " << r.err;
+  EXPECT_EQ(r.err.rfind("ei-calc: ", 0), 0u) << what << ": " << r.err;
+}
+
+TEST_F(EiCalcStreams, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+  const fs::path batch = Put("batch.jsonl", [] {
+    std::string lines;
+    for (int k = 0; k < 2000; ++k) lines += "{\"design\":{\"cboU2\":\"12\"}}\n";
+    return lines;
+  }());
+  const struct {
+    const char* what;
+    std::string args, tail;
+  } cases[] = {
+      {"one case onto a full disk", "--date D", ">/dev/full"},
+      {"a batch onto a full disk", "--date D --batch " + batch.string(), ">/dev/full"},
+      {"the CSV onto a full disk", "--date D --csv", ">/dev/full"},
+      {"the comparison onto a full disk", "--compare", ">/dev/full"},
+      {"standard output closed", "--date D", ">&-"},
+  };
+  for (const auto& c : cases) {
+    const Ran r = Run(c.args, "{}", c.tail);
+    EXPECT_EQ(r.status, 1) << c.what;
+    ExpectOneLine(r, c.what);
+  }
+  // A reader that goes away: the batch must notice the closed pipe, not end as a success.
+  const std::string status = (dir_ / "status").string();
+  const std::string cmd = "bash -c '" + std::string(EI_CALC_EXE) + " --date D --batch " + batch.string() +
+                          " 2>" + (dir_ / "err").string() + " | head -c 100 >/dev/null; echo ${PIPESTATUS[0]} >" +
+                          status + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(Slurp(status), "1\n");
+  EXPECT_NE(Slurp(dir_ / "err").find("ei-calc: "), std::string::npos);
+}
+
+TEST_F(EiCalcStreams, OnlyRegularFilesAreRead) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path withNul = Put("nul.json", std::string("{\"design\":{\"cboU1\":\"110\"}}\0junk", 31));
+  for (const std::string& path : {dir_.string(), fifo.string(), std::string("/dev/zero")}) {
+    for (const std::string& args : {path, "--batch " + path}) {
+      const Ran r = Run("--date D " + args);
+      EXPECT_EQ(r.status, 2) << args;
+      EXPECT_TRUE(r.out.empty()) << args;
+      ExpectOneLine(r, args);
+    }
+  }
+  // What follows a NUL byte once ran unseen.
+  const Ran nul = Run("--date D " + withNul.string());
+  EXPECT_EQ(nul.status, 2);
+  EXPECT_TRUE(nul.out.empty());
+  ExpectOneLine(nul, "a NUL byte");
+  const Ran nulLine = Run("--date D --batch " + withNul.string());
+  EXPECT_EQ(nulLine.status, 2);
+  EXPECT_EQ(nulLine.out.rfind("{\"error\":", 0), 0u) << nulLine.out;
+  // Standard input is read with the same bound.
+  const Ran big = Run("--date D", "{\"design\":{\"Text15\":\"" + std::string(17u << 20, 'x') + "\"}}");
+  EXPECT_EQ(big.status, 2);
+  ExpectOneLine(big, "17 MiB on standard input");
+}
+
+TEST_F(EiCalcStreams, ABatchLineOverTheBoundIsAnErrorLine) {
+  const fs::path batch = Put("long.jsonl", "{}\n{\"design\":{\"Text15\":\"" + std::string(17u << 20, 'x') +
+                                               "\"}}\n{\"design\":{\"cboU2\":\"12\"}}");
+  const Ran r = Run("--date D --batch " + batch.string());
+  EXPECT_EQ(r.status, 2);
+  std::istringstream lines(r.out);
+  std::string l1, l2, l3, l4;
+  std::getline(lines, l1);
+  std::getline(lines, l2);
+  std::getline(lines, l3);
+  EXPECT_NE(l1.find("\"outcome\":\"fits\""), std::string::npos);
+  EXPECT_EQ(l2.rfind("{\"error\":", 0), 0u) << l2.substr(0, 80);
+  EXPECT_NE(l3.find("\"txtP2\":\"12\""), std::string::npos) << "a last line without a newline is a line";
+  EXPECT_FALSE(std::getline(lines, l4));
+}
+
+TEST_F(EiCalcStreams, ReasonsAreOneLineAndTheDateIsUtf8) {
+  const Ran key = Run("--date D", "{\"a\\nb\\u0007\":1}");
+  EXPECT_EQ(key.status, 2);
+  ExpectOneLine(key, "a key with a line break");
+  EXPECT_NE(key.err.find("a\\nb\\x07"), std::string::npos) << key.err;
+
+  const Ran date = Run("--date \"$(printf '\\377')\"");
+  EXPECT_EQ(date.status, 2);
+  EXPECT_TRUE(date.out.empty());
+  ExpectOneLine(date, "a date that is not UTF-8");
+
+  const Ran csv = Run("--date D --csv", R"({"design":{"cboU1":"x"}})");
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out.rfind("field,caption,row,text", 0), 0u);
+  ExpectOneLine(csv, "the CSV of a refused case");
+  EXPECT_NE(csv.err.find("「电压(V) P1」不是数字"), std::string::npos) << csv.err;
+}
+
+TEST_F(EiCalcStreams, AReportPdfOnlyOfAReportPrinted) {
+  if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --report-pdf";
+  const fs::path pdf = dir_ / "report.pdf";
+  const std::string earlier = "an earlier file that must survive";
+  const struct {
+    const char* what;
+    const char* caseJson;
+  } nothing[] = {
+      {"a refused run", R"({"design":{"cboU1":"x"},"options":["opt12"]})"},
+      {"a run that printed no report", "{}"},
+  };
+  for (const auto& c : nothing) {
+    Put("report.pdf", earlier);
+    const Ran r = Run("--date D --report-pdf " + pdf.string(), c.caseJson);
+    EXPECT_EQ(r.status, 1) << c.what;
+    ExpectOneLine(r, c.what);
+    EXPECT_EQ(Slurp(pdf), earlier) << c.what;
+  }
+  // A folder that does not exist: nothing written, the reason said.
+  const Ran missing = Run("--date D --report-pdf " + (dir_ / "no" / "r.pdf").string(), R"({"options":["opt12"]})");
+  EXPECT_EQ(missing.status, 1);
+  ExpectOneLine(missing, "a folder that does not exist");
+
+  // Never a display: an X11 platform asked for, and none there.
+  const Ran made = Run("--date D --report-pdf " + pdf.string(), R"({"options":["opt12"]})",
+                       ">/dev/null");
+  const std::string env = "env QT_QPA_PLATFORM=xcb DISPLAY= ";
+  const std::string cmd = env + EI_CALC_EXE + " --date D --report-pdf " + pdf.string() + " <" +
+                          Put("c.json", R"({"options":["opt12"]})").string() + " 2>" + (dir_ / "xerr").string();
+  const int status = std::system(cmd.c_str());
+  EXPECT_EQ(made.status, 0);
+  EXPECT_EQ(made.err, "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir_ / "xerr");
+  EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+// Sixteen writers onto one path: each renames a whole file of its own over it.
+TEST_F(EiCalcStreams, ConcurrentReportPdfsLeaveAWholeFile) {
+  if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --report-pdf";
+  const fs::path pdf = dir_ / "shared.pdf";
+  const fs::path in = Put("c.json", R"({"options":["opt12"],"runs":3})");
+  std::vector<std::thread> writers;
+  std::vector<int> statuses(16, -1);
+  for (int k = 0; k < 16; ++k)
+    writers.emplace_back([&, k] {
+      const std::string cmd = std::string(EI_CALC_EXE) + " --date D --report-pdf " + pdf.string() + " " +
+                              in.string() + " 2>/dev/null";
+      statuses[k] = std::system(cmd.c_str());
+    });
+  for (auto& w : writers) w.join();
+  for (int s : statuses) EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0);
+  const std::string bytes = Slurp(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  EXPECT_NE(bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0), std::string::npos);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+}
+
+}  // namespace
