@@ -115,6 +115,32 @@ TEST(DropRefusal, ADropJustBelowU1IsStillCarriedOut) {
   EXPECT_EQ(press("5.51", past).message, kDropMessage);
 }
 
+// The adapter on EI-48 x 30 with a 24 V secondary: at 6 A the drop passes U1 in a later hot
+// evaluation (the turns went to -1262 before the temperature stop); at 4 A it stays below,
+// and the temperature stop is the end it always was.
+TEST(DropRefusal, AnEarlyEndPastTheDropIsRefusedInstead) {
+  for (auto [amps, outcome] : {std::pair{"6", Outcome::Refused}, std::pair{"4", Outcome::TemperatureStop}}) {
+    SCOPED_TRACE(amps);
+    DesignSheet sheet;
+    sheet[DF::TxtEI] = "48";
+    sheet[DF::txtH] = "30";
+    sheet[DF::cboU2] = "24";
+    sheet[DF::cboI2] = amps;
+    sheet.Select(Opt::Opt22);
+    const DesignSheet before = sheet;
+    DesignShared shared;
+    test::FakeHost host;
+    RunResult r = RunDesign(sheet, shared, host);
+    EXPECT_EQ(r.outcome, outcome);
+    if (outcome == Outcome::Refused) {
+      EXPECT_EQ(r.message, kDropMessage);
+      EXPECT_EQ(sheet, before);
+    } else {
+      EXPECT_GT(std::stod(sheet[DF::TextN2]), 0);
+    }
+  }
+}
+
 // Every intermediate value must be finite: a largest diameter whose (Dmax + 0.07)² overflows
 // once passed as a single strand.
 TEST(DropRefusal, OverflowingIntermediateValueIsRefused) {

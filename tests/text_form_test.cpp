@@ -100,6 +100,9 @@ TEST(TextForm, ReadsNumbersOfTheSheetGrammar) {
       {"abc", false, 0},        {"1,5", false, 0},       {"inf", false, 0},
       {"nan", false, 0},        {"0x10", false, 0},      {"1 2", false, 0},
       {"--1", false, 0},        {"1e309", false, 0},     {"+-1", false, 0},
+      // Blanks are spaces and tabs; a line break or another control character is no blank.
+      {"\t12 \t", true, 12},    {"12\n", false, 0},       {"\n12", false, 0},
+      {"12\r", false, 0},       {"\v12", false, 0},       {"\f12", false, 0},
   };
   for (const Case& c : cases) {
     std::optional<double> v = ParseDouble(c.text);
