@@ -8,26 +8,20 @@
 
 #include "compare/core_compare.h"
 #include "design/run_design.h"
+#include "design/scripted_host.h"
 #include "io/case_io.h"
 
 namespace {
 
 using namespace ei;
 
-// Answers every prompt with the next of a fixed cycle, without allocating per prompt.
-class CycleHost final : public Host {
- public:
-  explicit CycleHost(std::vector<std::string> answers) : answers_(std::move(answers)) {}
-  std::optional<std::string> Prompt(std::string_view) override {
-    return answers_[next_++ % answers_.size()];
-  }
-  void ReportLine(std::string_view) override {}
-  std::string LongDate() override { return "2026年12月22日星期二"; }
-
- private:
-  std::vector<std::string> answers_;
-  std::size_t next_ = 0;
-};
+// Answers every prompt with the next of a fixed cycle, recording nothing.
+ScriptedHost CycleHost(std::vector<std::string> answers) {
+  ScriptedHost host({answers.begin(), answers.end()}, "2026年12月22日星期二");
+  host.cycle = true;
+  host.keepLines = false;
+  return host;
+}
 
 DesignSheet HeavySheet() {
   DesignSheet s;
@@ -46,7 +40,7 @@ DesignSheet HeavySheet() {
 }
 
 void RunOn(benchmark::State& state, const DesignSheet& start, std::vector<std::string> answers) {
-  CycleHost host(std::move(answers));
+  ScriptedHost host = CycleHost(std::move(answers));
   DesignSheet sheet = start;
   DesignShared shared;
   RunScratch scratch;
@@ -62,7 +56,7 @@ void RunOn(benchmark::State& state, const DesignSheet& start, std::vector<std::s
 // The same press in the adviser's fast mode: no texts formed, no surface, no undo copy. The
 // sheet's texts stay as they are, so every press starts from the same sheet by itself.
 void FastOn(benchmark::State& state, const DesignSheet& start, std::vector<std::string> answers) {
-  CycleHost host(std::move(answers));
+  ScriptedHost host = CycleHost(std::move(answers));
   DesignSheet sheet = start;
   DesignShared shared;
   RunScratch scratch;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "design/scripted_host.h"
 #include "io/case_io.h"
 #include "invariants.h"
 
@@ -117,22 +118,6 @@ std::size_t FieldIndex(FuzzedDataProvider& p, std::span<const ei::FieldDef> fiel
   return any;
 }
 
-class Host final : public ei::Host {
- public:
-  explicit Host(std::deque<std::string> answers) : answers_(std::move(answers)) {}
-  std::optional<std::string> Prompt(std::string_view) override {
-    if (answers_.empty()) return std::nullopt;
-    std::string a = std::move(answers_.front());
-    answers_.pop_front();
-    return a;
-  }
-  void ReportLine(std::string_view) override {}
-  std::string LongDate() override { return ei::fuzz::kDate; }
-
- private:
-  std::deque<std::string> answers_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -181,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same presses on the engine itself, each refusal checked against the sheet before it.
   ei::fuzz::CaseInput c = ei::fuzz::ReadCase(in);
   ei::DesignShared shared;
-  Host host(std::move(answers));
+  ei::ScriptedHost host(std::move(answers), ei::fuzz::kDate);
+  host.keepLines = false;
   ei::RunResult r;
   for (int k = 0; k < runs; ++k) {
     const ei::DesignSheet before = c.design;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "design/scripted_host.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -75,11 +76,8 @@ int main(int argc, char** argv) {
   }
   const double laterMs = runs > 0 ? static_cast<double>(t.nsecsElapsed()) / 1e6 / runs : 0;
   // The engine alone on the same sheet, for the share of the press that is calculation.
-  struct NoPrompts final : ei::Host {
-    std::optional<std::string> Prompt(std::string_view) override { return std::nullopt; }
-    void ReportLine(std::string_view) override {}
-    std::string LongDate() override { return "date"; }
-  } quiet;
+  ei::ScriptedHost quiet({}, "date");  // every prompt cancelled
+  quiet.keepLines = false;
   ei::RunScratch scratch;
   t.restart();
   for (int i = 0; i < runs; ++i) {

@@ -2,26 +2,12 @@
 
 #include "catalogue/lamination.h"
 #include "design/run_design.h"
+#include "design/scripted_host.h"
 #include "model/text_form.h"
 #include "catalogue/stack_prompt.h"
 #include "cost/cost_sheet.h"
 
 namespace ei {
-namespace {
-
-// Answers the only question a comparison run can ask, the 王字 slot question.
-class CompareHost final : public Host {
- public:
-  explicit CompareHost(std::string_view slot) : slot_(slot) {}
-  std::optional<std::string> Prompt(std::string_view) override { return slot_; }
-  void ReportLine(std::string_view) override {}
-  std::string LongDate() override { return {}; }
-
- private:
-  std::string slot_;
-};
-
-}  // namespace
 
 std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer) {
   std::vector<CoreOption> options;
@@ -29,7 +15,10 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
   ClearDesignSheet(start);
   start.Select(Opt::opt11);  // the catalogue bobbin, no size prompts
   start.Select(Opt::opt13);  // no report
-  CompareHost host(slotAnswer);
+  // The only question a comparison run can ask is the 王字 bobbin's slot question.
+  ScriptedHost host({std::string(slotAnswer)});
+  host.cycle = true;
+  host.keepLines = false;
   RunScratch scratch;
   DesignSheet sheet;
   for (const catalogue::CoreSize& size : catalogue::kCoreSizes) {

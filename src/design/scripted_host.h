@@ -1,5 +1,7 @@
-// A host whose prompts are answered from a list, for ei-calc, the comparison and tests:
-// it records every prompt shown and every report line printed.
+// The one host of every run that has no window of its own: ei-calc, the core comparison, the
+// tests, benchmarks and fuzzers, and the window's data report export. Its prompts are
+// answered from a list (or passed on to another host); it records the prompts shown and the
+// report lines printed.
 #pragma once
 
 #include <deque>
@@ -16,21 +18,36 @@ class ScriptedHost : public Host {
   explicit ScriptedHost(std::deque<std::string> answerList = {}, std::string longDate = {})
       : answers(std::move(answerList)), date(std::move(longDate)) {}
 
-  // A prompt for which no answer is left counts as cancelled.
+  // The next answer of the list; a prompt for which no answer is left counts as cancelled.
+  // With `cycle` the list never runs out: each answer goes to its end once given.
   std::optional<std::string> Prompt(std::string_view text) override {
-    prompts.emplace_back(text);
+    if (keepLines) prompts.emplace_back(text);
+    if (promptsFrom != nullptr) return promptsFrom->Prompt(text);
     if (answers.empty()) return std::nullopt;
+    if (cycle) {
+      answers.push_back(std::move(answers.front()));
+      answers.pop_front();
+      return answers.back();
+    }
     std::string a = std::move(answers.front());
     answers.pop_front();
     return a;
   }
-  void ReportLine(std::string_view line) override { report.emplace_back(line); }
-  std::string LongDate() override { return date; }
+  void ReportLine(std::string_view line) override {
+    if (keepLines) report.emplace_back(line);
+  }
+  std::string LongDate() override { return promptsFrom != nullptr ? promptsFrom->LongDate() : date; }
 
   std::deque<std::string> answers;
-  std::vector<std::string> prompts;
-  std::vector<std::string> report;
+  std::vector<std::string> prompts;  // every prompt shown, in order
+  std::vector<std::string> report;   // every report line printed, in order
   std::string date;
+
+  bool cycle = false;     // answer from the list round and round (benchmarks, the comparison)
+  bool keepLines = true;  // record prompts and report lines (off where nobody reads them)
+  // Another host that answers the prompts and gives the date (the window's, for a report
+  // that goes to a file of its own); the report lines stay here.
+  Host* promptsFrom = nullptr;
 };
 
 }  // namespace ei

@@ -43,21 +43,4 @@ class QtHost final : public Host {
   std::optional<std::pair<std::string, std::string>> preset_;
 };
 
-// Passes the prompts and the date on to another host and keeps the report lines itself, for a
-// data report that goes to a file of its own instead of the print document.
-class CapturingHost final : public Host {
- public:
-  explicit CapturingHost(Host& prompts) : prompts_(prompts) {}
-
-  std::optional<std::string> Prompt(std::string_view text) override { return prompts_.Prompt(text); }
-  void ReportLine(std::string_view line) override { lines_.emplace_back(line); }
-  std::string LongDate() override { return prompts_.LongDate(); }
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  Host& prompts_;
-  std::vector<std::string> lines_;
-};
-
 }  // namespace ei::ui

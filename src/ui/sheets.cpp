@@ -12,6 +12,7 @@
 
 #include "compare/core_compare.h"
 #include "design/run_design.h"
+#include "design/scripted_host.h"
 #include "io/case_io.h"
 #include "ui/app_settings.h"
 #include "ui/check_panel.h"
@@ -295,11 +296,12 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
   DesignSheet sheet = book_.design;
   DesignShared shared = book_.shared;
   sheet.Select(Opt::opt12);
-  CapturingHost capture(host_);
+  ScriptedHost capture;  // the window's prompts and date, the report lines kept here
+  capture.promptsFrom = &host_;
   host_.SetPromptOwner(parent, nullptr);
   const RunResult result = RunDesign(sheet, shared, capture);
   host_.SetPromptOwner(nullptr, nullptr);
-  if (result.outcome != Outcome::Fits || capture.Lines().empty()) {
+  if (result.outcome != Outcome::Fits || capture.report.empty()) {
     const QString why = result.outcome == Outcome::Refused ? Words(result.message) : FitsText(result.outcome);
     QMessageBox::warning(parent, kExportTitle, QStringLiteral("数据报告未生成：") + why);
     return false;
@@ -311,7 +313,7 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
                               QStringLiteral("EI-") + Words(sheet[DF::TxtEI]) + QStringLiteral(" × ") + Words(sheet[DF::txtH]),
                               Words(sheet[DF::txtRO])};
   QStringList lines;
-  for (const std::string& l : capture.Lines()) lines << Words(l);
+  for (const std::string& l : capture.report) lines << Words(l);
   return WritePdf(parent, path, ReportPdf(heading, lines, CheckPage(result)));
 }
 
