@@ -191,6 +191,23 @@ TEST(DesignCheck, CaseLimitsThatCannotBeUsed) {
         << limits;
 }
 
+// ei-calc --compare gives every row's verdict under the case's limits.
+TEST(DesignCheck, ComparisonRowsCarryTheirVerdict) {
+  const json loose = json::parse(io::CompareJson(R"({"limits": {"allowed_rise": 200}})"));
+  const json strict = json::parse(io::CompareJson(R"({"limits": {"allowed_rise": 20}})"));
+  ASSERT_EQ(loose.size(), strict.size());
+  int tightened = 0;
+  for (std::size_t k = 0; k < loose.size(); ++k) {
+    const json& a = loose[k];
+    EXPECT_EQ(a["check"] == "", a["outcome"] == "refused") << a["core"] << " " << a["stack"];
+    if (a["outcome"] == "refused") continue;
+    const double t3 = std::stod(a["T3"].get<std::string>());
+    if (t3 > 20) EXPECT_EQ(strict[k]["check"], "fail");
+    tightened += a["check"] != strict[k]["check"];
+  }
+  EXPECT_GT(tightened, 10);
+}
+
 TEST(DesignCheck, RefusedRunsHaveNoChecks) {
   json r = json::parse(io::RunCaseJson(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})", "d"));
   EXPECT_EQ(r["outcome"], "refused");

@@ -146,6 +146,8 @@ std::string CompareJson(std::string_view caseText) {
     row["wire_weight"] = o.wireWeight;
     row["price"] = o.price;
     row["message"] = o.message;
+    // The design check under the case's limits: the worst verdict of the judged items.
+    row["check"] = o.outcome == Outcome::Refused ? "" : VerdictName(WorstVerdict(o.figures, c.limits));
     rows.push_back(std::move(row));
   }
   return rows.dump(-1, ' ', false, json::error_handler_t::replace);
