@@ -10,6 +10,7 @@
 #include "design/report.h"
 #include "design/catalogue_steps.h"
 #include "design/winding_steps.h"
+#include "model/constants.h"
 #include "model/text_form.h"
 
 namespace ei {
@@ -102,7 +103,7 @@ DesignFigures FiguresOf(const RunContext& c, Outcome outcome) {
   f.K2 = s.K2;
   f.T3 = s.T3;
   // Bare copper of one round strand, with the program's pi/4.
-  auto copper = [](double d) { return 0.7854 * (d * d); };
+  auto copper = [](double d) { return kQuarterPi * (d * d); };
   const Winding& primary = s.w[0];
   if (s.U23 == 0) {
     f.windings[0] = {true, s.I1, primary.Np * copper(primary.D)};
