@@ -213,7 +213,20 @@ void CostWindow::Show(const CostSheet& sheet) {
   for (std::size_t i = 0; i < kCostFieldCount; ++i) cells_[i].SetText(sheet.texts[i]);
 }
 
+void CostWindow::ForgetDesign() {
+  next_ = PricedDesign{};
+  frequency_->setText(QStringLiteral("工作频率：") + next_.frequency + QStringLiteral("Hz"));
+  outcome_->clear();
+  needsDesign_ = true;
+}
+
 cost::CostResult CostWindow::Calculate() {
+  if (needsDesign_) {
+    cost::CostResult refused;
+    refused.message = "请先在设计单上计算";
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(refused.message));
+    return refused;
+  }
   ReadInto(book_.cost);
   cost::CostResult result = cost::RunCost(book_.cost, book_.shared, host_.LongDate());
   Show(book_.cost);

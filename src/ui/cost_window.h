@@ -42,6 +42,11 @@ class CostWindow : public SheetWindow {
   QString PrintImage();
   // The last design run; the sheet shows it with its next "计算".
   void SetDesign(const PricedDesign& design) { next_ = design; }
+  // The design the sheet priced is gone (a design file was opened): its frequency and outcome
+  // lines go, and until SetNeedsDesign(false) "计算" prices nothing and says that the design
+  // sheet must be calculated first.
+  void ForgetDesign();
+  void SetNeedsDesign(bool needs) { needsDesign_ = needs; }
   // "全部同价": the unit price of the row with the focus (P1 when the focus is in no price
   // field) into every row whose winding has wire in the last design.
   void SamePrice();
@@ -67,6 +72,7 @@ class CostWindow : public SheetWindow {
   QLabel* outcome_ = nullptr;
   PricedDesign next_;
   CF lastPrice_ = CF::txtX1;
+  bool needsDesign_ = false;
 };
 
 }  // namespace ei::ui

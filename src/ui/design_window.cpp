@@ -362,6 +362,7 @@ RunResult DesignWindow::Calculate() {
   RunResult result = RunDesign(book_.design, book_.shared, host_, scratch_);
   host_.SetPromptOwner(this, nullptr);
   host_.SetPrefill(nullptr);
+  report_.RunEnded();
   Show(book_.design);
   emit calculated(result);
   if (result.outcome == Outcome::Refused) {

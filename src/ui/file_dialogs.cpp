@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+
+#include "io/safe_file.h"
 
 namespace ei::ui {
 
@@ -23,11 +25,21 @@ QString WithSuffix(const QString& path, const QString& suffix) {
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
+  std::string reason;
+  if (io::WriteFileAtomic(QFile::encodeName(path).toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason))
+    return true;
+  error = QString::fromStdString(reason);
+  return false;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& error) {
+  std::string data, reason;
+  if (!io::ReadRegularFile(QFile::encodeName(path).toStdString(), io::kMostInputBytes, data, reason)) {
+    error = QString::fromStdString(reason);
     return false;
   }
+  bytes = QByteArray::fromStdString(data);
   return true;
 }
 

@@ -52,7 +52,7 @@ QByteArray ReportPdf(const ReportHeading& heading, const QStringList& lines, con
       check.Heading(heading);
       for (const QString& line : checkPage) check.Line(line);
     }
-    painter.end();
+    if (!painter.end()) return {};  // the writer could not finish the document
   }
   return bytes;
 }

@@ -1,6 +1,6 @@
 // PDF documents painted in memory, for the exports: the sheets as drawn (real text at the
 // PDF's resolution) and the data report with its heading. The bytes are written to disk by
-// the caller.
+// the caller, whole or not at all (WriteWholeFile).
 #pragma once
 
 #include <QByteArray>

@@ -1,7 +1,11 @@
 #include "ui/print_service.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <cstdio>
+#include <optional>
 #include <utility>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -31,23 +35,10 @@ std::unique_ptr<QPrinter> SystemPrinter() {
   return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-// The printer for one document, or nullptr when the engineer cancelled the file dialog.
-std::unique_ptr<QPrinter> MakePrinter(const PrintSettings& settings, QWidget* parent,
-                                      const QString& pdfName, QString& target) {
-  if (settings.hasPrinter()) {
-    auto printer = SystemPrinter();
-    target = printer->printerName();
-    return printer;
-  }
-  // A name typed without ".pdf" gets it, as the exports do.
-  QString path = WithSuffix(settings.choosePdfPath(parent, kPdfTitle, SuggestedPdfPath(pdfName)),
-                            QStringLiteral("pdf"));
-  if (path.isEmpty()) return nullptr;
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(path);
-  target = path;
-  return printer;
+// The PDF file to print to, or "" when the engineer cancelled the file dialog. A name typed
+// without ".pdf" gets it, as the exports do.
+QString AskPdfPath(const PrintSettings& settings, QWidget* parent, const QString& pdfName) {
+  return WithSuffix(settings.choosePdfPath(parent, kPdfTitle, SuggestedPdfPath(pdfName)), QStringLiteral("pdf"));
 }
 
 }  // namespace
@@ -58,6 +49,7 @@ PrintSettings DefaultPrintSettings() {
   s.choosePdfPath = [](QWidget* parent, const QString& title, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, title, suggested, QStringLiteral("PDF (*.pdf)"));
   };
+  s.reportPdfPath = [] { return qEnvironmentVariable("EI_REPORT_PDF"); };
   return s;
 }
 
@@ -66,14 +58,32 @@ QString SuggestedPdfPath(const QString& fileName) {
 }
 
 QString PrintSheet(SheetWindow* sheet, const PrintSettings& settings, const QString& pdfName) {
-  QString target;
-  std::unique_ptr<QPrinter> printer = MakePrinter(settings, sheet, pdfName, target);
-  if (!printer) return {};
-  if (!PaintSheetPages({sheet}, *printer)) {
-    QMessageBox::warning(sheet, sheet->windowTitle(), QStringLiteral("无法打印到 ") + target);
+  if (settings.hasPrinter()) {
+    const std::unique_ptr<QPrinter> printer = SystemPrinter();
+    if (!PaintSheetPages({sheet}, *printer)) {
+      QMessageBox::warning(sheet, sheet->windowTitle(), QStringLiteral("无法打印到 ") + printer->printerName());
+      return {};
+    }
+    return printer->printerName();
+  }
+  const QString path = AskPdfPath(settings, sheet, pdfName);
+  if (path.isEmpty()) return {};
+  QByteArray bytes;
+  bool painted = false;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);  // as a high-resolution printer's PDF
+    writer.setCreator(QStringLiteral("ei-transformer"));
+    painted = PaintSheetPages({sheet}, writer);
+  }
+  QString error = QStringLiteral("PDF 文档未能完成");
+  if (!painted || !WriteWholeFile(path, bytes, error)) {
+    QMessageBox::warning(sheet, sheet->windowTitle(), QStringLiteral("无法写入 %1：%2").arg(path, error));
     return {};
   }
-  return target;
+  return path;
 }
 
 bool PaintSheetPages(const std::vector<SheetWindow*>& sheets, QPagedPaintDevice& device) {
@@ -87,25 +97,37 @@ bool PaintSheetPages(const std::vector<SheetWindow*>& sheets, QPagedPaintDevice&
     first = false;
     sheet->PaintSheet(painter, QRectF(painter.viewport()));
   }
-  painter.end();
-  return true;
+  return painter.end();
 }
 
 ReportDocument::ReportDocument(const PrintSettings& settings) : settings_(settings) {}
 
-ReportDocument::~ReportDocument() { End(); }
+ReportDocument::~ReportDocument() { End(true); }
 
 bool ReportDocument::Open() {
-  if (painter_) return true;
+  if (open_) return true;
   if (declined_) return false;
-  printer_ = MakePrinter(settings_, dialogParent_, QStringLiteral("EI-report.pdf"), target_);
-  if (printer_) PreparePage(*printer_);
-  if (!printer_) {
-    declined_ = true;
-    QMessageBox::information(dialogParent_, QStringLiteral("数据报告"),
-                             QStringLiteral("未选择文件，本次计算的数据报告不打印。"));
-    return false;
+  const QString fixed = settings_.reportPdfPath ? settings_.reportPdfPath() : QString();
+  if (!pdfPath_.isEmpty() || !fixed.isEmpty() || !settings_.hasPrinter()) {
+    // Into a PDF file. A document ended early (at a session's end that was then cancelled)
+    // goes on in the same file.
+    if (pdfPath_.isEmpty()) {
+      pdfPath_ = !fixed.isEmpty() ? fixed : AskPdfPath(settings_, dialogParent_, QStringLiteral("EI-report.pdf"));
+      if (pdfPath_.isEmpty()) {
+        declined_ = true;
+        QMessageBox::information(dialogParent_, QStringLiteral("数据报告"),
+                                 QStringLiteral("未选择文件，本次计算的数据报告不打印。"));
+        return false;
+      }
+      written_ = lines_.size();
+    }
+    target_ = pdfPath_;
+    open_ = true;
+    return true;
   }
+  printer_ = SystemPrinter();
+  target_ = printer_->printerName();
+  PreparePage(*printer_);
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
@@ -116,29 +138,95 @@ bool ReportDocument::Open() {
     return false;
   }
   paper_ = std::make_unique<ReportPainter>(*painter_, *printer_);
+  open_ = true;
   return true;
 }
 
 void ReportDocument::NewRun(std::function<ReportHeading()> heading) {
   declined_ = false;
   heading_ = std::move(heading);
+  runStarted_ = false;
 }
-
-
 
 void ReportDocument::AddLine(const QString& line) {
   if (!Open()) return;
-  if (heading_) paper_->Heading(std::exchange(heading_, nullptr)());
-  paper_->Line(line);
-  pages_ = paper_->Pages();
+  std::optional<ReportHeading> heading;
+  if (heading_) heading = std::exchange(heading_, nullptr)();
+  if (paper_) {
+    if (heading) paper_->Heading(*heading);
+    paper_->Line(line);
+    pages_ = paper_->Pages();
+  } else {
+    if (!runStarted_) {
+      runs_.emplace_back();
+      runStarted_ = true;
+    }
+    if (heading) {
+      runs_.back().heading = *heading;
+      runs_.back().headed = true;
+    }
+    runs_.back().lines.push_back(line);
+  }
   lines_.push_back(line);
 }
 
-void ReportDocument::End() {
+bool ReportDocument::WritePdf(QString& error) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);  // as a high-resolution printer's PDF
+    writer.setTitle(QStringLiteral("EI 型变压器数据报告"));
+    writer.setCreator(QStringLiteral("ei-transformer"));
+    PreparePage(writer);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      error = QStringLiteral("无法生成 PDF 文档");
+      return false;
+    }
+    ReportPainter paper(painter, writer);
+    for (const Run& run : runs_) {
+      if (run.headed) paper.Heading(run.heading);
+      for (const QString& line : run.lines) paper.Line(line);
+    }
+    pages_ = paper.Pages();
+    if (!painter.end()) {
+      error = QStringLiteral("PDF 文档未能完成");
+      return false;
+    }
+  }
+  if (!WriteWholeFile(pdfPath_, bytes, error)) return false;
+  written_ = lines_.size();
+  return true;
+}
+
+void ReportDocument::WriteFailed(const QString& error, bool quiet) {
+  const QString text = QStringLiteral("数据报告未能写入 %1：%2").arg(pdfPath_, error);
+  if (quiet) {
+    std::fprintf(stderr, "ei-transformer: %s\n", text.toUtf8().constData());
+    return;
+  }
+  QMessageBox::warning(dialogParent_, QStringLiteral("数据报告"),
+                       text + QStringLiteral("\n已打印的报告仍在程序中，下次计算后和程序结束时再次写入。"));
+}
+
+void ReportDocument::RunEnded() {
+  if (!Unwritten()) return;
+  QString error;
+  if (!WritePdf(error)) WriteFailed(error, false);
+}
+
+void ReportDocument::End(bool quiet) {
+  if (Unwritten()) {
+    QString error;
+    if (!WritePdf(error)) WriteFailed(error, quiet);
+  }
   paper_.reset();
   if (painter_) painter_->end();
   painter_.reset();
   printer_.reset();
+  open_ = false;
 }
 
 }  // namespace ei::ui

@@ -81,7 +81,25 @@ QSize SheetWindow::SheetRoom() const { return SheetArea().size(); }
 QPixmap SheetWindow::SheetImage() { return paper_->grab(); }
 
 void SheetWindow::SetDocumentName(const QString& name) {
-  setWindowTitle(name.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + name);
+  documentName_ = name;
+  UpdateTitle();
+}
+
+void SheetWindow::SetModifiedMark(bool modified) {
+  if (modified == modified_) return;
+  modified_ = modified;
+  UpdateTitle();
+}
+
+void SheetWindow::UpdateTitle() {
+  QString title = documentName_.isEmpty() ? caption_ : caption_ + QStringLiteral(" - ") + documentName_;
+  if (modified_) title += QStringLiteral(" *");
+  setWindowTitle(title);
+}
+
+void SheetWindow::CloseForGood() {
+  closable_ = true;
+  close();
 }
 
 void SheetWindow::SetBanner(const QString& text) {
@@ -192,8 +210,14 @@ void SheetWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
+  if (closable_) {
+    event->accept();
+    return;
+  }
+  // The application decides (it may ask about unsaved changes); when it ends, it has allowed
+  // the close meanwhile (its own close() from within this event does nothing).
   emit closeRequested();
+  event->setAccepted(closable_);
 }
 
 void SheetWindow::showEvent(QShowEvent* event) {

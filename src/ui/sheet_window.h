@@ -34,6 +34,12 @@ class SheetWindow : public QWidget {
   QPixmap SheetImage();
   // The name of the design file the sheets hold, shown after the caption ("" for none).
   void SetDocumentName(const QString& name);
+  // Marks the title with " *" while the sheets hold unsaved changes.
+  void SetModifiedMark(bool modified);
+  bool ModifiedMark() const { return modified_; }
+  // Closes the window for the end of the application; a close from anywhere else (the window's
+  // close button) only asks for it through closeRequested.
+  void CloseForGood();
   QString SheetCaption() const { return caption_; }
   // The banner line under the heading.
   void SetBanner(const QString& text);
@@ -85,8 +91,12 @@ class SheetWindow : public QWidget {
  private:
   // The room the sheet has in the window (the window without the menu bar).
   QSize SheetRoom() const;
+  void UpdateTitle();
 
   QString caption_;
+  QString documentName_;
+  bool modified_ = false;
+  bool closable_ = false;
   QSize sheetSize_;
   QWidget* paper_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -29,9 +29,6 @@ namespace {
 // Where the cost sheet opens: 60 twips from the left and 945 twips from the top of the screen.
 constexpr QPoint kCostSheetPlace(Twips(60), Twips(945));
 
-// A design file is a few kilobytes; anything far larger is not one.
-constexpr qint64 kLargestDesignFile = 4 << 20;
-
 const QString kFilesTitle = QStringLiteral("设计文件");
 const QString kExportTitle = QStringLiteral("导出");
 const QString kJsonFilter = QStringLiteral("设计文件 (*.json)");
@@ -46,20 +43,25 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
     : print_(std::move(print)), files_(std::move(files)), report_(print_), host_(report_),
       design_(std::make_unique<DesignWindow>(book_, host_, report_, print_)) {
   connect(design_.get(), &SheetWindow::backgroundClicked, this, &Sheets::ShowCost);
-  connect(design_.get(), &DesignWindow::exitRequested, this, &Sheets::End);
-  connect(design_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
+  connect(design_.get(), &DesignWindow::exitRequested, this, [this] { Quit(design_.get()); });
+  connect(design_.get(), &SheetWindow::closeRequested, this, [this] { Quit(design_.get()); });
   connect(design_.get(), &DesignWindow::designed, this, [this](const RunResult& r, const QString& frequency) {
     lastDesign_ = PricedDesign{frequency, r.outcome};
-    if (cost_) cost_->SetDesign(lastDesign_);
+    costNeedsDesign_ = false;  // the run has handed its values on
+    if (cost_) {
+      cost_->SetDesign(lastDesign_);
+      cost_->SetNeedsDesign(false);
+    }
   });
   library_ = std::make_unique<LibraryLink>(*this);
   connect(design_.get(), &DesignWindow::designed, this, [this](const RunResult& r) { library_->Designed(r); });
   InstallCheck();
   InstallMenus(*design_);
+  WatchForChanges(*design_);
   saved_ = book_;
 }
 
-Sheets::~Sheets() { report_.End(); }
+Sheets::~Sheets() { report_.End(true); }
 
 void Sheets::Start() {
   RestoreWindows();
@@ -71,11 +73,14 @@ CostWindow& Sheets::Cost() {
     cost_ = std::make_unique<CostWindow>(book_, host_, print_);
     cost_->move(kCostSheetPlace);
     connect(cost_.get(), &SheetWindow::backgroundClicked, this, &Sheets::ShowDesign);
-    connect(cost_.get(), &CostWindow::exitRequested, this, &Sheets::End);
-    connect(cost_.get(), &SheetWindow::closeRequested, this, &Sheets::End);
+    connect(cost_.get(), &CostWindow::exitRequested, this, [this] { Quit(cost_.get()); });
+    connect(cost_.get(), &SheetWindow::closeRequested, this, [this] { Quit(cost_.get()); });
     InstallMenus(*cost_);
+    WatchForChanges(*cost_);
     cost_->SetDocumentName(filePath_.isEmpty() ? QString() : QFileInfo(filePath_).fileName());
+    cost_->SetModifiedMark(Modified());
     cost_->SetDesign(lastDesign_);
+    if (costNeedsDesign_) cost_->ForgetDesign();
     if (const double z = settings::Zoom(cost_->SheetCaption()); z > 0) cost_->SetZoom(z);
     if (const QByteArray g = settings::Geometry(cost_->SheetCaption()); !g.isEmpty()) cost_->restoreGeometry(g);
   }
@@ -104,16 +109,6 @@ void Sheets::ShowDesign() {
   if (ended_) return;
   if (cost_) Switch(*cost_, *design_);
   else design_->show();
-}
-
-void Sheets::End() {
-  if (ended_) return;
-  ended_ = true;
-  KeepWindows();
-  report_.End();
-  design_->close();
-  if (cost_) cost_->close();
-  emit ended();
 }
 
 void Sheets::InstallMenus(SheetWindow& window) {
@@ -219,11 +214,12 @@ bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   }
   SetFilePath(path);
   settings::RememberFileFolder(path);
-  saved_ = book_;
+  MarkSaved();
   return true;
 }
 
 bool Sheets::Open(QWidget* parent) {
+  if (!ConfirmDiscardChanges(parent)) return false;
   const QString dir = filePath_.isEmpty() ? settings::LastFolder() : QFileInfo(filePath_).absolutePath();
   const QString path = files_.open(parent, QStringLiteral("打开设计文件"), dir, kJsonFilter);
   if (path.isEmpty()) return false;
@@ -235,10 +231,9 @@ bool Sheets::OpenFile(QWidget* parent, const QString& path) {
     QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + reason);
     return false;
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-  if (file.size() > kLargestDesignFile) return refuse(QStringLiteral("文件过大，不是设计文件"));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  QString error;
+  if (!ReadWholeFile(path, bytes, error)) return refuse(error);
   if (!TakeDesignText(parent, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path))
     return false;
   library_->Forget();
@@ -253,9 +248,11 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
     QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + Words(e.reason));
     return false;
   }
-  // What the windows show now counts as the sheet the file replaces (the surface and the
-  // cost sheet's computed fields stay; so do the values the last design left).
+  // What the windows show now counts as the sheet the file replaces; its surface lines stay.
+  // The values the previous design handed to the cost sheet, and the prices computed from
+  // them, belong to a design no longer shown: they go, and the cost sheet waits for a 计算.
   ReadWindows();
+  ForgetLastDesign();
   book_.design.texts = read.book.design.texts;
   book_.design.selected = read.book.design.selected;
   if (read.hasLimits) check_->SetLimits(read.limits);
@@ -267,7 +264,7 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   design_->ClearCarriedOverMarks();
   SetFilePath(path);
   if (!path.isEmpty()) settings::RememberFileFolder(path);
-  saved_ = book_;
+  MarkSaved();
   return true;
 }
 

@@ -42,19 +42,34 @@ class Sheets : public QObject {
   void Start();  // shows the design sheet
   void ShowDesign();
   void ShowCost();
-  // "退  出" or a window's close button: both sheets close, the report document is ended.
+  // "退  出" or a window's close button: asks first about unsaved changes (ConfirmDiscardChanges),
+  // then ends; false when the engineer chose to stay.
+  bool Quit(QWidget* parent);
+  // Ends at once, asking nothing: both sheets close, the report document is ended.
   void End();
+  // The same for a signal or the session's end: no window is shown (a report that cannot be
+  // written is said on standard error).
+  void Terminate();
   bool Ended() const { return ended_; }
 
   // "文件 → 新建": the default sheets again, after asking about unsaved changes.
   bool NewSheet(QWidget* parent);
-  // True when the sheets hold input that differs from the file last opened or saved (or
-  // from the default sheet).
-  bool HasUnsavedChanges();
-  // Asks whether unsaved changes may be dropped (true when there are none). Tests and other
-  // callers may answer the question through SetDiscardQuestion.
-  bool MayDiscardChanges(QWidget* parent);
+  // True when the sheets as shown hold input that differs from the file last opened or saved
+  // (or from the default sheet): a typed field, an option, the fields a 计算 wrote, an
+  // entered price. Switching sheets changes nothing.
+  bool Modified() const;
+  bool HasUnsavedChanges() const { return Modified(); }
+  // Before the sheets are replaced (opening a file, 新建, quitting): with unsaved changes asks
+  // "保存 / 不保存 / 取消". True when the caller may go on: nothing to lose, the design was
+  // saved, or the engineer let it go; false on 取消 or when the save did not happen. A
+  // question set with SetDiscardQuestion replaces the box (true: go on without saving).
+  bool ConfirmDiscardChanges(QWidget* parent);
+  bool MayDiscardChanges(QWidget* parent) { return ConfirmDiscardChanges(parent); }
   void SetDiscardQuestion(std::function<bool(QWidget*)> ask) { confirmDiscard_ = std::move(ask); }
+  // The desktop session is ending: the report document is completed; where the session
+  // manager allows it, unsaved changes are asked about. False when the engineer chose to stay
+  // (the caller then asks the session manager to cancel the logout).
+  bool SessionEnding(bool mayAsk);
   // "工具 → 公司名称…": the banner of both sheets, kept between sessions.
   bool AskBanner(QWidget* parent);
 
@@ -64,8 +79,10 @@ class Sheets : public QObject {
   bool SaveAs(QWidget* parent);
   bool Open(QWidget* parent);
   // Reads the design file at `path` into the sheets: the design sheet's texts and options and
-  // the cost sheet's entered prices (when the file has them). A file that cannot be used is
-  // refused with a message box and changes nothing.
+  // the cost sheet's entered prices (when the file has them); what the previous design handed
+  // to the cost sheet is cleared, so the cost sheet waits for a 计算 of this design. Only a
+  // regular file is read, with a bound; a file that cannot be used is refused with a message
+  // box and changes nothing. Asks nothing about unsaved changes: Open() does that first.
   bool OpenFile(QWidget* parent, const QString& path);
   QString FilePath() const { return filePath_; }
   // Puts the design file text `text` on the sheets as OpenFile does (`path` is the file it
@@ -127,6 +144,15 @@ class Sheets : public QObject {
   // Window geometry and zoom from the last session, and back into the settings.
   void RestoreWindows();
   void KeepWindows();
+  // Unsaved changes (sheets_unsaved.cpp): the sheets as shown, without touching the model;
+  // the shown input becomes the saved one; every edit of `window` followed by both titles.
+  Workbook Shown() const;
+  void MarkSaved();
+  void WatchForChanges(SheetWindow& window);
+  void UpdateModifiedMark();
+  void EndSheets(bool quiet);
+  // Opening a design file: what the previous design handed to the cost sheet goes.
+  void ForgetLastDesign();
 
   Workbook book_;
   PrintSettings print_;
@@ -141,6 +167,8 @@ class Sheets : public QObject {
   CheckPanel* check_ = nullptr;  // a tool window of the design sheet, which owns it
   std::unique_ptr<LibraryLink> library_;
   QString filePath_;
+  bool markPending_ = false;      // an update of the titles' mark is queued
+  bool costNeedsDesign_ = false;  // opened since the last 计算: the cost sheet has no design
   bool ended_ = false;
 };
 

@@ -22,15 +22,6 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QLi
   return action;
 }
 
-// The sheets' own input as it would be saved: the design sheet's texts and options and the
-// cost sheet's entered prices.
-bool SameInput(const Workbook& a, const Workbook& b) {
-  if (a.design.texts != b.design.texts || a.design.selected != b.design.selected) return false;
-  for (std::size_t i = 0; i < kCostFieldCount; ++i)
-    if (CostFields()[i].Is(kInput) && a.cost.texts[i] != b.cost.texts[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
@@ -115,18 +106,6 @@ bool Sheets::AskBanner(QWidget* parent) {
   return true;
 }
 
-bool Sheets::HasUnsavedChanges() {
-  ReadWindows();
-  return !SameInput(book_, saved_);
-}
-
-bool Sheets::MayDiscardChanges(QWidget* parent) {
-  if (!HasUnsavedChanges()) return true;
-  if (confirmDiscard_) return confirmDiscard_(parent);
-  return QMessageBox::question(parent, QStringLiteral("新建"), QStringLiteral("设计单有未保存的修改。放弃这些修改吗？"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
-
 bool Sheets::NewSheet(QWidget* parent) {
   if (!MayDiscardChanges(parent)) return false;
   // The default sheet: every field, option and price at its default, the surface empty. The
@@ -135,9 +114,9 @@ bool Sheets::NewSheet(QWidget* parent) {
   book_.cost = CostSheet();
   ShowWindows();
   design_->ClearCarriedOverMarks();
-  saved_ = book_;
   SetFilePath(QString());
   library_->Forget();
+  MarkSaved();
   ShowDesign();
   return true;
 }

@@ -136,7 +136,7 @@ bool LibraryLink::SaveSheet(QWidget* parent) {
       return false;
     current_ = id;
   }
-  sheets_.saved_ = sheets_.book_;
+  sheets_.MarkSaved();
   ShowName();
   return true;
 }

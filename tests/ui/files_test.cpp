@@ -111,14 +111,21 @@ class FilesTest : public QObject, SheetsUnderTest {
     a->trigger();
   }
 
-  // Opens `path` through Ctrl+O, expecting a refusal; returns the message box's text.
+  // Opens `path` through Ctrl+O, expecting a refusal; returns the message box's text. An
+  // unsaved-changes question before it is answered "不保存".
   QString RefusedOpen(const QString& path) {
     files_->answer = path;
     QString message;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
+    std::function<void(QMessageBox*)> refusal = [&](QMessageBox* box) {
+      if (box->objectName() == QLatin1String("unsavedChanges")) {
+        WhenModal<QMessageBox>(refusal);
+        box->findChild<QPushButton*>(QStringLiteral("discard"))->click();
+        return;
+      }
       message = box->text();
       box->accept();
-    });
+    };
+    WhenModal<QMessageBox>(refusal);
     Press(DF::cboU1, Qt::CTRL | Qt::Key_O);
     return message;
   }
@@ -141,8 +148,9 @@ class FilesTest : public QObject, SheetsUnderTest {
   void cleanup() { sheets_.reset(); }
 
   // Ctrl+Shift+S writes every text and option of the design sheet and the entered prices;
-  // Ctrl+O brings them back over a changed sheet (computed cost fields and the values of the
-  // last design stay); Ctrl+S then writes to the same file without asking.
+  // Ctrl+O brings them back over a changed sheet (after the unsaved-changes question) and
+  // clears what the previous design handed to the cost sheet, whose 计算 then waits for a
+  // 计算 of the design shown; Ctrl+S then writes to the same file without asking.
   void savedFileReopensTheSameSheets() {
     Type(DField(DF::Text15), QStringLiteral("华东电器厂"));
     Type(DField(DF::cboU1), QStringLiteral("230"));
@@ -185,18 +193,41 @@ class FilesTest : public QObject, SheetsUnderTest {
     const Shown changed = Now();
     QVERIFY(!(changed == saved));
 
+    QVERIFY(sheets_->Modified());
+    QTRY_COMPARE(D().windowTitle(), QStringLiteral("Form1 - 变压器 A.json *"));
     files_->answer = path;
+    int asked = 0;
+    AnswerUnsaved("discard", &asked);
     Press(DF::cboU1, Qt::CTRL | Qt::Key_O);
+    QCOMPARE(asked, 1);
     const Shown reopened = Now();
     QVERIFY(reopened.design.texts == saved.design.texts);
     QVERIFY(reopened.design.selected == saved.design.selected);
     QVERIFY(D().Option(Opt::opt19)->isChecked() && D().Option(Opt::opt8)->isChecked());
     QCOMPARE(cost.Cell(CF::txtX1).Text(), QStringLiteral("60"));
     QCOMPARE(cost.Cell(CF::cboX9).Text(), QStringLiteral("1.8"));
-    QCOMPARE(cost.Cell(CF::txtJ1).Text(), copperPrice);
-    for (std::size_t i = 0; i < kCostFieldCount; ++i)  // entered prices from the file, the rest as computed
-      QCOMPARE(reopened.cost.texts[i], (CostFields()[i].Is(kInput) ? saved : changed).cost.texts[i]);
-    QVERIFY(sheets_->Book().shared == shared);
+    const CostSheet fresh;
+    for (std::size_t i = 0; i < kCostFieldCount; ++i)  // entered prices from the file, the rest cleared
+      QCOMPARE(reopened.cost.texts[i], (CostFields()[i].Is(kInput) ? saved.cost : fresh).texts[i]);
+    QVERIFY(cost.Cell(CF::txtJ1).Text() != copperPrice);
+    QVERIFY(sheets_->Book().shared == DesignShared{});
+    QVERIFY(!sheets_->Modified());
+    QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - 变压器 A.json"));
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    QVERIFY(!cost.Calculate().done);
+    QCOMPARE(message, QStringLiteral("请先在设计单上计算"));
+    QVERIFY(Now() == reopened);
+    // A 计算 of the design shown hands its values on: the cost sheet prices this design.
+    D().Option(Opt::opt11)->setChecked(true);  // no bobbin prompts, no report
+    D().Option(Opt::opt13)->setChecked(true);
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);
+    QVERIFY(!(sheets_->Book().shared == DesignShared{}) && !(sheets_->Book().shared == shared));
+    QVERIFY(cost.Calculate().done);
+    QCOMPARE(cost.Cell(CF::TxtEI).Text(), QStringLiteral("48"));
 
     // Ctrl+S: the same file, no dialog; the file is a case that ei-calc reads.
     Type(DField(DF::cboU2), QStringLiteral("24"));
@@ -243,7 +274,7 @@ class FilesTest : public QObject, SheetsUnderTest {
       QVERIFY(sheets_->Book().design.texts == book.design.texts);
       QVERIFY(sheets_->Book().cost == book.cost);
       QCOMPARE(sheets_->FilePath(), Path("good.json"));
-      QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - good.json"));
+      QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - good.json *"));  // the typing is unsaved still
     }
     QVERIFY(RefusedOpen(Path("missing.json")).startsWith(QStringLiteral("无法打开设计文件：")));
     QVERIFY(Now() == before);

@@ -445,7 +445,10 @@ class SheetsTest : public QObject, SheetsUnderTest {
     QVERIFY(sheets_->Report().Pages() >= 2);
 
     QSignalSpy ended(sheets_.get(), &Sheets::ended);
+    int asked = 0;
+    AnswerUnsaved("discard", &asked);  // the runs changed the sheet
     Click(&D(), "cmdexit");
+    QCOMPARE(asked, 1);
     QCOMPARE(ended.count(), 1);
     QVERIFY(!sheets_->Report().IsOpen());
     QFile file(path);

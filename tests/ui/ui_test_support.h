@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -43,6 +44,22 @@ inline void WhenModal(std::function<void(D*)> act) {
   timer->start();
 }
 
+// Answers the next unsaved-changes question with its button `button` ("save", "discard" or
+// "cancel"); `asked` counts the questions.
+inline void AnswerUnsaved(const QString& button, int* asked = nullptr) {
+  WhenModal<QMessageBox>([button, asked](QMessageBox* box) {
+    if (box->objectName() != QLatin1String("unsavedChanges")) {
+      const QString text = box->text();
+      box->reject();
+      QFAIL(qPrintable(QStringLiteral("a message instead of the unsaved-changes question: ") + text));
+    }
+    if (asked) ++*asked;
+    auto* b = box->findChild<QPushButton*>(button);
+    if (!b) box->reject();
+    QVERIFY(b);
+    b->click();
+  });
+}
 
 // Types `text` over the field's text: keys for ASCII, an input-method commit for Chinese.
 inline void Type(QWidget* field, const QString& text) {
