@@ -159,6 +159,19 @@ TEST(DesignCheck, RunsCheckWhatTheSheetShows) {
   EXPECT_NEAR(std::stod(Find(items, "J2")->value), j2, 0.006);
 }
 
+// The adapter on EI-35 x 15.5 stops at its first temperature evaluation: no fill factors and
+// no regulation were reached, the rise fails.
+TEST(DesignCheck, ATemperatureStopInTheFirstPassHasWhatItReached) {
+  json r = json::parse(io::RunCaseJson(
+      R"({"design": {"TxtEI": "35", "txtH": "15.5"}, "options": ["Opt22"]})", "d"));
+  ASSERT_EQ(r["outcome"], "temperature-stop");
+  std::vector<std::string> names;
+  for (const json& i : r["checks"]) names.push_back(i["item"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"T3", "J1", "J2", "efficiency", "I0"}));
+  EXPECT_EQ(r["checks"][0]["value"], r["design"]["txtT3"]);
+  EXPECT_EQ(r["checks"][0]["verdict"], "fail");
+}
+
 TEST(DesignCheck, CaseLimitsChangeOnlyTheVerdicts) {
   const std::string design = R"("design": {"TxtEI": "48", "txtH": "26.5", "cboU2": "12"})";
   json plain = json::parse(io::RunCaseJson("{" + design + "}", "d"));
