@@ -175,7 +175,7 @@ inline void CheckResult(const json& in, const std::string& outText) {
   if (outcome != "refused") {
     static const std::vector<std::string> kOrder = {"K1", "K2",  "T3", "J1", "J12", "J23", "J2",
                                                     "J3", "J4",  "J5", "J6", "J7",  "J8",  "efficiency",
-                                                    "I0", "regulation"};
+                                                    "I0", "regulation", "build"};
     std::size_t next = 0;
     std::vector<std::string> seen;
     for (const json& item : out.at("checks")) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,19 +28,30 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
-// Each tests/data/cases/NAME.json has its complete result in NAME.expected.json.
-// EI_UPDATE_FIXTURES=1 rewrites them (review the diff before committing).
+// Each tests/data/cases/NAME.json (a case, kept only there: the fuzz targets replay the
+// same folder) has its complete result in NAME.expected.json, keys in the order ei-calc
+// writes them (the fields in sheet order). EI_UPDATE_FIXTURES=1 rewrites every expected
+// file and then fails, so that a run that rewrote the fixtures never counts as a check:
+// review the diff, then run the tests again without it.
 TEST(EiCalcFixtures, WholeResultsMatch) {
   const fs::path dir = fs::path(EI_TEST_DATA) / "cases";
-  int checked = 0;
+  const bool update = std::getenv("EI_UPDATE_FIXTURES") != nullptr;
+  std::vector<fs::path> cases;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const fs::path in = entry.path();
-    if (in.extension() != ".json" || in.stem().extension() == ".expected") continue;
+    if (in.extension() == ".json" && in.stem().extension() != ".expected") cases.push_back(in);
+  }
+  std::sort(cases.begin(), cases.end());
+  int checked = 0;
+  for (const fs::path& in : cases) {
     const fs::path want = dir / (in.stem().string() + ".expected.json");
-    json got = json::parse(io::RunCaseJson(Slurp(in), kDate));
-    if (std::getenv("EI_UPDATE_FIXTURES")) std::ofstream(want) << got.dump(1) << '\n';
+    const nlohmann::ordered_json got = nlohmann::ordered_json::parse(io::RunCaseJson(Slurp(in), kDate));
+    if (update) {
+      std::ofstream(want, std::ios::binary) << got.dump(1) << '\n';
+      continue;
+    }
     ASSERT_TRUE(fs::exists(want)) << want;
-    json expected = json::parse(Slurp(want));
+    const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(Slurp(want));
     for (auto& [key, value] : expected.items()) {
       if (value.is_object()) {
         for (auto& [field, text] : value.items())
@@ -51,6 +63,7 @@ TEST(EiCalcFixtures, WholeResultsMatch) {
     EXPECT_EQ(got.size(), expected.size()) << in.filename();
     ++checked;
   }
+  if (update) FAIL() << "EI_UPDATE_FIXTURES: " << cases.size() << " expected results rewritten, none checked";
   EXPECT_GE(checked, 7);
 }
 

@@ -286,7 +286,7 @@ void RenewCase(Case& c) {
   c.hasLimits = fresh.hasLimits;
   c.limits = fresh.limits;
   c.process = fresh.process;
-#if defined(__GLIBCXX__) && defined(__x86_64__)
+#if defined(__GLIBCXX__) && defined(__x86_64__) && defined(__linux__)
   // A member added to Case (or to the sheets) must be renewed above too.
   static_assert(sizeof(Case) == sizeof(Workbook) + sizeof(std::deque<std::string>) + 16 +
                                sizeof(DesignLimits) + sizeof(process::ProcessSettings));
