@@ -86,8 +86,8 @@ const char* VerdictText(Verdict v);
 // (A/mm²)", ...
 std::string CheckCaption(const std::string& item);
 
-// The check as lines of text for a printed page: a heading, one line per item (caption,
-// value, limit, verdict in columns) and the limits it was judged against.
+// The check as lines of text for a printed page: a heading, then one line per item with
+// caption, value, limit and verdict in columns.
 std::vector<std::string> CheckReportLines(const std::vector<CheckItem>& items);
 
 // Current density of one winding in A/mm², rounded to 0.01 as the check shows it; nullopt
