@@ -148,6 +148,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
+    FreshSettings();
     pdf_ = std::make_shared<PdfChoice>();
     files_ = std::make_shared<FileAnswers>();
     sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_), Answering(files_));
@@ -279,6 +280,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     QTest::newRow("directory") << QStringLiteral("folder.json");
     QTest::newRow("link to /dev/zero") << QStringLiteral("zero.json");
     QTest::newRow("NUL byte, then more") << QStringLiteral("nul.json");
+    QTest::newRow("a text longer than a field holds") << QStringLiteral("long.json");
   }
   void openRefusesWhatIsNoDesignFile() {
     QFETCH(QString, name);
@@ -293,6 +295,10 @@ class SafetyTest : public QObject, SheetsUnderTest {
       QVERIFY(QDir().mkpath(path));
     } else if (name == QLatin1String("zero.json")) {
       if (!QFile::exists(path)) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (name == QLatin1String("long.json")) {
+      Workbook book;
+      book.design[DF::Text15] = std::string(io::kMostFieldChars + 1, 'x');
+      QVERIFY(Put(path, QByteArray::fromStdString(io::DesignFileJson(book))));
     } else {
       const QByteArray bytes("{\"design\":{\"cboU1\":\"110\"}}\0{\"design\":{\"cboU1\":\"380\"}}", 54);
       try {
@@ -315,6 +321,21 @@ class SafetyTest : public QObject, SheetsUnderTest {
     D().ReadInto(after);
     QVERIFY(after == before);
     QVERIFY(sheets_->FilePath().isEmpty());
+  }
+
+  // The longest text a design file may hold in a field is shown whole, and saved as shown.
+  void longestFieldTextIsShownWhole() {
+    Workbook book;
+    const std::string longest(io::kMostFieldChars, 'x');
+    book.design[DF::Text15] = longest;
+    const QString path = Path("longest.json");
+    QVERIFY(Put(path, QByteArray::fromStdString(io::DesignFileJson(book))));
+    QVERIFY(sheets_->OpenFile(&D(), path));
+    QCOMPARE(DText(DF::Text15).size(), static_cast<qsizetype>(io::kMostFieldChars));
+    QVERIFY(!sheets_->Modified());
+    files_->answers = {Path("longest-again.json")};
+    QVERIFY(sheets_->SaveAs(&D()));
+    QCOMPARE(io::ParseCase(Contents(Path("longest-again.json")).toStdString()).book.design[DF::Text15], longest);
   }
 
   // A typed field, an option and a 计算 mark both titles; switching sheets does not; a save
@@ -457,6 +478,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("EI_REPORT_PDF"), report);
     env.insert(QStringLiteral("HOME"), dir_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("child-settings")));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(EI_TRANSFORMER), {QStringLiteral("--calculate"), design});
