@@ -148,6 +148,7 @@ void Sheets::InstallMenus(SheetWindow& window) {
   add(tools, "actionCompare", QStringLiteral("铁心比较…"), QKeySequence(Qt::CTRL | Qt::Key_K),
       &Sheets::CompareCores);
   add(tools, "actionCheck", QStringLiteral("设计校核…"), QKeySequence(Qt::CTRL | Qt::Key_J), &Sheets::ShowCheck);
+  InstallProcessSheet(window, menus);
   InstallDailyUse(window, menus);
   window.SetMenuBar(bar);
   // A field with the focus would take some of these keys for itself (Ctrl+K deletes to the end

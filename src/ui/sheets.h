@@ -10,6 +10,7 @@
 
 #include "design/run_design.h"
 #include "model/sheet_model.h"
+#include "process/winding_plan.h"
 #include "ui/file_dialogs.h"
 #include "ui/print_service.h"
 #include "ui/cost_window.h"
@@ -97,6 +98,12 @@ class Sheets : public QObject {
   bool ExportSheetsPdf(QWidget* parent);
   // The design sheet's fields as CSV, with a byte-order mark for spreadsheet programs.
   bool ExportCsv(QWidget* parent);
+  // The winding process sheet of the design on the sheet ("计算" on a copy): one A4 page as
+  // PDF, the layers as CSV; a design that does not fit or is refused exports nothing and the
+  // engineer is told why. Its settings are edited and kept by EditProcessSettings.
+  bool ExportProcessSheetPdf(QWidget* parent);
+  bool ExportProcessSheetCsv(QWidget* parent);
+  bool EditProcessSettings(QWidget* parent);
   // "铁心比较": the design on every core and stack; a double click (or Enter) on a row takes
   // that design into the sheet and calculates it, so the sheet shows the row's numbers.
   bool CompareCores(QWidget* parent);
@@ -130,6 +137,10 @@ class Sheets : public QObject {
   // The everyday commands with their shortcuts: new sheet, 计算, 清零, 打印, zoom, switching,
   // secondaries S2–S7, the banner (sheets_daily.cpp).
   void InstallDailyUse(SheetWindow& window, const SheetMenus& menus);
+  // The process sheet's exports and settings (sheets_process.cpp).
+  void InstallProcessSheet(SheetWindow& window, const SheetMenus& menus);
+  bool PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared& shared, process::WindingPlan& plan);
+  bool WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes);
   // Brings the model up to date with what the windows show, and the windows with the model.
   void ReadWindows();
   void ShowWindows();

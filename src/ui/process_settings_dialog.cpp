@@ -1,0 +1,158 @@
+#include "ui/process_settings_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace ei::ui {
+namespace {
+
+using process::Insulation;
+using process::ProcessSettings;
+
+QDoubleSpinBox* Number(double value, double most, int decimals, const QString& suffix, const char* name) {
+  auto* box = new QDoubleSpinBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(0, most);
+  box->setDecimals(decimals);
+  box->setSuffix(suffix);
+  box->setValue(value);
+  return box;
+}
+
+QSpinBox* Count(int value, int least, const char* name) {
+  auto* box = new QSpinBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(least, 100);
+  box->setValue(value);
+  return box;
+}
+
+const QString kGroup = QStringLiteral("processSheet/");
+
+void StoreTape(QSettings& s, const QString& key, const Insulation& t) {
+  s.setValue(kGroup + key + QStringLiteral("Material"), QString::fromStdString(t.material));
+  s.setValue(kGroup + key + QStringLiteral("Thickness"), t.thickness);
+  s.setValue(kGroup + key + QStringLiteral("Wraps"), t.wraps);
+}
+
+void ReadTape(const QSettings& s, const QString& key, Insulation& t) {
+  t.material = s.value(kGroup + key + QStringLiteral("Material"), QString::fromStdString(t.material))
+                   .toString()
+                   .toStdString();
+  t.thickness = s.value(kGroup + key + QStringLiteral("Thickness"), t.thickness).toDouble();
+  t.wraps = s.value(kGroup + key + QStringLiteral("Wraps"), t.wraps).toInt();
+}
+
+}  // namespace
+
+ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("processSettingsDialog"));
+  setWindowTitle(QStringLiteral("绕线工艺设置"));
+  auto* root = new QVBoxLayout(this);
+  auto tape = [&](const QString& title, const Insulation& t, const char* name, TapeFields& f) {
+    auto* group = new QGroupBox(title);
+    auto* form = new QFormLayout(group);
+    f.material = new QLineEdit(QString::fromStdString(t.material));
+    f.material->setObjectName(QString::fromLatin1(name) + QStringLiteral("Material"));
+    f.thickness = Number(t.thickness, 5, 3, QStringLiteral(" mm"), (std::string(name) + "Thickness").c_str());
+    f.wraps = Count(t.wraps, 0, (std::string(name) + "Wraps").c_str());
+    form->addRow(QStringLiteral("材料"), f.material);
+    form->addRow(QStringLiteral("厚度"), f.thickness);
+    form->addRow(QStringLiteral("层数"), f.wraps);
+    root->addWidget(group);
+    return form;
+  };
+  QFormLayout* inter = tape(QStringLiteral("层间绝缘"), s.interlayer, "interlayer", interlayer_);
+  every_ = Count(s.interlayerEvery, 1, "interlayerEvery");
+  inter->addRow(QStringLiteral("每几层一垫"), every_);
+  tape(QStringLiteral("绕组间绝缘"), s.interwinding, "interwinding", interwinding_);
+  tape(QStringLiteral("外包绝缘"), s.outer, "outer", outer_);
+
+  auto* rest = new QGroupBox(QStringLiteral("排线、用线与测试"));
+  auto* form = new QFormLayout(rest);
+  margin_ = Number(s.margin, 10, 2, QStringLiteral(" mm"), "margin");
+  scrap_ = Number(s.scrapPercent, 100, 1, QStringLiteral(" %"), "scrap");
+  resistance_ = Number(s.resistanceTolerance, 99, 1, QStringLiteral(" %"), "resistanceTolerance");
+  voltage_ = Number(s.voltageTolerance, 99, 1, QStringLiteral(" %"), "voltageTolerance");
+  noLoad_ = Number(s.noLoadCurrentTolerance, 1000, 1, QStringLiteral(" %"), "noLoadCurrentTolerance");
+  hipot_ = Number(s.hipotVolts, 100000, 0, QStringLiteral(" V"), "hipotVolts");
+  hipot_->setSpecialValueText(QStringLiteral("未设定"));
+  hipotSeconds_ = Number(s.hipotSeconds, 3600, 0, QStringLiteral(" s"), "hipotSeconds");
+  form->addRow(QStringLiteral("挡墙余量（每侧）"), margin_);
+  form->addRow(QStringLiteral("用线损耗余量"), scrap_);
+  form->addRow(QStringLiteral("直流电阻公差 ±"), resistance_);
+  form->addRow(QStringLiteral("电压公差 ±"), voltage_);
+  form->addRow(QStringLiteral("空载电流上限 +"), noLoad_);
+  form->addRow(QStringLiteral("耐压试验电压"), hipot_);
+  form->addRow(QStringLiteral("耐压时间"), hipotSeconds_);
+  root->addWidget(rest);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  root->addWidget(buttons);
+}
+
+ProcessSettings ProcessSettingsDialog::Settings() const {
+  ProcessSettings s;
+  auto tape = [](const TapeFields& f, Insulation& t) {
+    t.material = f.material->text().toStdString();
+    t.thickness = f.thickness->value();
+    t.wraps = f.wraps->value();
+  };
+  tape(interlayer_, s.interlayer);
+  tape(interwinding_, s.interwinding);
+  tape(outer_, s.outer);
+  s.interlayerEvery = every_->value();
+  s.margin = margin_->value();
+  s.scrapPercent = scrap_->value();
+  s.resistanceTolerance = resistance_->value();
+  s.voltageTolerance = voltage_->value();
+  s.noLoadCurrentTolerance = noLoad_->value();
+  s.hipotVolts = hipot_->value();
+  s.hipotSeconds = hipotSeconds_->value();
+  return s;
+}
+
+ProcessSettings StoredProcessSettings() {
+  const QSettings q;
+  ProcessSettings s;
+  ReadTape(q, QStringLiteral("interlayer"), s.interlayer);
+  ReadTape(q, QStringLiteral("interwinding"), s.interwinding);
+  ReadTape(q, QStringLiteral("outer"), s.outer);
+  s.interlayerEvery = q.value(kGroup + QStringLiteral("interlayerEvery"), s.interlayerEvery).toInt();
+  s.margin = q.value(kGroup + QStringLiteral("margin"), s.margin).toDouble();
+  s.scrapPercent = q.value(kGroup + QStringLiteral("scrapPercent"), s.scrapPercent).toDouble();
+  s.resistanceTolerance = q.value(kGroup + QStringLiteral("resistanceTolerance"), s.resistanceTolerance).toDouble();
+  s.voltageTolerance = q.value(kGroup + QStringLiteral("voltageTolerance"), s.voltageTolerance).toDouble();
+  s.noLoadCurrentTolerance =
+      q.value(kGroup + QStringLiteral("noLoadCurrentTolerance"), s.noLoadCurrentTolerance).toDouble();
+  s.hipotVolts = q.value(kGroup + QStringLiteral("hipotVolts"), s.hipotVolts).toDouble();
+  s.hipotSeconds = q.value(kGroup + QStringLiteral("hipotSeconds"), s.hipotSeconds).toDouble();
+  if (process::SettingsProblem(s)) return ProcessSettings{};
+  return s;
+}
+
+void StoreProcessSettings(const ProcessSettings& s) {
+  QSettings q;
+  StoreTape(q, QStringLiteral("interlayer"), s.interlayer);
+  StoreTape(q, QStringLiteral("interwinding"), s.interwinding);
+  StoreTape(q, QStringLiteral("outer"), s.outer);
+  q.setValue(kGroup + QStringLiteral("interlayerEvery"), s.interlayerEvery);
+  q.setValue(kGroup + QStringLiteral("margin"), s.margin);
+  q.setValue(kGroup + QStringLiteral("scrapPercent"), s.scrapPercent);
+  q.setValue(kGroup + QStringLiteral("resistanceTolerance"), s.resistanceTolerance);
+  q.setValue(kGroup + QStringLiteral("voltageTolerance"), s.voltageTolerance);
+  q.setValue(kGroup + QStringLiteral("noLoadCurrentTolerance"), s.noLoadCurrentTolerance);
+  q.setValue(kGroup + QStringLiteral("hipotVolts"), s.hipotVolts);
+  q.setValue(kGroup + QStringLiteral("hipotSeconds"), s.hipotSeconds);
+}
+
+}  // namespace ei::ui

@@ -1,0 +1,44 @@
+// "工具 → 绕线工艺设置…": the workshop's settings of the winding process sheet (insulation,
+// margins, scrap allowance, test tolerances, hi-pot voltage), kept in the program's settings.
+#pragma once
+
+#include <QDialog>
+
+#include "process/winding_plan.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace ei::ui {
+
+class ProcessSettingsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ProcessSettingsDialog(const process::ProcessSettings& settings, QWidget* parent);
+  process::ProcessSettings Settings() const;
+
+ private:
+  struct TapeFields {
+    QLineEdit* material;
+    QDoubleSpinBox* thickness;
+    QSpinBox* wraps;
+  };
+  TapeFields interlayer_, interwinding_, outer_;
+  QSpinBox* every_ = nullptr;
+  QDoubleSpinBox* margin_ = nullptr;
+  QDoubleSpinBox* scrap_ = nullptr;
+  QDoubleSpinBox* resistance_ = nullptr;
+  QDoubleSpinBox* voltage_ = nullptr;
+  QDoubleSpinBox* noLoad_ = nullptr;
+  QDoubleSpinBox* hipot_ = nullptr;
+  QDoubleSpinBox* hipotSeconds_ = nullptr;
+};
+
+// The settings kept in QSettings ("processSheet/..."), the defaults where none are kept or
+// the kept ones cannot be used.
+process::ProcessSettings StoredProcessSettings();
+void StoreProcessSettings(const process::ProcessSettings& settings);
+
+}  // namespace ei::ui
