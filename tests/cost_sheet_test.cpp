@@ -94,12 +94,16 @@ TEST(CostSheet, RefusesPricesThatAreNoNumbersAndKeepsEveryField) {
     const CostSheet before = sheet;
     cost::CostResult r = cost::RunCost(sheet, DesignShared{}, kDate);
     EXPECT_FALSE(r.done) << Def(f).name;
-    EXPECT_NE(r.message.find(FieldWords(Def(f))), std::string::npos) << r.message;
+    EXPECT_EQ(r.message, "「" + FieldWords(Def(f)) + "」不是数字");
     EXPECT_EQ(sheet, before);
   }
   CostSheet empty;
   empty[CF::cboX9] = "";
-  EXPECT_FALSE(cost::RunCost(empty, DesignShared{}, kDate).done);
+  const CostSheet before = empty;
+  cost::CostResult r = cost::RunCost(empty, DesignShared{}, kDate);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.message, "「" + FieldWords(Def(CF::cboX9)) + "」不是数字");
+  EXPECT_EQ(empty, before);
 }
 
 TEST(CostSheet, RefusesPricesBeyondTheRangeOfNumbersAndKeepsEveryField) {

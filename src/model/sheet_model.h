@@ -134,13 +134,14 @@ struct CostSheet {
 };
 
 // The values a design leaves for the cost sheet, all single precision, kept from run to run
-// for the life of the application (0 at start). Index 0 is winding 1, the primary.
+// for the life of the application (0 at start). Indexed as the winding rows
+// (model/winding_fields.h): 0 the primary, 1 to 7 the secondaries S1 to S7.
 struct DesignShared {
   float EI = 0;  // lamination size, the number after "EI-"
   float H = 0;   // stack thickness, mm
   float Gc = 0;  // core weight, kg
-  std::array<float, 8> D{};  // wire diameters of windings 1 to 8, mm
-  std::array<float, 8> G{};  // wire weights of windings 1 to 8, g
+  std::array<float, 8> D{};  // wire diameters, mm
+  std::array<float, 8> G{};  // wire weights, g
   bool operator==(const DesignShared&) const = default;
 };
 
