@@ -128,16 +128,30 @@ void JsonOut::EndArray() {
 }
 
 void JsonOut::Key(std::string_view key) {
-  String(key);
-  out_ += ':';
+  Separate();
+  if (NeedsNoEscape(key)) {  // "key": in one step
+    const std::size_t at = out_.size();
+    out_.resize(at + key.size() + 3);
+    char* p = out_.data() + at;
+    *p++ = '"';
+    p = Copy(p, key);
+    *p++ = '"';
+    *p = ':';
+  } else {
+    Quoted(key);
+    out_ += ':';
+  }
   afterKey_ = true;
 }
 
 void JsonOut::Quoted(std::string_view text) {
   if (NeedsNoEscape(text)) {
-    out_ += '"';
-    out_ += text;
-    out_ += '"';
+    const std::size_t at = out_.size();
+    out_.resize(at + text.size() + 2);
+    char* p = out_.data() + at;
+    *p++ = '"';
+    p = Copy(p, text);
+    *p = '"';
     return;
   }
   scratch_.get_ref<std::string&>().assign(text);
