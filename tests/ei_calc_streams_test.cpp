@@ -2,6 +2,7 @@
 // and one line on standard error, never with a silent success, a hang or an abort.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +198,38 @@ TEST_F(EiCalcStreams, AReportPdfOnlyOfAReportPrinted) {
   EXPECT_EQ(made.err, "");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir_ / "xerr");
   EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+// A disk that fills up: a 64 KB tmpfs, where the test may mount one.
+TEST_F(EiCalcStreams, AFullDiskCostsNoEarlierFileAndIsNoSuccess) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): full-disk case not run";
+  struct Unmount {
+    fs::path p;
+    ~Unmount() { ::umount(p.c_str()); }
+  } unmount{disk};
+
+  // 200 batch lines do not fit: status 1, not 0 with a cut file.
+  std::string lines;
+  for (int k = 0; k < 200; ++k) lines += "{}\n";
+  const Ran batch = Run("--date D --batch " + Put("b.jsonl", lines).string(), "{}", ">" + (disk / "out.jsonl").string());
+  EXPECT_EQ(batch.status, 1);
+  ExpectOneLine(batch, "a batch onto a full disk");
+  fs::remove(disk / "out.jsonl");
+
+  if (!HasPdf()) return;
+  const fs::path pdf = disk / "report.pdf";
+  const std::string earlier(60 * 1024, 'e');  // leaves no room for a second file beside it
+  std::ofstream(pdf, std::ios::binary) << earlier;
+  const Ran r = Run("--date D --report-pdf " + pdf.string(), R"({"options":["opt12"],"runs":5})");
+  EXPECT_EQ(r.status, 1);
+  ExpectOneLine(r, "a PDF onto a full disk");
+  EXPECT_EQ(Slurp(pdf), earlier);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(disk)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"report.pdf"}) << "no temporary file is left";
 }
 
 // Sixteen writers onto one path: each renames a whole file of its own over it.
