@@ -37,7 +37,7 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
   menus.file->addSeparator();
   QAction* print = AddAction(menus.file, "actionPrint", QStringLiteral("打 印"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   QAction* quit = AddAction(menus.file, "actionExit", QStringLiteral("退  出"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
-  connect(quit, &QAction::triggered, this, &Sheets::End);
+  connect(quit, &QAction::triggered, this, [this, parent] { Quit(parent); });
 
   // 设计 / 成本: the sheet's own commands.
   QAction* calculate = AddAction(menus.sheet, "actionCalculate", QStringLiteral("计算"),

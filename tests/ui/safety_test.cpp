@@ -116,7 +116,7 @@ class SmallDisk {
 #endif
 
 enum class Write { DesignFile, Csv, SheetsPdf, ReportPdf };
-enum class Action { Open, Quit, CloseButton, SessionEnd };
+enum class Action { Open, New, Quit, MenuExit, CloseButton, SessionEnd };
 
 }  // namespace
 
@@ -373,7 +373,8 @@ class SafetyTest : public QObject, SheetsUnderTest {
   void unsavedChangesAreAskedAbout_data() {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("answer");
-    for (auto [action, name] : {std::pair{Action::Open, "open"}, std::pair{Action::Quit, "退出"},
+    for (auto [action, name] : {std::pair{Action::Open, "open"}, std::pair{Action::New, "新建"},
+                                std::pair{Action::Quit, "退出"}, std::pair{Action::MenuExit, "Ctrl+Q"},
                                 std::pair{Action::CloseButton, "close button"},
                                 std::pair{Action::SessionEnd, "session end"}}) {
       for (const char* answer : {"save", "discard", "cancel", ""}) {
@@ -407,6 +408,14 @@ class SafetyTest : public QObject, SheetsUnderTest {
     bool wentOn = false;
     switch (action) {
       case Action::Open: wentOn = sheets_->Open(&D()); break;
+      case Action::New:
+        Trigger("actionNew");
+        wentOn = sheets_->FilePath().isEmpty() && DText(DF::cboU2) != QStringLiteral("18");
+        break;
+      case Action::MenuExit:
+        Trigger("actionExit");
+        wentOn = ended.count() == 1;
+        break;
       case Action::Quit:
         Click(&D(), "cmdexit");
         wentOn = ended.count() == 1;
@@ -429,7 +438,11 @@ class SafetyTest : public QObject, SheetsUnderTest {
         QCOMPARE(u2, goesOn ? QStringLiteral("36") : QStringLiteral("18"));
         QCOMPARE(files_->asked, goesOn ? (answer == QLatin1String("save") ? 2 : 1) : 0);
         break;
+      case Action::New:
+        QCOMPARE(u2, goesOn ? QString::fromStdString(DesignSheet()[DF::cboU2]) : QStringLiteral("18"));
+        break;
       case Action::Quit:
+      case Action::MenuExit:
       case Action::CloseButton:
         QCOMPARE(D().isVisible(), !goesOn);
         QCOMPARE(sheets_->Ended(), goesOn);
