@@ -89,7 +89,9 @@ class ResultWriter {
 // The design of a case on every catalogued core and stock stack, as a JSON array.
 std::string CompareJson(std::string_view caseText);
 
-// The fields of a design sheet (all but the order data) as CSV: field, caption, row, text.
+// Every field of a design sheet, order data included, and the option on in every frame, as
+// CSV with Chinese headings: 控件 (control name), 名称 (caption and row), 行 (winding row),
+// 单位 (unit of the value), 内容 (the text).
 std::string DesignCsv(const DesignSheet& sheet);
 
 // Runs a case and returns its design sheet, report lines and outcome, for the exports.

@@ -374,33 +374,44 @@ class FilesTest : public QObject, SheetsUnderTest {
     QCOMPARE(QString::fromStdString(dialog.ChosenCore()), core);
   }
 
-  // CSV: a byte-order mark, the heading, then one line for every field but the order data,
-  // holding the text the sheet shows. Both sheets' images: one PDF page each.
+  // CSV: a byte-order mark, the Chinese heading, then one line for every field (order data
+  // too) with its unit and the text the sheet shows, and one line for every option frame.
+  // Both sheets: one PDF page each, drawn with real text.
   void csvAndSheetImagesExport() {
     Type(DField(DF::TxtEI), QStringLiteral("48"));
     Type(DField(DF::cboU2), QStringLiteral("12.6"));
+    D().Option(Opt::Opt6)->setChecked(true);
     files_->answer = Path("design.csv");
     Trigger(&D(), "actionCsv");
     QVERIFY(files_->lastFilter.contains(QLatin1String("*.csv")));
     const QByteArray csv = Contents(files_->answer);
-    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "field,caption,row,text\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF" "控件,名称,行,单位,内容\r\n"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    int fields = 0;
-    for (const FieldDef& def : DesignFields()) fields += def.Is(kOrder) ? 0 : 1;
-    QCOMPARE(lines.size(), 1 + fields);
-    QVERIFY(lines.contains(QStringLiteral("TxtEI,\"铁心尺寸 EI\",\"\",\"48\"")));
-    QVERIFY(lines.contains(QStringLiteral("cboU2,\"电压(V) S1\",\"S1\",\"12.6\"")));
-    QVERIFY(!csv.contains("Text15") && !csv.contains("Combo3"));  // order data
+    QCOMPARE(lines.size(), 1 + static_cast<int>(kDesignFieldCount + kFrameCount));
+    for (const char* expected : {"TxtEI,\"铁心尺寸 EI\",\"\",\"\",\"48\"",
+                                 "cboU2,\"电压(V) S1\",\"S1\",\"V\",\"12.6\"",
+                                 "txtG11,\"铁心重量（g)\",\"\",\"kg\",\"\"",
+                                 "txtd10,\"线径(mm) P1\",\"P1\",\"mm\",\"0\"",
+                                 "Text15,\"定货单位\",\"\",\"\",\"示例电子有限公司\"",
+                                 "Text21,\"数量\",\"\",\"只\",\"10000\"",
+                                 "Combo3,\"引线颜色 S1\",\"S1\",\"\",\"红\"",
+                                 "Opt6,\"测试方法\",\"\",\"\",\"冷态\"",
+                                 "opt7,\"胶心形状\",\"\",\"\",\"套装\""})
+      QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
 
     files_->answer = Path("sheets");
     Trigger(&D(), "actionSheetsPdf");
     QVERIFY(files_->lastSuggested.endsWith(QLatin1String("EI-design-sheets.pdf")));
     const QByteArray pdf = Contents(Path("sheets.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
-    QVERIFY(pdf.size() > 20000);  // two sheet images
     QVERIFY(sheets_->CostIfMade() && !sheets_->CostIfMade()->isVisible());
 #ifdef EI_PDFTOTEXT
-    QCOMPARE(PdfText(Path("sheets.pdf")).count(QLatin1Char('\f')), 2);  // pages
+    const QString text = PdfText(Path("sheets.pdf"));
+    QCOMPARE(text.count(QLatin1Char('\f')), 2);  // pages
+    // The text layer holds the captions and the field texts of both sheets.
+    for (const QString& shown : {Q(kDesignHeading), Q(kCostHeading), QStringLiteral("导线重量(g)"),
+                                 QStringLiteral("12.6"), QStringLiteral("示例电子有限公司")})
+      QVERIFY2(text.contains(shown), qPrintable(shown));
 #endif
     files_->answer.clear();  // cancelled: nothing written
     QVERIFY(!sheets_->ExportCsv(&D()));
