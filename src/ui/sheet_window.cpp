@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -136,10 +137,19 @@ void SheetWindow::PaintSheet(QPainter& painter, const QRectF& page) {
   const QSize s = paper_->size();
   if (s.isEmpty()) return;
   const double scale = std::min(page.width() / s.width(), page.height() / s.height());
+  // Recorded first, then played onto the page: QWidget::render rasterises onto a printer
+  // directly, but a picture keeps every text, line and fill as itself.
+  QPicture picture;
+  {
+    QPainter recorder(&picture);
+    paper_->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  // A picture plays at its own resolution, scaled to that of the device.
+  const double played = static_cast<double>(painter.device()->logicalDpiX()) / picture.logicalDpiX();
   painter.save();
   painter.translate(page.left() + (page.width() - s.width() * scale) / 2, page.top());
-  painter.scale(scale, scale);
-  paper_->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.scale(scale / played, scale / played);
+  painter.drawPicture(QPointF(0, 0), picture);
   painter.restore();
 }
 
@@ -231,8 +241,7 @@ void SheetWindow::showEvent(QShowEvent* event) {
   const QSize room(most.width(), most.height() - SheetArea().top());
   if (paper_->width() > room.width() || paper_->height() > room.height())
     SetZoom(std::min(Zoom(), FitZoom(sheetSize_, room)));
-  resize(size().boundedTo(most));
-  if (width() < paper_->width() || height() < paper_->height() + SheetArea().top()) resize(WindowSizeForSheet());
+  if (size() != size().boundedTo(most)) resize(size().boundedTo(most));
 }
 
 bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {

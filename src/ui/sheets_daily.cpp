@@ -65,10 +65,9 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
 
   // 视图: zoom and switching.
   QAction* in = AddAction(menus.view, "actionZoomIn", QStringLiteral("放大"),
-                          {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                           QKeySequence::ZoomIn});
+                          {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
   QAction* out = AddAction(menus.view, "actionZoomOut", QStringLiteral("缩小"),
-                           {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut});
+                           {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   QAction* actual = AddAction(menus.view, "actionZoomActual", QStringLiteral("实际大小"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
   QAction* fit = AddAction(menus.view, "actionZoomFit", QStringLiteral("适合窗口"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
   SheetWindow* w = &window;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QRectF>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/design_window.h"
 #include "ui/print_service.h"
@@ -112,6 +115,46 @@ inline QString PdfText(const QString& path) {
 #endif
 }
 
+// Where the words of a PDF stand: the box of every word (points from the page's top left)
+// and the size of its page, from pdftotext's bounding boxes.
+struct PdfWord {
+  QString text;
+  QRectF box;
+  QSizeF page;
+};
+inline std::vector<PdfWord> PdfWords(const QString& path) {
+  std::vector<PdfWord> words;
+#ifdef EI_PDFTOTEXT
+  QProcess p;
+  p.start(QStringLiteral(EI_PDFTOTEXT), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                         QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return words;
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+  static const QRegularExpression wordTag(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  QSizeF page;
+  qsizetype at = 0;
+  for (;;) {
+    const QRegularExpressionMatch nextPage = pageTag.match(html, at);
+    const QRegularExpressionMatch nextWord = wordTag.match(html, at);
+    if (!nextWord.hasMatch()) break;
+    if (nextPage.hasMatch() && nextPage.capturedStart() < nextWord.capturedStart()) {
+      page = QSizeF(nextPage.captured(1).toDouble(), nextPage.captured(2).toDouble());
+      at = nextPage.capturedEnd();
+      continue;
+    }
+    words.push_back({nextWord.captured(5),
+                     QRectF(QPointF(nextWord.captured(1).toDouble(), nextWord.captured(2).toDouble()),
+                            QPointF(nextWord.captured(3).toDouble(), nextWord.captured(4).toDouble())),
+                     page});
+    at = nextWord.capturedEnd();
+  }
+#else
+  Q_UNUSED(path);
+#endif
+  return words;
+}
 
 // What both UI suites hold: the sheets under test, where their PDF output goes, a scratch
 // folder, and the ways a test reaches the design sheet's fields.

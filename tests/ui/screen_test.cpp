@@ -1,0 +1,85 @@
+// The sheets on the screen they are given (run on offscreen screens of 1366 × 768 and
+// 1920 × 1080 pixels, and at scale factor 2): each window within the available screen,
+// resizable, the whole sheet in view at start with every command button, and "适合窗口"
+// using the room there is.
+#include <QAction>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+
+#include "ui/app_setup.h"
+#include "ui/cost_window.h"
+#include "ui/design_window.h"
+#include "ui/sheets.h"
+#include "ui_test_support.h"
+
+using namespace ei;
+using namespace ei::ui;
+using namespace ei::ui::testing;
+
+class ScreenTest : public QObject, SheetsUnderTest {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    SetupApplication(*qApp);
+    QVERIFY(dir_.isValid());
+    // The screen is the one the run was set up with.
+    const QByteArray expected = qgetenv("EI_TEST_SCREEN");  // "1366x768", device pixels
+    if (!expected.isEmpty()) {
+      QScreen* screen = QGuiApplication::primaryScreen();
+      const QSize device = screen->geometry().size() * screen->devicePixelRatio();
+      QCOMPARE(QStringLiteral("%1x%2").arg(device.width()).arg(device.height()), QString::fromLatin1(expected));
+    }
+  }
+  void init() {
+    FreshSettings();
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&D()));
+  }
+  void cleanup() { sheets_.reset(); }
+
+  void bothSheetsFitTheScreen() {
+    for (SheetWindow* w : {static_cast<SheetWindow*>(&D()), static_cast<SheetWindow*>(&sheets_->Cost())}) {
+      if (w != &D()) sheets_->ShowCost();
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      QApplication::processEvents();
+      const QRect available = w->screen()->availableGeometry();
+      QVERIFY2(w->width() <= available.width() && w->height() <= available.height(),
+               qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                              .arg(w->width()).arg(w->height()).arg(available.width()).arg(available.height())));
+      QVERIFY(w->maximumWidth() <= available.width() && w->maximumHeight() <= available.height());
+      QVERIFY(w->minimumWidth() < w->maximumWidth() && w->minimumHeight() < w->maximumHeight());  // resizable
+      // The whole sheet in view at start, every command button inside the window.
+      auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("sheetScroll"));
+      QVERIFY(scroll->viewport()->width() >= w->Paper()->width());
+      QVERIFY(scroll->viewport()->height() >= w->Paper()->height());
+      for (QPushButton* b : w->Paper()->findChildren<QPushButton*>()) {
+        const QRect at(b->mapTo(w, QPoint(0, 0)), b->size());
+        QVERIFY2(w->rect().contains(at), qPrintable(b->objectName()));
+      }
+      // The largest window there is, and the sheet fitted into it.
+      w->resize(w->maximumSize());
+      QApplication::processEvents();
+      w->findChild<QAction*>(QStringLiteral("actionZoomFit"))->trigger();
+      QApplication::processEvents();
+      QVERIFY(scroll->viewport()->width() >= w->Paper()->width());
+      QVERIFY(scroll->viewport()->height() >= w->Paper()->height());
+      const bool fills = w->Paper()->width() >= scroll->viewport()->width() - 2 ||
+                         w->Paper()->height() >= scroll->viewport()->height() - 2;
+      QVERIFY(fills);
+      // A screen that has room for more than the sheet at 96 dpi lets the sheet grow.
+      const QSize sheet = w == &D() ? QSize(792, 566) : QSize(592, 466);
+      if (available.width() > sheet.width() * 1.3 && available.height() > sheet.height() * 1.3 + 40)
+        QVERIFY2(w->Zoom() > 1.1, qPrintable(QString::number(w->Zoom())));
+      if (available.height() < sheet.height()) QVERIFY(w->Zoom() < 1);
+    }
+  }
+};
+
+QTEST_MAIN(ScreenTest)
+#include "screen_test.moc"
