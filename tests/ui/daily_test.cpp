@@ -227,7 +227,7 @@ class DailyTest : public QObject, SheetsUnderTest {
   }
 
   // Return presses the focused button, and in a field "计算", the default button; F5,
-  // Ctrl+Return, Ctrl+L, Ctrl+P, Ctrl+Tab and F6 work from any field and are shown in the
+  // Ctrl+Return, Ctrl+Shift+Delete, Ctrl+P, Ctrl+Tab and F6 work from any field and are shown in the
   // menus; Tab passes the result cells by, which the mouse can still select.
   void keyboardReachesEverything() {
     Press(&D(), DField(DF::cboU2), Qt::Key_Return);
@@ -243,7 +243,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     Type(DField(DF::cboU2), QStringLiteral("15"));
     Press(&D(), DField(DF::cboI2), Qt::CTRL | Qt::Key_Return);
     QCOMPARE(DText(DF::txtP2), QStringLiteral("15"));
-    Press(&D(), DField(DF::txtd00), Qt::CTRL | Qt::Key_L);
+    Press(&D(), DField(DF::txtd00), Qt::CTRL | Qt::SHIFT | Qt::Key_Delete);
     QCOMPARE(DText(DF::txtB), QStringLiteral("0"));
     QVERIFY(D().Surface()->Lines().isEmpty());
     pdf_->answer = dir_.filePath(QStringLiteral("keys.pdf"));
@@ -257,7 +257,7 @@ class DailyTest : public QObject, SheetsUnderTest {
       QVERIFY(!a->associatedObjects().isEmpty());  // it stands in a menu
     };
     shown(&D(), "actionCalculate", QKeySequence(Qt::Key_F5));
-    shown(&D(), "actionClear", QKeySequence(Qt::CTRL | Qt::Key_L));
+    shown(&D(), "actionClear", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     shown(&D(), "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
     shown(&D(), "actionSwitch", QKeySequence(Qt::CTRL | Qt::Key_Tab));
     QCOMPARE(Action(&D(), "actionSwitch")->text(), QStringLiteral("切换到成本计算单"));
