@@ -159,7 +159,7 @@ TEST_F(EiCalcStreams, ReasonsAreOneLineAndTheDateIsUtf8) {
 
   const Ran csv = Run("--date D --csv", R"({"design":{"cboU1":"x"}})");
   EXPECT_EQ(csv.status, 0);
-  EXPECT_EQ(csv.out.rfind("field,caption,row,text", 0), 0u);
+  EXPECT_EQ(csv.out.rfind("控件,名称,行,单位,内容", 0), 0u);
   ExpectOneLine(csv, "the CSV of a refused case");
   EXPECT_NE(csv.err.find("「电压(V) P1」不是数字"), std::string::npos) << csv.err;
 }
