@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "io/case_io.h"
+#include "io/safe_file.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -281,6 +282,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     QTest::newRow("link to /dev/zero") << QStringLiteral("zero.json");
     QTest::newRow("NUL byte, then more") << QStringLiteral("nul.json");
     QTest::newRow("a text longer than a field holds") << QStringLiteral("long.json");
+    QTest::newRow("larger than the bound") << QStringLiteral("huge.json");
   }
   void openRefusesWhatIsNoDesignFile() {
     QFETCH(QString, name);
@@ -295,6 +297,9 @@ class SafetyTest : public QObject, SheetsUnderTest {
       QVERIFY(QDir().mkpath(path));
     } else if (name == QLatin1String("zero.json")) {
       if (!QFile::exists(path)) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (name == QLatin1String("huge.json")) {
+      QFile huge(path);  // sparse: no disk space taken
+      QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(static_cast<qint64>(io::kMostInputBytes) + 1));
     } else if (name == QLatin1String("long.json")) {
       Workbook book;
       book.design[DF::Text15] = std::string(io::kMostFieldChars + 1, 'x');
