@@ -118,6 +118,7 @@ std::string CheckCaption(const std::string& item) {
   if (item == "efficiency") return "效率 (%)";
   if (item == "I0") return "空载电流 I0 (mA)";
   if (item == "regulation") return "电压调整率 (%) 实际/假设";
+  if (item == "build") return "绕组叠厚 (mm) 按层/绕线深度";
   return item;
 }
 

@@ -264,4 +264,9 @@ CheckItem CheckBuild(const WindingPlan& plan) {
   return check;
 }
 
+CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
+  static const DesignSheet kAnySheet;
+  return CheckBuild(PlanWindings(kAnySheet, wound, settings));
+}
+
 }  // namespace ei::process

@@ -123,6 +123,8 @@ std::optional<std::string> WhyNoPlan(const RunResult& run);
 // "无法排线" when a winding gets not one turn between the margins. `fail` when the layers
 // do not come out in the depth. It informs only: the run's own verdict stands.
 CheckItem CheckBuild(const WindingPlan& plan);
+// The same straight from a run's windings (the check needs no order data or lead colours).
+CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings);
 
 // A value rounded half up to `decimals` places, as the sheet shows plan figures.
 double Rounded(double value, int decimals);

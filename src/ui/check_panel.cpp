@@ -11,7 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "process/winding_plan.h"
 #include "ui/compare_dialog.h"
+#include "ui/process_settings_dialog.h"
 
 namespace ei::ui {
 namespace {
@@ -183,9 +185,11 @@ void CheckPanel::LimitsEdited() {
 void CheckPanel::ShowRun(const RunResult& result) {
   if (result.outcome == Outcome::Refused) {
     figures_.reset();
+    wound_.reset();
     state_->setText(QStringLiteral("计算未进行：") + Words(result.message));
   } else {
     figures_ = result.figures;
+    wound_ = result.wound;
     state_->setText(QStringLiteral("最后一次计算：") + FitsText(result.outcome));
   }
   Judge();
@@ -194,6 +198,7 @@ void CheckPanel::ShowRun(const RunResult& result) {
 void CheckPanel::Judge() {
   items_.clear();
   if (figures_) items_ = CheckDesign(*figures_, limits_);
+  if (wound_) items_.push_back(process::BuildItem(*wound_, StoredProcessSettings()));
   table_->setRowCount(static_cast<int>(items_.size()));
   rise_->setVisible(figures_.has_value());
   for (int r = 0; r < static_cast<int>(items_.size()); ++r) {

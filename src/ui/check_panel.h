@@ -53,6 +53,7 @@ class CheckPanel : public QWidget {
 
   DesignLimits limits_;
   std::optional<DesignFigures> figures_;
+  std::optional<WoundDesign> wound_;  // a run that ended 能绕下: its layer build is judged too
   std::vector<CheckItem> items_;
   QLabel* state_ = nullptr;
   QLabel* rise_ = nullptr;

@@ -3,7 +3,9 @@
 #include <QStringList>
 
 #include "ui/check_panel.h"
+#include "process/winding_plan.h"
 #include "ui/design_window.h"
+#include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
@@ -25,7 +27,9 @@ bool Sheets::ShowCheck(QWidget*) {
 QStringList Sheets::CheckPage(const RunResult& run) const {
   QStringList page;
   if (run.outcome == Outcome::Refused) return page;
-  for (const std::string& line : CheckReportLines(CheckDesign(run.figures, check_->Limits())))
+  std::vector<CheckItem> items = CheckDesign(run.figures, check_->Limits());
+  if (run.wound) items.push_back(process::BuildItem(*run.wound, StoredProcessSettings()));
+  for (const std::string& line : CheckReportLines(items))
     page << QString::fromStdString(line);
   return page;
 }

@@ -9,6 +9,7 @@
 #include "io/safe_file.h"
 #include "process/layer_csv.h"
 #include "ui/app_settings.h"
+#include "ui/check_panel.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 
@@ -95,6 +96,7 @@ bool Sheets::EditProcessSettings(QWidget* parent) {
       continue;
     }
     StoreProcessSettings(s);
+    check_->SetLimits(check_->Limits());  // the design check judges the layer build again
     return true;
   }
   return false;

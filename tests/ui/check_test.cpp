@@ -17,6 +17,7 @@
 #include "design/design_check.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
+#include "io/case_io.h"
 #include "ui/app_setup.h"
 #include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
@@ -35,7 +36,7 @@ std::vector<CheckItem> EngineCheck(DesignSheet sheet, const DesignLimits& limits
   ScriptedHost host({}, "d");
   const RunResult r = RunDesign(sheet, shared, host);
   if (r.outcome == Outcome::Refused) return {};
-  return CheckDesign(r.figures, limits);
+  return io::RunChecks(sheet, r, limits, {});
 }
 
 }  // namespace

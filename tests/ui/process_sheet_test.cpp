@@ -14,6 +14,7 @@
 #include "design/scripted_host.h"
 #include "process/winding_plan.h"
 #include "ui/app_setup.h"
+#include "ui/check_panel.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
@@ -156,8 +157,17 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     }
   }
 
-  // The settings dialog keeps what the engineer sets; the exports then use it.
+  // The settings dialog keeps what the engineer sets; the exports and the design check's
+  // build item then use it.
   void settingsAreKeptAndUsed() {
+    const DesignSheet typed = Typed();
+    Trigger("actionCalculate");
+    auto build = [this] {
+      for (const CheckItem& i : sheets_->Check().Items())
+        if (i.item == "build") return i;
+      return CheckItem{};
+    };
+    QCOMPARE(build().value, process::CheckBuild(EnginePlan(typed)).value);
     WhenModal<QDialog>([](QDialog* d) {
       d->findChild<QDoubleSpinBox*>(QStringLiteral("margin"))->setValue(1.5);
       d->findChild<QSpinBox*>(QStringLiteral("interlayerWraps"))->setValue(0);
@@ -170,6 +180,10 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     QCOMPARE(kept.interlayer.wraps, 0);
     QCOMPARE(kept.hipotVolts, 3000.0);
     QCOMPARE(kept.interwinding.wraps, 3);  // untouched: the default
+    const CheckItem now = process::CheckBuild(EnginePlan(typed, kept));
+    QVERIFY(now.value != process::CheckBuild(EnginePlan(typed)).value);
+    QCOMPARE(build().value, now.value);
+    QCOMPARE(build().verdict, now.verdict);
     const process::WindingPlan want = EnginePlan(Typed(), kept);
     answer_ = Path("wide.csv");
     Trigger("actionProcessCsv");
