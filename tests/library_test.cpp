@@ -120,9 +120,18 @@ TEST_F(LibraryTest, RevisionsKeepEveryRunAndTheDiffNamesWhatChanged) {
   EXPECT_EQ(find("TextN2")->group, "结果");
   ASSERT_NE(find("wire_weight"), changes.end());  // kept beside the sheet, not on it
   EXPECT_EQ(find("wire_weight")->group, "汇总");
+  ASSERT_NE(find("TextK2"), changes.end());
+  EXPECT_EQ(find("k2"), changes.end());      // shown by TextK2 already
   EXPECT_EQ(find("cboU1"), changes.end());   // unchanged fields are not listed
   EXPECT_EQ(find("Text15"), changes.end());
   EXPECT_TRUE(Diff(history[1], history[1]).empty());
+
+  // Cases saved before their run hold no results: the key results of their runs show the change.
+  const std::string small = CaseWith({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}}), large = CaseWith({{DF::TxtEI, "57"}, {DF::txtH, "25"}});
+  Revision a{id, 1, "", "", small, SummarizeCase(small)}, b{id, 2, "", "", large, SummarizeCase(large)};
+  bool k1Shown = false;
+  for (const FieldChange& c : Diff(a, b)) k1Shown = k1Shown || (c.field == "k1" && c.group == "汇总");
+  EXPECT_TRUE(k1Shown);
 }
 
 TEST_F(LibraryTest, DeletedDesignsWaitInTheRecycleBinUntilEmptied) {

@@ -42,9 +42,23 @@ std::vector<FieldChange> Diff(const Revision& before, const Revision& after) {
     const std::string& y = b.book.cost.texts[i];
     if (x != y) changes.push_back({"成本单价", std::string(cost[i].name), FieldWords(cost[i]), x, y});
   }
-  // Of the summary, what the sheets' fields do not already show.
+  // Of the key results, what the sheets' fields do not already show: the outcome, the wire
+  // weight and the price always; a result that is a field of the sheet when that field did
+  // not change (a case saved before its run holds no results, its summary does).
+  static const std::pair<std::string_view, DF> kShownAs[] = {
+      {"power", DF::txtP2},       {"k1", DF::TextK1},          {"k2", DF::TextK2},         {"temp_rise", DF::txtT3},
+      {"iron_loss", DF::txtPc},   {"copper_loss", DF::txtPm},  {"core_weight", DF::txtG11}};
+  auto fieldChanged = [&](DF f) {
+    const std::string_view name = Def(f).name;
+    for (const FieldChange& c : changes)
+      if (c.field == name && c.group == "结果") return true;
+    return false;
+  };
   for (const SummaryColumn& c : SummaryColumns()) {
-    if (c.name != "outcome" && c.name != "wire_weight" && c.name != "price") continue;
+    bool keep = c.name == "outcome" || c.name == "wire_weight" || c.name == "price";
+    for (const auto& [column, field] : kShownAs)
+      if (c.name == column) keep = !fieldChanged(field);
+    if (!keep) continue;
     const std::string x = SummaryText(before.summary, c), y = SummaryText(after.summary, c);
     if (x != y) changes.push_back({"汇总", std::string(c.name), std::string(c.caption), x, y});
   }

@@ -54,7 +54,7 @@ const ListColumn kColumns[] = {
     {"结论", "outcome", [](const Design& d) { return QVariant(OutcomeWords(d.summary.outcome)); }},
     {"K1", "k1", [](const Design& d) { return Number(d.summary.k1); }},
     {"K2", "k2", [](const Design& d) { return Number(d.summary.k2); }},
-    {"温升(℃)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
+    {"温升(°C)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
     {"成本报价(元)", "price", [](const Design& d) { return Number(d.summary.price); }},
     {"修订", "revisions", [](const Design& d) { return QVariant(d.revisions); }},
     {"修改时间", "updated_at", [](const Design& d) { return QVariant(Q(d.updated.substr(0, 19))); }},
@@ -174,6 +174,14 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   view_->setSortingEnabled(true);
   view_->horizontalHeader()->setSortIndicator(kColumnCount - 1, Qt::DescendingOrder);
   view_->horizontalHeader()->setStretchLastSection(true);
+  // Widths set once: fitting them to the contents would read every row of the list.
+  view_->horizontalHeader()->setDefaultSectionSize(64);
+  for (int c = 0; c < kColumnCount; ++c) {
+    const std::string_view sort = kColumns[c].sort;
+    if (sort == "name" || sort == "customer") view_->setColumnWidth(c, 150);
+    if (sort == "order_day" || sort == "u1" || sort == "outcome") view_->setColumnWidth(c, 90);
+    if (sort == "price") view_->setColumnWidth(c, 90);
+  }
   view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   view_->verticalHeader()->hide();
   root->addWidget(view_, 1);
@@ -420,7 +428,7 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   revisions_->setObjectName(QStringLiteral("historyRevisions"));
   revisions_->setHorizontalHeaderLabels({QStringLiteral("修订"), QStringLiteral("时间"), QStringLiteral("备注"),
                                          QStringLiteral("结论"), QStringLiteral("K1"), QStringLiteral("K2"),
-                                         QStringLiteral("温升(℃)"), QStringLiteral("成本报价(元)")});
+                                         QStringLiteral("温升(°C)"), QStringLiteral("成本报价(元)")});
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
     const library::Revision& rev = history_[static_cast<std::size_t>(r)];
     const QVariant cells[] = {rev.number, Q(rev.time.substr(0, 19)), Q(rev.note), OutcomeWords(rev.summary.outcome),
@@ -431,6 +439,7 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   revisions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   revisions_->setSelectionBehavior(QAbstractItemView::SelectRows);
   revisions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  revisions_->resizeColumnsToContents();
   revisions_->horizontalHeader()->setStretchLastSection(true);
   revisions_->verticalHeader()->hide();
 
@@ -481,6 +490,7 @@ void HistoryDialog::Compare(int before, int after) {
                              Q(c.before), Q(c.after)};
     for (int col = 0; col < 4; ++col) changes_->setItem(r, col, new QTableWidgetItem(cells[col]));
   }
+  changes_->resizeColumnsToContents();
 }
 
 }  // namespace ei::ui
