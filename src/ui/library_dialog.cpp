@@ -210,6 +210,15 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   import_ = button("libraryImport", "导入文件夹…", &LibraryDialog::ImportFolder);
   exportFiles_ = button("libraryExportFiles", "导出设计文件…", &LibraryDialog::ExportFiles);
   exportCsv_ = button("libraryExportCsv", "导出 CSV…", &LibraryDialog::ExportCsv);
+  auto* other = new QPushButton(QStringLiteral("更换设计库…"), this);
+  other->setObjectName(QStringLiteral("librarySwitch"));
+  other->setAutoDefault(false);
+  other->setToolTip(QString::fromStdString(library.Path()));
+  connect(other, &QPushButton::clicked, this, [this] {
+    switchRequested_ = true;
+    reject();
+  });
+  buttons->addWidget(other);
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -91,6 +91,8 @@ class LibraryLink : public QObject {
 
   // Asks for a folder (import and export); a hook so that tests can answer it.
   std::function<QString(QWidget* parent, const QString& title)> chooseFolder;
+  // Asks for another library file, new or existing ("" = cancel); a hook for tests too.
+  std::function<QString(QWidget* parent, const QString& current)> chooseLibrary;
 
  private:
   // Writes one change; a failure is shown and false returned.
@@ -126,9 +128,12 @@ class LibraryDialog : public QDialog {
   bool ExportFiles();
   bool ExportCsv();
   bool ShowHistory();
+  // "更换设计库…": the window closes so that another library file can be chosen.
+  bool SwitchRequested() const { return switchRequested_; }
 
  private:
   void UpdateButtons();
+  bool switchRequested_ = false;
 
   LibraryLink& link_;
   library::Library& library_;

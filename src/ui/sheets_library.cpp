@@ -14,6 +14,7 @@
 #include "ui/check_panel.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
 #include "ui/sheets.h"
 
@@ -30,6 +31,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 LibraryLink::LibraryLink(Sheets& sheets) : QObject(nullptr), sheets_(sheets) {
   chooseFolder = [](QWidget* parent, const QString& title) {
     return QFileDialog::getExistingDirectory(parent, title, QDir::homePath());
+  };
+  chooseLibrary = [](QWidget* parent, const QString& current) {
+    // An existing file is opened, not replaced: no question about overwriting it.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("设计库文件"), current,
+                                        QStringLiteral("设计库 (*.eilib)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
 }
 
@@ -108,11 +115,20 @@ void LibraryLink::ShowName() {
 }
 
 bool LibraryLink::ShowWindow(QWidget* parent) {
-  library::Library* lib = Open(parent);
-  if (!lib) return false;
-  LibraryDialog dialog(*this, *lib, parent);
-  dialog.exec();
-  return true;
+  for (;;) {
+    library::Library* lib = Open(parent);
+    if (!lib) return false;
+    bool switching = false;
+    {
+      LibraryDialog dialog(*this, *lib, parent);
+      dialog.exec();
+      switching = dialog.SwitchRequested();
+    }
+    if (!switching) return true;
+    // Another library file, new or existing; kept for the next sessions.
+    const QString path = WithSuffix(chooseLibrary(parent, Path()), QStringLiteral("eilib"));
+    if (!path.isEmpty()) SetPath(path, true);
+  }
 }
 
 bool LibraryLink::SaveSheet(QWidget* parent) {

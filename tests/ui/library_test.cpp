@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QSettings>
 #include <QTest>
 
 #include "io/case_io.h"
@@ -197,6 +198,34 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QVERIFY(sheets_->NewSheet(&D()));
     Click(&D(), "cmdcaculate");
     QCOMPARE(lib.History(id).size(), std::size_t(2));
+  }
+
+  void anotherLibraryFileIsKeptInTheSettings() {
+    const QString other = dir_.filePath(QStringLiteral("other"));  // the suffix comes with it
+    sheets_->Library().chooseLibrary = [&](QWidget*, const QString&) { return other; };
+    {
+      library::Library lib(LibraryPath().toStdString());
+      const std::string c = CaseFor("甲", "48");
+      lib.Add("a", c, library::SummarizeCase(c));
+    }
+    int windows = 0;
+    std::function<void(LibraryDialog*)> act = [&](LibraryDialog* dialog) {
+      ++windows;
+      if (windows == 1) {
+        QCOMPARE(dialog->Model().rowCount(), 1);
+        WhenModal<LibraryDialog>(act);  // the window again, on the other file
+        dialog->findChild<QPushButton*>(QStringLiteral("librarySwitch"))->click();
+      } else {
+        QCOMPARE(dialog->Model().rowCount(), 0);
+        dialog->reject();
+      }
+    };
+    WhenModal<LibraryDialog>(act);
+    Trigger("actionLibrary");
+    QCOMPARE(windows, 2);
+    QCOMPARE(QSettings().value(QStringLiteral("library/path")).toString(), other + QStringLiteral(".eilib"));
+    QVERIFY(QFile::exists(other + QStringLiteral(".eilib")));
+    QCOMPARE(sheets_->Library().Path(), other + QStringLiteral(".eilib"));
   }
 
   void aRefusedLibraryFileIsLeftAsItWasAndTheProgramWorksOn() {
