@@ -183,6 +183,25 @@ TEST_F(LibraryTest, DamagedOrForeignFilesAreRefusedAndLeftAsTheyWere) {
   }
 }
 
+// Another program's database in WAL mode, its tables still in the -wal file while that
+// program has it open: the main file looks empty, the library must still keep out.
+TEST_F(LibraryTest, AnotherProgramsOpenDatabaseIsNotTakenForAnEmptyOne) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('mine');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string before = Bytes(path_);
+  EXPECT_THROW(Library{path_}, LibraryError);
+  EXPECT_EQ(Bytes(path_), before);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(other, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);  // its table alone
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+}
+
 TEST_F(LibraryTest, ALibraryOfANewerVersionOpensReadOnly) {
   DesignId id;
   {

@@ -8,6 +8,7 @@
 #include "io/case_io.h"
 #include "library/library.h"
 #include "library/revision_diff.h"
+#include "model/text_form.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
     }
     if (*find) {
       if (!coreSize.empty()) {
-        query.coreSize = std::stod(coreSize);
+        query.coreSize = ei::ParseDouble(coreSize);
+        if (!query.coreSize) {
+          std::cerr << "ei-library: --core 须是铁心尺寸的数字，如 57\n";
+          return 2;
+        }
       }
       query.descending = !ascending;
       if (!IsSortableColumn(query.sort)) {

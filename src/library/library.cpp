@@ -229,8 +229,14 @@ void Library::Migrate() {
   if (fileVersion_ > SchemaVersion()) {
     readOnly_ = true;
     notice_ = "设计库 " + path_ + " 由较新版本的程序建立，只读打开。";
+    t.Commit();  // nothing written: ends the transaction before the connection turns read-only
+    db_.Exec("PRAGMA query_only = 1");
     return;
   }
+  // A file without the library's mark is taken only when it holds nothing yet: never put the
+  // library's tables into another program's database.
+  if (db_.Int("PRAGMA application_id") != kApplicationId && db_.Int("SELECT count(*) FROM sqlite_master") != 0)
+    Refuse(path_, "不是本程序的设计库");
   for (int v = fileVersion_; v < SchemaVersion(); ++v) db_.Exec(Migrations()[static_cast<std::size_t>(v)]);
   db_.Exec("PRAGMA application_id = " + std::to_string(kApplicationId));
   db_.Exec("PRAGMA user_version = " + std::to_string(SchemaVersion()));

@@ -1,5 +1,6 @@
 #include "ui/library_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -368,6 +370,8 @@ bool LibraryDialog::ImportFolder() {
   if (folder.isEmpty()) return false;
   library::ImportReport report;
   try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // some 5 s for 10,000 files
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     report = library_.ImportFolder(folder.toStdString());
   } catch (const library::LibraryError& e) {
     QMessageBox::warning(this, Title(), Q(e.message));

@@ -4,6 +4,7 @@
 // file that is refused.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -198,6 +199,50 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QVERIFY(sheets_->NewSheet(&D()));
     Click(&D(), "cmdcaculate");
     QCOMPARE(lib.History(id).size(), std::size_t(2));
+  }
+
+  void importAndExportThroughTheWindowKeepFilesByteForByte() {
+    QDir(dir_.path()).mkpath(QStringLiteral("in"));
+    QDir(dir_.path()).mkpath(QStringLiteral("out"));
+    const std::string a = CaseFor("甲厂", "48"), b = "{\"design\": {\"Text15\": \"乙厂\"}}\n";
+    auto write = [&](const char* name, const std::string& bytes) {
+      QFile f(dir_.filePath(QStringLiteral("in/") + QString::fromLatin1(name)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    write("a.json", a);
+    write("b.json", b);
+    write("bad.json", "{");
+    QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out")),
+                           dir_.filePath(QStringLiteral("out"))};
+    sheets_->Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
+    QString report;
+    bool acted = false;
+    WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
+      WhenModal<QMessageBox>([&](QMessageBox* box) {
+        report = box->text();
+        box->accept();
+      });
+      QVERIFY(dialog->ImportFolder());
+      QCOMPARE(dialog->Model().rowCount(), 2);
+      dialog->View()->selectAll();
+      WhenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+      QVERIFY(dialog->ExportFiles());
+      QVERIFY(dialog->ExportCsv());
+      acted = true;
+      dialog->reject();
+    });
+    Trigger("actionLibrary");
+    QVERIFY(acted);
+    QVERIFY2(report.startsWith(QStringLiteral("导入 2 个设计。\n1 个文件未导入：")), qPrintable(report));
+    library::Library lib(LibraryPath().toStdString());
+    for (const library::Design& d : lib.Rows(lib.Find({}))) {
+      const QString file = dir_.filePath(QStringLiteral("out/%1-%2.json").arg(d.id).arg(QString::fromStdString(d.name)));
+      QCOMPARE(Contents(file).toStdString(), d.name == "a" ? a : b);
+    }
+    const QByteArray csv = Contents(dir_.filePath(QStringLiteral("out/设计库.csv")));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFid,name,"));
+    QCOMPARE(csv.count('\n'), 3);
   }
 
   void anotherLibraryFileIsKeptInTheSettings() {
