@@ -194,6 +194,8 @@ void Sheets::SetFilePath(const QString& path) {
 // ---- Design files ----
 
 bool Sheets::Save(QWidget* parent) {
+  // A design opened from the design library is saved there, as a new revision.
+  if (filePath_.isEmpty() && library_->Current() != 0) return library_->SaveSheet(parent);
   if (filePath_.isEmpty()) return SaveAs(parent);
   return WriteDesignFile(parent, filePath_);
 }

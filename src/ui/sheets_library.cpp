@@ -162,7 +162,7 @@ bool LibraryLink::OpenDesign(QWidget* parent, library::DesignId id) {
   if (!lib) return false;
   const std::optional<library::Design> d = lib->Get(id);
   if (!d) return false;
-  if (!sheets_.MayDiscardChanges(parent)) return false;
+  if (!sheets_.ConfirmDiscardChanges(parent)) return false;
   if (!sheets_.TakeDesignText(parent, d->caseJson, QString())) return false;
   current_ = id;
   lastOutcome_ = d->summary.outcome;

@@ -194,11 +194,17 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QVERIFY(D().windowTitle().contains(QStringLiteral("设计库 #%1 西北").arg(id)));
     Click(&D(), "cmdcaculate");
     QCOMPARE(lib.History(id).size(), std::size_t(2));
+    // Saving it (Ctrl+S, or 保存 when asked about unsaved changes) adds a revision too.
+    Type(DField(DF::Text3), QStringLiteral("赵工"));
+    QVERIFY(sheets_->Save(&D()));
+    QCOMPARE(lib.History(id).size(), std::size_t(3));
+    QCOMPARE(lib.Get(id)->summary.contact, std::string("赵工"));
+    QVERIFY(sheets_->FilePath().isEmpty());
     // A new sheet is no design of the library: its presses add nothing.
     sheets_->SetDiscardQuestion([](QWidget*) { return true; });
     QVERIFY(sheets_->NewSheet(&D()));
     Click(&D(), "cmdcaculate");
-    QCOMPARE(lib.History(id).size(), std::size_t(2));
+    QCOMPARE(lib.History(id).size(), std::size_t(3));
   }
 
   void importAndExportThroughTheWindowKeepFilesByteForByte() {
