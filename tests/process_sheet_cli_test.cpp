@@ -53,6 +53,9 @@ Ran Command(const std::string& args, const std::string& in) {
   return r;
 }
 
+// ei-calc built without Qt has no PDF exports.
+bool HasPdf() { return Command("--help", "").out.find("--process-sheet-pdf") != std::string::npos; }
+
 double Num(const json& text) { return ParseDouble(text.get<std::string>()).value(); }
 
 TEST(ProcessSheetJson, WindingsInWindingOrderWithTheRunsTurnsLengthsAndWeights) {
@@ -119,6 +122,7 @@ TEST(ProcessSheetCommand, NoSheetForADesignThatDidNotFitOrWasRefused) {
   } cases[] = {{kDoesNotFit, "绕不下"}, {R"({"design": {"cboU1": "abc"}})", "计算未进行"}};
   for (const auto& c : cases) {
     for (const std::string args : {std::string("--process-sheet-json"), "--process-sheet-pdf " + pdf.string()}) {
+      if (args != "--process-sheet-json" && !HasPdf()) continue;
       const Ran r = Command(args, c.in);
       EXPECT_EQ(r.code, 1) << args;
       EXPECT_EQ(r.out, "") << args;
@@ -131,6 +135,7 @@ TEST(ProcessSheetCommand, NoSheetForADesignThatDidNotFitOrWasRefused) {
 
 #ifdef EI_PDFTOTEXT
 TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayers) {
+  if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --process-sheet-pdf";
   const fs::path pdf = fs::temp_directory_path() / ("ei_process_" + std::to_string(getpid()) + ".pdf");
   const Ran r = Command("--process-sheet-pdf " + pdf.string(), kTappedThreeSecondaries);
   ASSERT_EQ(r.code, 0) << r.err;
