@@ -8,6 +8,7 @@
 
 #include "advise/slot_host.h"
 #include "design/run_design.h"
+#include "model/text_form.h"
 
 namespace ei::advise {
 namespace {
@@ -30,9 +31,10 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   c.price = cost::PriceDesign(shared, PriceInputsOf(prices, MetalOf(sp.primaryMetals[ch.primaryMetal]),
                                                     MetalOf(sp.secondaryMetals[ch.secondaryMetal]), steel))
                 .quote;
+  // Core and wire in grams, to the hundredth of a gram as the wire weights are given.
   double wire = 0;
   for (float g : shared.G) wire += g;
-  c.weight = shared.Gc + wire / 1000;
+  c.weight = Int((static_cast<double>(shared.Gc) * 1000 + wire) * 100 + 0.5) * 0.01;
   c.loss = s.Pc + s.Pm;
   c.efficiency = 100 * s.P2 / (s.P2 + c.loss);
   c.T3 = s.T3;

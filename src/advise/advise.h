@@ -100,7 +100,7 @@ struct Candidate {
   Outcome outcome = Outcome::Refused;
   Reason reason = Reason::Refused;
   double price = 0;       // the quote, 元
-  double weight = 0;      // core and wire, kg
+  double weight = 0;      // core and wire, g (to 0.01 g)
   double loss = 0;        // iron and copper loss Pc + Pm, W
   double efficiency = 0;  // P2 / (P2 + Pc + Pm), %
   double T3 = 0, K1 = 0, K2 = 0;

@@ -147,6 +147,8 @@ void Sheets::InstallMenus(SheetWindow& window) {
   QMenu* tools = menus.tools;
   add(tools, "actionCompare", QStringLiteral("铁心比较…"), QKeySequence(Qt::CTRL | Qt::Key_K),
       &Sheets::CompareCores);
+  add(tools, "actionAdvise", QStringLiteral("设计优化…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+      &Sheets::AdviseDesign);
   add(tools, "actionCheck", QStringLiteral("设计校核…"), QKeySequence(Qt::CTRL | Qt::Key_J), &Sheets::ShowCheck);
   InstallProcessSheet(window, menus);
   InstallDailyUse(window, menus);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "advise/advise.h"
 #include "design/run_design.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
@@ -108,6 +109,11 @@ class Sheets : public QObject {
   // that design into the sheet and calculates it, so the sheet shows the row's numbers.
   bool CompareCores(QWidget* parent);
   void TakeComparedDesign(const std::string& core, const std::string& stack, const std::string& slot);
+
+  // "设计优化": the adviser over the sheet's design space; a double click on a candidate takes
+  // it into the sheets and calculates it (sheets_advise.cpp).
+  bool AdviseDesign(QWidget* parent);
+  void TakeAdvisedDesign(const advise::Result& result, const advise::Settings& settings, std::uint32_t index);
 
   // "设计校核": the check of the last press of "计算", beside the design sheet.
   bool ShowCheck(QWidget* parent);

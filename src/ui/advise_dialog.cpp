@@ -1,0 +1,557 @@
+#include "ui/advise_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <limits>
+#include <set>
+
+#include "model/text_form.h"
+
+namespace ei::ui {
+namespace {
+
+constexpr int kSortKey = Qt::UserRole;
+constexpr int kCandidate = Qt::UserRole + 1;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A cell that sorts by the number it shows; an empty cell sorts after every number.
+class NumberItem : public QTableWidgetItem {
+ public:
+  NumberItem(const QString& text, double key) : QTableWidgetItem(text) {
+    setData(kSortKey, key);
+    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(kSortKey).toDouble() < other.data(kSortKey).toDouble();
+  }
+};
+
+QTableWidgetItem* Number(double v) { return new NumberItem(Q(FormatDouble(v)), v); }
+
+QDoubleSpinBox* Spin(double value, double low, double high, double step, int decimals) {
+  auto* s = new QDoubleSpinBox;
+  s->setRange(low, high);
+  s->setDecimals(decimals);
+  s->setSingleStep(step);
+  s->setValue(value);
+  return s;
+}
+
+const char* const kGroup = "advise/";
+
+}  // namespace
+
+advise::Settings KeptAdviseSettings(const Workbook& book, const DesignLimits& limits) {
+  advise::Settings s;
+  s.prices = advise::DefaultPrices(book);
+  s.limits = limits;
+  QSettings kept;
+  const QString g = QString::fromLatin1(kGroup);
+  for (int v = 0; v < advise::kVariableCount; ++v) {
+    const QString key = g + "free/" + advise::VariableKey(static_cast<advise::Variable>(v));
+    s.free[v] = kept.value(key, s.free[v]).toBool();
+  }
+  s.grid.from = kept.value(g + "grid/from", s.grid.from).toDouble();
+  s.grid.to = kept.value(g + "grid/to", s.grid.to).toDouble();
+  s.grid.step = kept.value(g + "grid/step", s.grid.step).toDouble();
+  s.hard.K1 = kept.value(g + "hard/K1", s.hard.K1).toBool();
+  s.hard.K2 = kept.value(g + "hard/K2", s.hard.K2).toBool();
+  s.hard.T3 = kept.value(g + "hard/T3", s.hard.T3).toBool();
+  s.hard.J = kept.value(g + "hard/J", s.hard.J).toBool();
+  s.objective = static_cast<advise::Objective>(
+      std::clamp(kept.value(g + "objective", 0).toInt(), 0, static_cast<int>(advise::Objective::Efficiency)));
+  s.bestCount = std::clamp(kept.value(g + "best", s.bestCount).toInt(), 1, 1000);
+  auto price = [&](const QString& key, std::string& text) {
+    if (kept.contains(g + "prices/" + key)) text = kept.value(g + "prices/" + key).toString().toStdString();
+  };
+  for (int m = 0; m < advise::kMetalCount; ++m)
+    price(advise::MetalKey(static_cast<advise::Metal>(m)), s.prices.metal[m]);
+  for (int i = 0; i < advise::kSteelCount; ++i) price(Q(advise::SteelKey(i)).replace('/', '_'), s.prices.steel[i]);
+  price("bobbin", s.prices.bobbin);
+  price("clamp", s.prices.clamp);
+  price("lead", s.prices.lead);
+  price("case", s.prices.plasticCase);
+  price("labour", s.prices.labour);
+  return s;
+}
+
+void KeepAdviseSettings(const advise::Settings& s) {
+  QSettings kept;
+  const QString g = QString::fromLatin1(kGroup);
+  for (int v = 0; v < advise::kVariableCount; ++v)
+    kept.setValue(g + "free/" + advise::VariableKey(static_cast<advise::Variable>(v)), s.free[v]);
+  kept.setValue(g + "grid/from", s.grid.from);
+  kept.setValue(g + "grid/to", s.grid.to);
+  kept.setValue(g + "grid/step", s.grid.step);
+  kept.setValue(g + "hard/K1", s.hard.K1);
+  kept.setValue(g + "hard/K2", s.hard.K2);
+  kept.setValue(g + "hard/T3", s.hard.T3);
+  kept.setValue(g + "hard/J", s.hard.J);
+  kept.setValue(g + "objective", static_cast<int>(s.objective));
+  kept.setValue(g + "best", s.bestCount);
+  for (int m = 0; m < advise::kMetalCount; ++m)
+    kept.setValue(g + "prices/" + advise::MetalKey(static_cast<advise::Metal>(m)), Q(s.prices.metal[m]));
+  for (int i = 0; i < advise::kSteelCount; ++i)
+    kept.setValue(g + "prices/" + Q(advise::SteelKey(i)).replace('/', '_'), Q(s.prices.steel[i]));
+  kept.setValue(g + "prices/bobbin", Q(s.prices.bobbin));
+  kept.setValue(g + "prices/clamp", Q(s.prices.clamp));
+  kept.setValue(g + "prices/lead", Q(s.prices.lead));
+  kept.setValue(g + "prices/case", Q(s.prices.plasticCase));
+  kept.setValue(g + "prices/labour", Q(s.prices.labour));
+}
+
+AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& settings, QWidget* parent)
+    : QDialog(parent), book_(book), initial_(settings) {
+  setWindowTitle(QStringLiteral("设计优化"));
+  setObjectName(QStringLiteral("adviseDialog"));
+  auto* root = new QVBoxLayout(this);
+  auto* splitter = new QSplitter(Qt::Vertical);
+  auto* setup = new QTabWidget;
+  setup->addTab(BuildSpaceTab(), QStringLiteral("搜索范围与限值"));
+  setup->addTab(BuildPricesTab(), QStringLiteral("单价"));
+  splitter->addWidget(setup);
+
+  auto* results = new QTabWidget;
+  table_ = new QTableWidget(0, kColumnCount);
+  table_->setObjectName(QStringLiteral("adviseTable"));
+  table_->setHorizontalHeaderLabels({QStringLiteral("名次"), QStringLiteral("帕累托"), QStringLiteral("铁心"),
+                                     QStringLiteral("迭厚"), QStringLiteral("材料H"), QStringLiteral("铁心状态"),
+                                     QStringLiteral("初级导线"), QStringLiteral("次级导线"), QStringLiteral("胶心"),
+                                     QStringLiteral("磁通密度"), QStringLiteral("报价(元)"), QStringLiteral("温升"),
+                                     QStringLiteral("总损耗(W)"), QStringLiteral("重量(g)"), QStringLiteral("效率%"),
+                                     QStringLiteral("K1"), QStringLiteral("K2")});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setSortingEnabled(true);
+  table_->verticalHeader()->hide();
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+  results->addTab(table_, QStringLiteral("推荐方案"));
+
+  chart_ = new QChartView;
+  chart_->setObjectName(QStringLiteral("adviseChart"));
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumHeight(260);
+  results->addTab(chart_, QStringLiteral("报价—温升"));
+
+  excluded_ = new QTableWidget(0, 4);
+  excluded_->setObjectName(QStringLiteral("adviseExcluded"));
+  excluded_->setHorizontalHeaderLabels({QStringLiteral("铁心"), QStringLiteral("迭厚"), QStringLiteral("原因"),
+                                        QStringLiteral("最便宜方案报价(元)")});
+  excluded_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  excluded_->verticalHeader()->hide();
+  results->addTab(excluded_, QStringLiteral("排除的铁心"));
+  splitter->addWidget(results);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({250, 470});
+  root->addWidget(splitter, 1);
+
+  auto* bar = new QHBoxLayout;
+  status_ = new QLabel(QStringLiteral("按「开始」在所有候选方案中寻找；双击一行把方案放进设计单并计算。"));
+  status_->setObjectName(QStringLiteral("adviseStatus"));
+  progressBar_ = new QProgressBar;
+  progressBar_->setObjectName(QStringLiteral("adviseProgress"));
+  progressBar_->setRange(0, 1000);
+  progressBar_->setValue(0);
+  start_ = new QPushButton(QStringLiteral("开始"));
+  start_->setObjectName(QStringLiteral("adviseStart"));
+  cancel_ = new QPushButton(QStringLiteral("取消"));
+  cancel_->setObjectName(QStringLiteral("adviseCancel"));
+  cancel_->setEnabled(false);
+  auto* close = new QPushButton(QStringLiteral("关闭"));
+  bar->addWidget(status_, 1);
+  bar->addWidget(progressBar_);
+  bar->addWidget(start_);
+  bar->addWidget(cancel_);
+  bar->addWidget(close);
+  root->addLayout(bar);
+  connect(start_, &QPushButton::clicked, this, [this] { Start(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  connect(close, &QPushButton::clicked, this, &AdviseDialog::reject);
+  poll_.setInterval(30);
+  connect(&poll_, &QTimer::timeout, this, &AdviseDialog::Poll);
+  resize(1100, 760);
+}
+
+AdviseDialog::~AdviseDialog() {
+  progress_.cancel = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+QWidget* AdviseDialog::BuildSpaceTab() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto* freeBox = new QGroupBox(QStringLiteral("可变的（其余照设计单）"));
+  auto* freeLayout = new QGridLayout(freeBox);
+  for (int v = 0; v < advise::kVariableCount; ++v) {
+    free_[v] = new QCheckBox(QString::fromUtf8(advise::VariableWords(static_cast<advise::Variable>(v))));
+    free_[v]->setObjectName(QStringLiteral("free_") + advise::VariableKey(static_cast<advise::Variable>(v)));
+    free_[v]->setChecked(initial_.free[v]);
+    freeLayout->addWidget(free_[v], v % 4, v / 4);
+  }
+  grid->addWidget(freeBox, 0, 0, 2, 1);
+
+  auto* fluxBox = new QGroupBox(QStringLiteral("磁通密度（T）：按尺寸的默认值，另加"));
+  auto* flux = new QFormLayout(fluxBox);
+  from_ = Spin(initial_.grid.from, 0.1, 2.5, 0.05, 3);
+  to_ = Spin(initial_.grid.to, 0.1, 2.5, 0.05, 3);
+  step_ = Spin(initial_.grid.step, 0.005, 1, 0.01, 3);
+  flux->addRow(QStringLiteral("从"), from_);
+  flux->addRow(QStringLiteral("到"), to_);
+  flux->addRow(QStringLiteral("步长"), step_);
+  grid->addWidget(fluxBox, 0, 1);
+
+  auto* hardBox = new QGroupBox(QStringLiteral("必须通过的校核项"));
+  auto* hard = new QFormLayout(hardBox);
+  hardK1_ = new QCheckBox(QStringLiteral("K1 小于 0.9"));
+  hardK2_ = new QCheckBox(QStringLiteral("K2 小于 0.85"));
+  hardT3_ = new QCheckBox(QStringLiteral("温升不超过"));
+  hardJ_ = new QCheckBox(QStringLiteral("电流密度在范围内"));
+  hardK1_->setChecked(initial_.hard.K1);
+  hardK2_->setChecked(initial_.hard.K2);
+  hardT3_->setChecked(initial_.hard.T3);
+  hardJ_->setChecked(initial_.hard.J);
+  rise_ = Spin(initial_.limits.allowedRise, 1, 200, 1, 1);
+  jMin_ = Spin(initial_.limits.currentDensityMin, 0.1, 20, 0.1, 2);
+  jMax_ = Spin(initial_.limits.currentDensityMax, 0.1, 20, 0.1, 2);
+  hard->addRow(hardK1_);
+  hard->addRow(hardK2_);
+  hard->addRow(hardT3_, rise_);
+  auto* range = new QHBoxLayout;
+  range->addWidget(jMin_);
+  range->addWidget(new QLabel(QStringLiteral("—")));
+  range->addWidget(jMax_);
+  range->addWidget(new QLabel(QStringLiteral("A/mm²")));
+  hard->addRow(hardJ_, range);
+  grid->addWidget(hardBox, 0, 2);
+
+  auto* goalBox = new QGroupBox(QStringLiteral("目标"));
+  auto* goal = new QFormLayout(goalBox);
+  objective_ = new QComboBox;
+  objective_->setObjectName(QStringLiteral("adviseObjective"));
+  objective_->addItems({QStringLiteral("报价最低"), QStringLiteral("重量最轻"), QStringLiteral("总损耗最小"),
+                        QStringLiteral("效率最高")});
+  objective_->setCurrentIndex(static_cast<int>(initial_.objective));
+  bestCount_ = new QSpinBox;
+  bestCount_->setRange(1, 1000);
+  bestCount_->setValue(initial_.bestCount);
+  goal->addRow(QStringLiteral("排序"), objective_);
+  goal->addRow(QStringLiteral("列出前"), bestCount_);
+  grid->addWidget(goalBox, 1, 1, 1, 2);
+  return page;
+}
+
+QWidget* AdviseDialog::BuildPricesTab() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto edit = [](const std::string& text, const QString& name) {
+    auto* e = new QLineEdit(Q(text));
+    e->setObjectName(name);
+    e->setMaximumWidth(90);
+    return e;
+  };
+  auto* metals = new QGroupBox(QStringLiteral("导线单价 元/Kg"));
+  auto* m = new QFormLayout(metals);
+  for (int k = 0; k < advise::kMetalCount; ++k) {
+    const auto metal = static_cast<advise::Metal>(k);
+    metal_[k] = edit(initial_.prices.metal[k], QStringLiteral("price_") + advise::MetalKey(metal));
+    m->addRow(QString::fromUtf8(advise::MetalWords(metal)), metal_[k]);
+  }
+  grid->addWidget(metals, 0, 0);
+  auto* steel = new QGroupBox(QStringLiteral("铁心单价 元/Kg"));
+  auto* s = new QGridLayout(steel);
+  s->addWidget(new QLabel(QStringLiteral("白片")), 0, 1);
+  s->addWidget(new QLabel(QStringLiteral("黑片")), 0, 2);
+  for (int g = 0; g < 4; ++g) {
+    s->addWidget(new QLabel(QStringLiteral("H") + advise::kGrades[g]), g + 1, 0);
+    for (int f = 0; f < 2; ++f) {
+      const int i = g * 2 + f;
+      steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'));
+      s->addWidget(steel_[i], g + 1, f + 1);
+    }
+  }
+  grid->addWidget(steel, 0, 1);
+  auto* parts = new QGroupBox(QStringLiteral("外购件与人工"));
+  auto* p = new QFormLayout(parts);
+  bobbin_ = edit(initial_.prices.bobbin, QStringLiteral("price_bobbin"));
+  clamp_ = edit(initial_.prices.clamp, QStringLiteral("price_clamp"));
+  lead_ = edit(initial_.prices.lead, QStringLiteral("price_lead"));
+  case_ = edit(initial_.prices.plasticCase, QStringLiteral("price_case"));
+  labour_ = edit(initial_.prices.labour, QStringLiteral("price_labour"));
+  p->addRow(QStringLiteral("胶心价格\\元"), bobbin_);
+  p->addRow(QStringLiteral("牛夹价格\\元"), clamp_);
+  p->addRow(QStringLiteral("引出线价\\元"), lead_);
+  p->addRow(QStringLiteral("塑壳价、元"), case_);
+  p->addRow(QStringLiteral("人工系数"), labour_);
+  grid->addWidget(parts, 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("未填的单价取自成本计算单：初级导线取 P1 行单价，次级导线取 S1 行，"
+                                            "各种铁心取铁心单价。")),
+                  1, 0, 1, 3);
+  return page;
+}
+
+advise::Settings AdviseDialog::Settings() const {
+  advise::Settings s = initial_;
+  for (int v = 0; v < advise::kVariableCount; ++v) s.free[v] = free_[v]->isChecked();
+  s.grid = {from_->value(), to_->value(), step_->value()};
+  s.hard = {hardK1_->isChecked(), hardK2_->isChecked(), hardT3_->isChecked(), hardJ_->isChecked()};
+  s.limits = {rise_->value(), jMin_->value(), jMax_->value()};
+  s.objective = static_cast<advise::Objective>(objective_->currentIndex());
+  s.bestCount = bestCount_->value();
+  for (int k = 0; k < advise::kMetalCount; ++k) s.prices.metal[k] = metal_[k]->text().trimmed().toStdString();
+  for (int i = 0; i < advise::kSteelCount; ++i) s.prices.steel[i] = steel_[i]->text().trimmed().toStdString();
+  s.prices.bobbin = bobbin_->text().trimmed().toStdString();
+  s.prices.clamp = clamp_->text().trimmed().toStdString();
+  s.prices.lead = lead_->text().trimmed().toStdString();
+  s.prices.plasticCase = case_->text().trimmed().toStdString();
+  s.prices.labour = labour_->text().trimmed().toStdString();
+  return s;
+}
+
+bool AdviseDialog::Start() {
+  if (worker_.joinable()) return false;
+  ran_ = Settings();
+  if (std::optional<std::string> problem = LimitsProblem(ran_.limits)) {
+    status_->setText(Q(*problem));
+    return false;
+  }
+  KeepAdviseSettings(ran_);
+  progress_.done = 0;
+  progress_.total = 0;
+  progress_.cancel = false;
+  done_ = false;
+  running_ = std::make_unique<advise::Result>();
+  start_->setEnabled(false);
+  cancel_->setEnabled(true);
+  progressBar_->setValue(0);
+  status_->setText(QStringLiteral("正在计算……"));
+  // The search reads its own copy of the sheets; the window goes on while it runs.
+  worker_ = std::thread([this, settings = ran_] {
+    *running_ = advise::Advise(book_, settings, &progress_);
+    done_ = true;
+  });
+  poll_.start();
+  return true;
+}
+
+void AdviseDialog::Cancel() {
+  if (!worker_.joinable()) return;
+  progress_.cancel = true;
+  status_->setText(QStringLiteral("正在取消……"));
+}
+
+void AdviseDialog::Poll() {
+  const std::uint32_t total = progress_.total;
+  if (total > 0) progressBar_->setValue(static_cast<int>(1000.0 * progress_.done / total));
+  if (!done_) return;
+  poll_.stop();
+  worker_.join();
+  start_->setEnabled(true);
+  cancel_->setEnabled(false);
+  std::unique_ptr<advise::Result> r = std::move(running_);
+  if (r->cancelled) {
+    status_->setText(QStringLiteral("已取消，设计单没有改动。"));
+    progressBar_->setValue(0);
+  } else if (!r->why.empty()) {
+    status_->setText(Q(r->why));
+  } else {
+    result_ = std::move(r);
+    progressBar_->setValue(1000);
+    ShowResult();
+  }
+  emit finished();
+}
+
+void AdviseDialog::ShowResult() {
+  const advise::Result& r = *result_;
+  std::size_t feasible = 0;
+  for (const advise::Candidate& c : r.all) feasible += c.Feasible();
+  status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(feasible));
+  FillTable();
+  FillChart();
+  excluded_->setRowCount(0);
+  for (const advise::Exclusion& e : r.excluded) {
+    const int row = excluded_->rowCount();
+    excluded_->insertRow(row);
+    excluded_->setItem(row, 0, new QTableWidgetItem(QStringLiteral("EI-") + Q(r.space.cores[e.core].ei)));
+    excluded_->setItem(row, 1, new QTableWidgetItem(Q(r.space.cores[e.core].stack)));
+    excluded_->setItem(row, 2, new QTableWidgetItem(QString::fromUtf8(advise::ReasonWords(e.reason))));
+    const advise::Candidate& c = r.all[e.cheapest];
+    excluded_->setItem(row, 3, new QTableWidgetItem(c.outcome == Outcome::Refused ? QString() : Q(FormatDouble(c.price))));
+  }
+}
+
+void AdviseDialog::FillTable() {
+  const advise::Result& r = *result_;
+  table_->setSortingEnabled(false);
+  table_->setRowCount(0);
+  std::vector<std::uint32_t> rows = r.best;
+  const std::set<std::uint32_t> front(r.paretoRise.begin(), r.paretoRise.end());
+  const std::set<std::uint32_t> ranked(r.best.begin(), r.best.end());
+  for (std::uint32_t i : r.paretoRise)
+    if (!ranked.count(i)) rows.push_back(i);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::uint32_t i = rows[k];
+    const advise::Candidate& c = r.all[i];
+    const advise::Choice ch = advise::ChoiceOf(r.space, i);
+    const int row = table_->rowCount();
+    table_->insertRow(row);
+    auto* rank = k < r.best.size() ? new NumberItem(QString::number(k + 1), static_cast<double>(k + 1))
+                                   : new NumberItem(QString(), std::numeric_limits<double>::infinity());
+    rank->setData(kCandidate, i);
+    table_->setItem(row, kRank, rank);
+    table_->setItem(row, kPareto, new QTableWidgetItem(front.count(i) ? QStringLiteral("是") : QString()));
+    table_->setItem(row, kCore, new QTableWidgetItem(QStringLiteral("EI-") + Q(r.space.cores[ch.core].ei)));
+    table_->setItem(row, kStack, Number(*ParseDouble(r.space.cores[ch.core].stack)));
+    table_->setItem(row, kGrade, new QTableWidgetItem(Q(r.space.grades[ch.grade])));
+    table_->setItem(row, kFinish, new QTableWidgetItem(Q(std::string(Def(r.space.finishes[ch.finish]).caption))));
+    table_->setItem(row, kPrimary,
+                    new QTableWidgetItem(Q(std::string(Def(r.space.primaryMetals[ch.primaryMetal]).caption))));
+    table_->setItem(row, kSecondary,
+                    new QTableWidgetItem(Q(std::string(Def(r.space.secondaryMetals[ch.secondaryMetal]).caption))));
+    table_->setItem(row, kBobbin, new QTableWidgetItem(QString::fromUtf8(advise::BobbinWords(r.space.bobbins[ch.bobbin]))));
+    const std::string& flux = r.space.fluxes[ch.flux];
+    table_->setItem(row, kFlux, new NumberItem(flux == "0" ? QStringLiteral("默认") : Q(flux), *ParseDouble(flux)));
+    table_->setItem(row, kPrice, Number(c.price));
+    table_->setItem(row, kT3, Number(c.T3));
+    table_->setItem(row, kLoss, Number(c.loss));
+    table_->setItem(row, kWeight, Number(c.weight));
+    table_->setItem(row, kEfficiency, Number(0.1 * Int(1000 * (c.efficiency / 100) + 0.5)));
+    table_->setItem(row, kK1, Number(c.K1));
+    table_->setItem(row, kK2, Number(c.K2));
+  }
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(kRank, Qt::AscendingOrder);
+  table_->resizeColumnsToContents();
+  if (table_->rowCount() > 0) table_->selectRow(0);
+}
+
+void AdviseDialog::FillChart() {
+  const advise::Result& r = *result_;
+  auto* chart = new QChart;
+  chart->setTitle(QStringLiteral("报价与温升"));
+  // A thinned cloud of the other designs that meet the limits, for the shape of the trade-off.
+  auto* cloud = new QScatterSeries;
+  cloud->setName(QStringLiteral("满足要求的方案"));
+  cloud->setMarkerSize(4);
+  cloud->setColor(QColor(170, 190, 215));
+  cloud->setBorderColor(Qt::transparent);
+  std::vector<std::uint32_t> feasible;
+  for (const advise::Candidate& c : r.all)
+    if (c.Feasible()) feasible.push_back(c.index);
+  const std::size_t stride = std::max<std::size_t>(1, feasible.size() / 3000);
+  for (std::size_t k = 0; k < feasible.size(); k += stride) cloud->append(r.all[feasible[k]].price, r.all[feasible[k]].T3);
+  auto* front = new QLineSeries;
+  front->setName(QStringLiteral("帕累托前沿"));
+  auto* frontPoints = new QScatterSeries;
+  frontPoints->setName(QStringLiteral("前沿上的方案"));
+  frontPoints->setMarkerSize(8);
+  for (std::uint32_t i : r.paretoRise) {
+    front->append(r.all[i].price, r.all[i].T3);
+    frontPoints->append(r.all[i].price, r.all[i].T3);
+  }
+  auto* ranked = new QScatterSeries;
+  ranked->setName(QStringLiteral("推荐方案"));
+  ranked->setMarkerSize(9);
+  ranked->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+  for (std::uint32_t i : r.best) ranked->append(r.all[i].price, r.all[i].T3);
+  auto* best = new QScatterSeries;
+  best->setName(QStringLiteral("最佳"));
+  best->setMarkerSize(16);
+  best->setMarkerShape(QScatterSeries::MarkerShapeStar);
+  best->setColor(QColor(220, 40, 40));
+  if (!r.best.empty()) best->append(r.all[r.best.front()].price, r.all[r.best.front()].T3);
+  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{cloud, front, frontPoints, ranked, best})
+    chart->addSeries(s);
+  chart->createDefaultAxes();
+  // Some room around the points, so that the marks at the edges show whole.
+  auto pad = [&](Qt::Orientation o, const QString& title) {
+    const QList<QAbstractAxis*> axes = chart->axes(o);
+    if (axes.isEmpty()) return;
+    auto* axis = qobject_cast<QValueAxis*>(axes.front());
+    axis->setTitleText(title);
+    const double span = std::max(axis->max() - axis->min(), 1e-9);
+    axis->setRange(axis->min() - 0.04 * span, axis->max() + 0.04 * span);
+  };
+  pad(Qt::Horizontal, QStringLiteral("报价 (元)"));
+  pad(Qt::Vertical, QStringLiteral("温升 (K)"));
+  // A click on a point of the table's candidates selects its row.
+  auto pick = [this](const std::vector<std::uint32_t>& indices, QScatterSeries* series) {
+    connect(series, &QScatterSeries::clicked, this, [this, indices, series](const QPointF& p) {
+      const QList<QPointF> points = series->points();
+      for (int k = 0; k < points.size(); ++k)
+        if (points[k] == p && k < static_cast<int>(indices.size())) SelectCandidate(indices[k]);
+    });
+  };
+  pick(r.paretoRise, frontPoints);
+  pick(r.best, ranked);
+  if (!r.best.empty()) pick({r.best.front()}, best);
+  QChart* old = chart_->chart();
+  chart_->setChart(chart);
+  delete old;
+}
+
+int AdviseDialog::RowOf(std::uint32_t index) const {
+  for (int row = 0; row < table_->rowCount(); ++row)
+    if (table_->item(row, kRank)->data(kCandidate).toUInt() == index) return row;
+  return -1;
+}
+
+bool AdviseDialog::SelectCandidate(std::uint32_t index) {
+  const int row = RowOf(index);
+  if (row < 0) return false;
+  table_->selectRow(row);
+  table_->scrollToItem(table_->item(row, kRank));
+  return true;
+}
+
+void AdviseDialog::Choose(int row) {
+  if (row < 0 || !result_ || Running()) return;
+  chosen_ = table_->item(row, kRank)->data(kCandidate).toUInt();
+  accept();
+}
+
+void AdviseDialog::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && table_->hasFocus()) {
+    Choose(table_->currentRow());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void AdviseDialog::reject() {
+  // Closing the window while the search runs stops the search first.
+  if (worker_.joinable()) {
+    progress_.cancel = true;
+    worker_.join();
+    poll_.stop();
+    running_.reset();
+  }
+  QDialog::reject();
+}
+
+}  // namespace ei::ui

@@ -1,0 +1,118 @@
+// "设计优化": the design adviser in the desktop program. The engineer sets which variables are
+// free, the flux-density grid, the hard checks and their limits, the objective and the unit
+// prices; the search runs in a worker thread with a progress bar and a cancel button while
+// the window stays responsive; the ranked candidates and the Pareto front come back in a
+// table that sorts on any column and in a scatter of price against temperature rise, where a
+// click on a point selects its row. A double click on a row (or Enter) takes that candidate.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+#include <thread>
+
+#include "advise/advise.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QChartView;
+class QScatterSeries;
+
+namespace ei::ui {
+
+class AdviseDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum Column { kRank, kPareto, kCore, kStack, kGrade, kFinish, kPrimary, kSecondary, kBobbin, kFlux,
+                kPrice, kT3, kLoss, kWeight, kEfficiency, kK1, kK2, kColumnCount };
+
+  AdviseDialog(const Workbook& book, const advise::Settings& settings, QWidget* parent);
+  ~AdviseDialog() override;
+
+  // The settings as the dialog shows them.
+  advise::Settings Settings() const;
+  // Starts the search in a worker thread; false when one is running already.
+  bool Start();
+  // Asks a running search to stop; the sheet is not touched either way.
+  void Cancel();
+  bool Running() const { return worker_.joinable(); }
+
+  // The result of the last search that ran to its end (nullptr before one has).
+  const advise::Result* LastResult() const { return result_.get(); }
+  // The settings the last result was found with.
+  const advise::Settings& RanSettings() const { return ran_; }
+  // The candidate double-clicked (valid after the dialog was accepted).
+  std::uint32_t Chosen() const { return chosen_; }
+
+  QTableWidget* Table() const { return table_; }
+  QTableWidget* Excluded() const { return excluded_; }
+  QProgressBar* ProgressBar() const { return progressBar_; }
+  QPushButton* StartButton() const { return start_; }
+  QPushButton* CancelButton() const { return cancel_; }
+  QChartView* Chart() const { return chart_; }
+  // Selects the row of a candidate shown in the table; false when it has none.
+  bool SelectCandidate(std::uint32_t index);
+  // The row a candidate has in the table as sorted now, -1 when it has none.
+  int RowOf(std::uint32_t index) const;
+
+ signals:
+  void finished();  // a search ended: ran to its end or was cancelled
+
+ public slots:
+  // Closing the window while the search runs stops the search first.
+  void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* BuildSpaceTab();
+  QWidget* BuildPricesTab();
+  void Poll();
+  void ShowResult();
+  void FillTable();
+  void FillChart();
+  void Choose(int row);
+
+  const Workbook book_;
+  advise::Settings initial_;
+  std::array<QCheckBox*, advise::kVariableCount> free_{};
+  QDoubleSpinBox *from_ = nullptr, *to_ = nullptr, *step_ = nullptr;
+  QCheckBox *hardK1_ = nullptr, *hardK2_ = nullptr, *hardT3_ = nullptr, *hardJ_ = nullptr;
+  QDoubleSpinBox *rise_ = nullptr, *jMin_ = nullptr, *jMax_ = nullptr;
+  QComboBox* objective_ = nullptr;
+  QSpinBox* bestCount_ = nullptr;
+  std::array<QLineEdit*, advise::kMetalCount> metal_{};
+  std::array<QLineEdit*, advise::kSteelCount> steel_{};
+  QLineEdit *bobbin_ = nullptr, *clamp_ = nullptr, *lead_ = nullptr, *case_ = nullptr, *labour_ = nullptr;
+
+  QPushButton *start_ = nullptr, *cancel_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QTableWidget* excluded_ = nullptr;
+  QChartView* chart_ = nullptr;
+
+  std::thread worker_;
+  advise::Progress progress_;
+  std::unique_ptr<advise::Result> running_;  // filled by the worker
+  std::atomic<bool> done_{false};
+  std::unique_ptr<advise::Result> result_;
+  advise::Settings ran_;  // the settings of result_
+  QTimer poll_;
+  std::uint32_t chosen_ = 0;
+};
+
+// The adviser's settings kept between sessions (QSettings); the prices the engineer has not
+// set come from the cost sheet of `book`.
+advise::Settings KeptAdviseSettings(const Workbook& book, const DesignLimits& limits);
+void KeepAdviseSettings(const advise::Settings& settings);
+
+}  // namespace ei::ui

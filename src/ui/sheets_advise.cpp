@@ -1,0 +1,38 @@
+// "工具 → 设计优化…": the adviser over the design sheet's design space, and a chosen
+// candidate taken into both sheets.
+#include "advise/slot_host.h"
+#include "ui/advise_dialog.h"
+#include "ui/check_panel.h"
+#include "ui/design_window.h"
+#include "ui/sheets.h"
+
+namespace ei::ui {
+
+bool Sheets::AdviseDesign(QWidget* parent) {
+  ReadWindows();
+  AdviseDialog dialog(book_, KeptAdviseSettings(book_, check_->Limits()), parent);
+  if (dialog.exec() != QDialog::Accepted || !dialog.LastResult()) return false;
+  TakeAdvisedDesign(*dialog.LastResult(), dialog.RanSettings(), dialog.Chosen());
+  return true;
+}
+
+void Sheets::TakeAdvisedDesign(const advise::Result& r, const advise::Settings& settings, std::uint32_t index) {
+  // The sheet designed afresh with the candidate's core, stack, grade, finish, metals, bobbin
+  // and flux density, as the adviser ran it: results cleared as "清  零" clears them, the
+  // catalogue bobbin; the cost sheet gets the unit prices the candidate was priced with, and
+  // the check the limits it was judged by.
+  ReadWindows();
+  const advise::Choice ch = advise::ChoiceOf(r.space, index);
+  ClearDesignSheet(book_.design);
+  advise::ApplyChoice(r.space, ch, book_.design);
+  book_.design.Select(Opt::opt11);
+  book_.cost = advise::CostSheetOf(book_, r.space, settings, ch);
+  check_->SetLimits(settings.limits);
+  ShowWindows();
+  ShowDesign();
+  if (const std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty())
+    host_.PresetAnswer(std::string(advise::kSlotQuestion), slot);
+  design_->Calculate();
+}
+
+}  // namespace ei::ui

@@ -1,0 +1,185 @@
+// "工具 → 设计优化…": the search in a worker thread, cancelling, the table and the chart against
+// what the engine's adviser finds for the same sheet, and a candidate taken into the sheets.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+
+#include "advise/advise.h"
+#include "cost/cost_sheet.h"
+#include "design/run_design.h"
+#include "design/scripted_host.h"
+#include "model/text_form.h"
+#include "ui/advise_dialog.h"
+#include "ui/app_setup.h"
+#include "ui/cost_window.h"
+#include "ui/sheets.h"
+#include "ui_test_support.h"
+
+using namespace ei;
+using namespace ei::ui;
+using namespace ei::ui::testing;
+
+class AdviseTest : public QObject, SheetsUnderTest {
+  Q_OBJECT
+
+  // The sheet of the tests: 24 V at 1.5 A with priced wire; in the dialog the steel grade and
+  // the secondaries' metal stay as on the sheet, so that a search takes a moment only.
+  void FillSheet() {
+    Type(DField(DF::cboU2), QStringLiteral("24"));
+    Type(DField(DF::cboI2), QStringLiteral("1.5"));
+    CostWindow& cost = sheets_->Cost();
+    Type(cost.Cell(CF::txtX1).widget, QStringLiteral("60"));
+    Type(cost.Cell(CF::txtX2).widget, QStringLiteral("60"));
+    sheets_->ShowDesign();
+  }
+
+  static void NarrowSpace(AdviseDialog* d) {
+    d->findChild<QCheckBox*>(QStringLiteral("free_grade"))->setChecked(false);
+    d->findChild<QCheckBox*>(QStringLiteral("free_secondary_metal"))->setChecked(false);
+  }
+
+  // Starts the search and waits for its end, the window going on meanwhile.
+  static void RunSearch(AdviseDialog* d) {
+    QSignalSpy ended(d, &AdviseDialog::finished);
+    QVERIFY(d->Start());
+    QVERIFY(d->Running());  // Start returned while the search runs
+    QVERIFY(!d->StartButton()->isEnabled());
+    QVERIFY(d->CancelButton()->isEnabled());
+    QVERIFY(ended.wait(30000));
+    QVERIFY(!d->Running());
+  }
+
+  // The workbook as the windows show it.
+  Workbook Shown() {
+    Workbook b;
+    D().ReadInto(b.design);
+    sheets_->Cost().ReadInto(b.cost);
+    return b;
+  }
+
+ private slots:
+  void initTestCase() {
+    SetupApplication(*qApp);
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    FreshSettings();
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
+    sheets_->Start();
+    QVERIFY(QTest::qWaitForWindowActive(&D()));
+  }
+
+  void cleanup() { sheets_.reset(); }
+
+  // Cancelling a running search, and closing the window afterwards, leaves both sheets as they
+  // were; the dialog says so.
+  void cancellingLeavesTheSheetsUntouched() {
+    FillSheet();
+    const Workbook before = Shown();
+    bool cancelled = false;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      QSignalSpy ended(d, &AdviseDialog::finished);
+      QVERIFY(d->Start());
+      d->CancelButton()->click();
+      QVERIFY(ended.wait(30000));
+      cancelled = d->LastResult() == nullptr &&
+                  d->findChild<QLabel*>(QStringLiteral("adviseStatus"))->text().contains(QStringLiteral("已取消"));
+      d->reject();
+    });
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(cancelled);
+    const Workbook after = Shown();
+    QVERIFY(after.design == before.design);
+    QVERIFY(after.cost == before.cost);
+    QVERIFY(sheets_->Book().design.surface.empty());
+  }
+
+  // The table holds the engine's best candidates in their order, with the engine's numbers; a
+  // click on a chart point selects its row; a double click takes the best into the sheets,
+  // calculates it, and the cost sheet then gives the table's price and the check passes.
+  void bestCandidateGoesIntoTheSheets() {
+    FillSheet();
+    std::uint32_t best = 0;
+    advise::Result engine;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] {
+        if (d->isVisible()) d->reject();  // a failed check below must not leave the dialog open
+      });
+      NarrowSpace(d);
+      RunSearch(d);
+      const advise::Result* r = d->LastResult();
+      QVERIFY(r);
+      engine = advise::Advise(Shown(), d->RanSettings());
+      QVERIFY(!engine.best.empty());
+      QCOMPARE(r->best, engine.best);
+      QTableWidget* t = d->Table();
+      QVERIFY(t->rowCount() >= static_cast<int>(engine.best.size()));
+      for (std::size_t k = 0; k < engine.best.size(); ++k) {
+        const advise::Candidate& c = engine.all[engine.best[k]];
+        const int row = d->RowOf(engine.best[k]);
+        QCOMPARE(row, static_cast<int>(k));  // sorted by rank
+        QCOMPARE(t->item(row, AdviseDialog::kPrice)->text().toStdString(), FormatDouble(c.price));
+        QCOMPARE(t->item(row, AdviseDialog::kT3)->text().toStdString(), FormatDouble(c.T3));
+        QCOMPARE(t->item(row, AdviseDialog::kCore)->text().toStdString(),
+                 "EI-" + engine.space.cores[advise::ChoiceOf(engine.space, engine.best[k]).core].ei);
+      }
+      // Sorting by the rise puts the coolest first.
+      t->sortByColumn(AdviseDialog::kT3, Qt::AscendingOrder);
+      for (int row = 1; row < t->rowCount(); ++row)
+        QVERIFY(t->item(row - 1, AdviseDialog::kT3)->text().toDouble() <= t->item(row, AdviseDialog::kT3)->text().toDouble());
+      // A click on the last ranked point of the chart selects that candidate's row.
+      QScatterSeries* ranked = nullptr;
+      for (QAbstractSeries* s : d->Chart()->chart()->series())
+        if (s->name() == QStringLiteral("推荐方案")) ranked = qobject_cast<QScatterSeries*>(s);
+      QVERIFY(ranked);
+      QCOMPARE(ranked->count(), static_cast<int>(engine.best.size()));
+      emit ranked->clicked(ranked->at(ranked->count() - 1));
+      QCOMPARE(t->currentRow(), d->RowOf(engine.best.back()));
+      best = engine.best.front();
+      QVERIFY(d->SelectCandidate(best));  // brings its row into view
+      QApplication::processEvents();       // the scroll is laid out
+      const QPoint at = t->visualItemRect(t->item(d->RowOf(best), AdviseDialog::kPrice)).center();
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
+      QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+      QCOMPARE(d->Chosen(), best);
+    });
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    action->trigger();
+    QVERIFY(!engine.best.empty());
+
+    // The sheet is the candidate's, designed: the same fields as the engine's run of it.
+    const advise::Choice ch = advise::ChoiceOf(engine.space, best);
+    DesignSheet want = advise::SheetOf(engine.space, ch);
+    DesignShared shared;
+    ScriptedHost host({advise::SlotAnswer(engine.space, ch)}, "d");
+    QCOMPARE(RunDesign(want, shared, host).outcome, Outcome::Fits);
+    for (DF f : {DF::TxtEI, DF::txtH, DF::cboH50, DF::txtB, DF::TextN1, DF::txtd10, DF::txtd20, DF::txtT3,
+                 DF::TextK1, DF::TextK2, DF::txtPm, DF::txtPc})
+      QCOMPARE(DText(f) + QString::fromLatin1(Def(f).name.data(), Def(f).name.size()),
+               QString::fromStdString(want[f] + std::string(Def(f).name)));
+    QCOMPARE(sheets_->Book().design.selected, want.selected);
+    // The cost sheet prices it at the adviser's price, with the unit prices of its metal and steel.
+    CostWindow& cost = sheets_->Cost();
+    QVERIFY(cost.Calculate().done);
+    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.all[best].price));
+    QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
+    QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
+    QVERIFY(DText(DF::txtT3).toDouble() <= 60);
+  }
+};
+
+QTEST_MAIN(AdviseTest)
+#include "advise_test.moc"
