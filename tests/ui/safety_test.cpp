@@ -473,20 +473,28 @@ class SafetyTest : public QObject, SheetsUnderTest {
 
   // The real program, ended by a signal while it holds a printed report: it leaves its event
   // loop normally (exit status 0) and the PDF file is a complete, readable document, both
-  // after the run and after the signal.
+  // after the run and after the signal. A signal while a prompt waits ends the program as
+  // well: the prompt counts as cancelled, so that run prints nothing.
   void terminationSignalLeavesACompleteReport_data() {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::addColumn<bool>("prompting");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM while a prompt waits") << int(SIGTERM) << true;
   }
   void terminationSignalLeavesACompleteReport() {
 #if !defined(Q_OS_UNIX) || !defined(EI_PDFTOTEXT)
     QSKIP("needs Unix signals and pdftotext");
 #else
     QFETCH(int, signal);
+    QFETCH(bool, prompting);
     const QString design = Path("report-design.json");
     Workbook book;
     book.design.Select(Opt::opt12);
+    if (prompting) {  // a core without a stack: the stack is asked for
+      book.design[DF::TxtEI] = "48";
+      book.design[DF::txtH] = "0";
+    }
     QVERIFY(Put(design, QByteArray::fromStdString(io::DesignFileJson(book))));
     const QString report = Path("signal-report.pdf");
     QFile::remove(report);
@@ -507,6 +515,16 @@ class SafetyTest : public QObject, SheetsUnderTest {
         program.waitForFinished();
       }
     });
+    if (prompting) {
+      QTest::qWait(1500);  // the prompt is open long before; a signal any earlier ends it just so
+      QVERIFY(program.state() == QProcess::Running);
+      QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+      QVERIFY(program.waitForFinished(10000));
+      QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(program.exitCode(), 0);
+      QVERIFY(!QFile::exists(report));
+      return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(PdfText(report).contains(QStringLiteral("P2=")), 20000);
     QVERIFY(program.state() == QProcess::Running);  // complete while the program goes on
 
