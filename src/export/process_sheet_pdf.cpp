@@ -224,7 +224,7 @@ class Page {
     const process::TestPlan& t = plan_.tests;
     const process::ProcessSettings& s = plan_.settings;
     Section(QStringLiteral("测试"));
-    const std::vector<Column> cols = {{14, "绕组"}, {56, "直流电阻 20℃ (Ω)"}, {56, "空载电压 (V)"},
+    const std::vector<Column> cols = {{14, "绕组"}, {56, "直流电阻 20 °C (Ω)"}, {56, "空载电压 (V)"},
                                       {56, "负载电压 (V)"}};
     Heads(cols);
     auto band = [](const process::TestValue& v) {

@@ -175,7 +175,7 @@ class Planner {
   void Tests() {
     TestPlan& t = plan_.tests;
     const double tol = s_.resistanceTolerance;
-    const std::string at20 = "20℃ 直流电阻";
+    const std::string at20 = "20 °C 直流电阻";
     for (const PlannedWinding& w : plan_.windings)
       t.resistance.push_back(Band(w.name, at20, w.resistance, tol, 3, "Ω"));
     if (d_.tapped) t.resistance.push_back(Band("1-3", at20, d_.w[0].R, tol, 3, "Ω"));
