@@ -142,6 +142,21 @@ TEST(Passes, ThreeAndAFourthWhileTheRegulationIsOffByMoreThanSevenTenths) {
     EXPECT_EQ(AnotherPass(k.done, k.gap), k.another) << k.done << " passes, " << k.gap << " %";
 }
 
+// In the first pass the steel is consulted a second time at no load, at the flux density the
+// primary voltage drives. Where the flux density under load then reaches no step of the
+// curve, that lookup's magnetising force is the one the currents use: here a primary that
+// loses most of its voltage in its own resistance.
+TEST_F(Run, FirstPassConsultsTheSteelAgainAtTheNoLoadFluxDensity) {
+  Set({{DF::cboU1, "230"}, {DF::cboU2, "6"}, {DF::cboI2, "1.89"}, {DF::cboU3, "12.1"},
+       {DF::cboI3, "1"}, {DF::cboU4, "6"}, {DF::cboI4, "1"}, {DF::TxtEI, "41"}, {DF::txtH, "16.5"},
+       {DF::txtd00, "2.14"}});
+  sheet.Select(Opt::Opt22);
+  EXPECT_EQ(Press().outcome, Outcome::TemperatureStop);
+  EXPECT_EQ(sheet[DF::TextN2], "6317");  // 6642 with one lookup
+  EXPECT_EQ(sheet[DF::txtI1], "0.2671");
+  EXPECT_EQ(sheet[DF::txtT3], "692.3");
+}
+
 TEST_F(Run, HotResistancesRaiseTheCopperLoss) {
   Set({{DF::TxtEI, "41"}, {DF::txtH, "20"}});
   DesignSheet cold = sheet;
