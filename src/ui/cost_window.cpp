@@ -70,6 +70,7 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   warn.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
   outcome_->setPalette(warn);
   outcome_->setFont(Sized(font(), 9, true));
+  outcome_->hide();
   root->addWidget(outcome_);
   root->addWidget(Rule(this));
 
@@ -241,6 +242,7 @@ cost::CostResult CostWindow::Calculate() {
         break;
       default: outcome_->clear(); break;
     }
+    outcome_->setVisible(!outcome_->text().isEmpty());
   }
   if (!result.done) QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
   return result;

@@ -15,10 +15,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/app_settings.h"
 #include "ui/sheet_widgets.h"
@@ -116,7 +118,17 @@ void SheetWindow::SetZoom(double zoom) {
 
 void SheetWindow::ZoomIn() { SetZoom(NextZoomStep(Zoom(), true)); }
 void SheetWindow::ZoomOut() { SetZoom(NextZoomStep(Zoom(), false)); }
-void SheetWindow::FitToWindow() { SetZoom(FitZoom(sheetSize_, SheetRoom())); }
+void SheetWindow::FitToWindow() { ZoomToFit(SheetRoom(), QWIDGETSIZE_MAX); }
+
+void SheetWindow::ZoomToFit(QSize room, double most) {
+  SetZoom(std::min(most, FitZoom(sheetSize_, room)));
+  // Where the captions took a little more than the zoom gave, a step or two further down.
+  for (int i = 0; i < 4 && (paper_->width() > room.width() || paper_->height() > room.height()); ++i) {
+    const double over = std::max(static_cast<double>(paper_->width()) / room.width(),
+                                 static_cast<double>(paper_->height()) / room.height());
+    SetZoom(Zoom() / over - 0.005);
+  }
+}
 
 QSize SheetWindow::MostWindowSize() const {
   const QScreen* s = screen();
@@ -240,8 +252,38 @@ void SheetWindow::showEvent(QShowEvent* event) {
   const QSize most = MostWindowSize();
   const QSize room(most.width(), most.height() - SheetArea().top());
   if (paper_->width() > room.width() || paper_->height() > room.height())
-    SetZoom(std::min(Zoom(), FitZoom(sheetSize_, room)));
+    ZoomToFit(room, Zoom());
   if (size() != size().boundedTo(most)) resize(size().boundedTo(most));
+  wholeAtShow_ = paper_->width() <= width() && paper_->height() <= height() - SheetArea().top();
+  // The frame the window manager adds is known only once the window is on the screen.
+  QTimer::singleShot(300, this, &SheetWindow::KeepOnScreen);
+}
+
+void SheetWindow::KeepOnScreen() {
+  if (!isVisible() || !screen() || isMaximized() || isFullScreen()) {
+    wholeAtShow_ = false;
+    return;
+  }
+  const QRect available = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (available.contains(frame)) {
+    wholeAtShow_ = false;
+    return;
+  }
+  const QSize margins = frame.size() - geometry().size();
+  const QSize most = (available.size() - margins).expandedTo(minimumSize());
+  setMaximumSize(most);
+  // The whole sheet was in view when the window opened: so it stays.
+  const bool sheetFitted = std::exchange(wholeAtShow_, false);
+  const QSize next = size().boundedTo(most);
+  const QSize room(next.width(), next.height() - SheetArea().top());
+  resize(next);
+  QRect placed = frameGeometry();
+  placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
+  placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
+  move(placed.topLeft());
+  // A sheet that was whole in view stays whole in view.
+  if (sheetFitted && (paper_->width() > room.width() || paper_->height() > room.height())) ZoomToFit(room, Zoom());
 }
 
 bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -89,6 +89,11 @@ class SheetWindow : public QWidget {
                           int sideWidth, const QString& hint);
 
  private:
+  // Moves and shrinks the window, frame included, into the available screen, and the sheet
+  // into the window if it was whole in view before.
+  void KeepOnScreen();
+  // The largest zoom up to `most` at which the whole sheet fits into `room`.
+  void ZoomToFit(QSize room, double most);
   // The room the sheet has in the window (the window without the menu bar).
   QSize SheetRoom() const;
   void UpdateTitle();
@@ -106,6 +111,7 @@ class SheetWindow : public QWidget {
   SheetZoom zoom_;
   bool pressOnBackground_ = false;
   bool sized_ = false;
+  bool wholeAtShow_ = false;  // the whole sheet was in view when the window first opened
 };
 
 // Pixels of a length in twips (1/1440 inch) at the sheets' 15 twips a pixel.

@@ -94,6 +94,8 @@ void Sheets::Switch(SheetWindow& from, SheetWindow& to) {
   to.show();
   to.raise();
   to.activateWindow();
+  // The field the engineer was in takes the next keys over its whole text, as after a Tab.
+  if (auto* edit = qobject_cast<QLineEdit*>(to.focusWidget())) edit->selectAll();
   if (from.isVisible()) {
     from.setProperty("placedAt", from.pos());
     from.hide();

@@ -114,7 +114,16 @@ void SheetZoom::Apply(double zoom) {
   sheet_->setProperty("sheetZoom", z);
   sheet_->setFixedSize(Scaled(size_, z, false));
   sheet_->updateGeometry();
-  if (QLayout* top = sheet_->layout()) top->activate();
+  if (QLayout* top = sheet_->layout()) {
+    top->activate();
+    // Text does not scale quite linearly (hinting, whole pixels): where the captions need a
+    // little more than the zoomed sheet, the sheet takes it rather than clip them.
+    const QSize need = top->minimumSize();
+    if (need.width() > sheet_->width() || need.height() > sheet_->height()) {
+      sheet_->setFixedSize(sheet_->size().expandedTo(need));
+      top->activate();
+    }
+  }
   sheet_->update();
 }
 
