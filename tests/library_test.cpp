@@ -98,8 +98,11 @@ TEST_F(LibraryTest, RevisionsKeepEveryRunAndTheDiffNamesWhatChanged) {
   const std::string second = io::DesignFileJson(io::RunCase(io::DesignFileJson(edited.book), "").book);
   EXPECT_EQ(lib.AddRevision(id, second, SummarizeCase(second), "12 V"), 2);
 
+  lib.SetNote(id, 1, "报价");
+  EXPECT_THROW(lib.SetNote(id, 3, "none"), LibraryError);
   const std::vector<Revision> history = lib.History(id);
   ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].note, "报价");
   EXPECT_EQ(history[0].caseJson, first);
   EXPECT_EQ(history[1].note, "12 V");
   EXPECT_EQ(lib.Get(id)->caseJson, second);

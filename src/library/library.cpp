@@ -20,6 +20,9 @@ namespace ei::library {
 namespace {
 
 constexpr std::string_view kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
+// Matches of the search words up to which they are sorted on their own (some 2 ms of
+// reading rows); above it the list walks the sort column's index.
+constexpr std::int64_t kFewMatches = 3000;
 constexpr std::string_view kDesignColumns = "id, name, created_at, updated_at, deleted_at, revisions";
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
@@ -335,6 +338,17 @@ void Library::Rename(DesignId id, const std::string& name) {
   t.Commit();
 }
 
+void Library::SetNote(DesignId id, int number, const std::string& note) {
+  RequireWritable();
+  WriteTransaction t(db_);
+  Stmt up(db_, "UPDATE revisions SET note = ? WHERE design_id = ? AND number = ?");
+  up.Bind(1, note).Bind(2, id).Bind(3, static_cast<std::int64_t>(number));
+  up.Run();
+  if (db_.Changes() != 1)
+    throw LibraryError{"设计 #" + std::to_string(id) + " 没有修订 " + std::to_string(number)};
+  t.Commit();
+}
+
 DesignId Library::Duplicate(DesignId id, const std::string& name) {
   RequireWritable();
   const std::optional<Design> d = Get(id);
@@ -462,9 +476,17 @@ std::vector<DesignId> Library::Find(const Query& q) const {
   }
   const std::string sort = IsSortableColumn(q.sort) ? q.sort : "updated_at";
   const char* dir = q.descending ? " DESC" : "";
-  // With words, the matches are few next to the library: sort them rather than walk an
-  // index of the whole library in order ("+" keeps SQLite from the sort column's index).
-  const bool fewMatches = !trigrams.empty() || !words.empty();
+  // When the words match few designs, sort those rather than walk an index of the whole
+  // library in order ("+" keeps SQLite from the sort column's index); when they match many,
+  // walking the index costs less than reading and sorting them all.
+  bool fewMatches = false;
+  for (const auto& [index, match] : {std::pair<const char*, const std::string*>{"designs_text", &trigrams},
+                                     {"designs_words", &words}}) {
+    if (match->empty()) continue;
+    Stmt count(db_, std::string("SELECT count(*) FROM ") + index + " WHERE " + index + " MATCH ?");
+    count.Bind(1, *match);
+    if (count.Step() && count.Int(0) <= kFewMatches) fewMatches = true;
+  }
   sql += " ORDER BY " + std::string(fewMatches ? "+" : "") + sort + dir + ", id" + dir;
   if (q.limit) sql += " LIMIT " + std::to_string(q.limit);
 

@@ -87,6 +87,8 @@ class Library {
   int AddRevision(DesignId id, const std::string& caseJson, const Summary& summary,
                   const std::string& note = "");
   void Rename(DesignId id, const std::string& name);
+  // The note of revision `number` of design `id` (what the engineer says it was for).
+  void SetNote(DesignId id, int number, const std::string& note);
   // A new design with the case and summary of `id` (and a history of its own).
   DesignId Duplicate(DesignId id, const std::string& name);
 

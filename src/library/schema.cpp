@@ -81,11 +81,18 @@ std::string Version2() {
          "CREATE INDEX designs_by_price ON designs (deleted_at, price);\n";
 }
 
+// Version 3: the core index carries the order day, so that "EI-57 designs of last year"
+// reads only those.
+constexpr std::string_view kVersion3 = R"sql(
+DROP INDEX designs_by_core;
+CREATE INDEX designs_by_core ON designs (deleted_at, core_size, order_day);
+)sql";
+
 }  // namespace
 
 std::span<const std::string_view> Migrations() {
   static const std::string version2 = Version2();
-  static const std::string_view migrations[] = {kVersion1, version2};
+  static const std::string_view migrations[] = {kVersion1, version2, kVersion3};
   return migrations;
 }
 

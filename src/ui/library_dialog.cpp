@@ -429,7 +429,7 @@ bool LibraryDialog::ShowHistory() {
 // ---- History ----
 
 HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* parent)
-    : QDialog(parent), history_(library.History(id)) {
+    : QDialog(parent), library_(library), history_(library.History(id)) {
   setObjectName(QStringLiteral("historyDialog"));
   const std::optional<Design> d = library.Get(id);
   setWindowTitle(QStringLiteral("设计 #%1 %2 的修订").arg(id).arg(d ? Q(d->name) : QString()));
@@ -471,6 +471,10 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   lowerLayout->addWidget(changes_);
   root->addWidget(split, 1);
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  QPushButton* note = close->addButton(QStringLiteral("备注…"), QDialogButtonBox::ActionRole);
+  note->setObjectName(QStringLiteral("historyNote"));
+  note->setEnabled(!library.ReadOnly());
+  connect(note, &QPushButton::clicked, this, &HistoryDialog::EditNote);
   connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(close);
 
@@ -482,6 +486,25 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
     if (rows.size() >= 2) Compare(rows.front(), rows.back());
   });
   if (history_.size() >= 2) revisions_->selectRow(static_cast<int>(history_.size()) - 1);
+}
+
+bool HistoryDialog::EditNote() {
+  const int row = revisions_->currentRow();
+  if (row < 0 || row >= static_cast<int>(history_.size())) return false;
+  library::Revision& rev = history_[static_cast<std::size_t>(row)];
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, windowTitle(), QStringLiteral("修订 %1 的备注：").arg(rev.number),
+                                             QLineEdit::Normal, Q(rev.note), &ok);
+  if (!ok) return false;
+  try {
+    library_.SetNote(rev.design, rev.number, text.toStdString());
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(this, windowTitle(), Q(e.message));
+    return false;
+  }
+  rev.note = text.toStdString();
+  revisions_->item(row, 2)->setText(text);
+  return true;
 }
 
 void HistoryDialog::Compare(int before, int after) {

@@ -162,8 +162,11 @@ class HistoryDialog : public QDialog {
   QTableWidget* Changes() const { return changes_; }
   // Shows the changes from revision row `before` to row `after`.
   void Compare(int before, int after);
+  // "备注…": the note of the selected revision.
+  bool EditNote();
 
  private:
+  library::Library& library_;
   std::vector<library::Revision> history_;
   QTableWidget* revisions_ = nullptr;
   QTableWidget* changes_ = nullptr;

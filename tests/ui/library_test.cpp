@@ -16,6 +16,7 @@
 
 #include "io/case_io.h"
 #include "library/library.h"
+#include "library/revision_diff.h"
 #include "library/summary.h"
 #include "model/text_form.h"
 #include "ui/app_setup.h"
@@ -249,6 +250,27 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     const QByteArray csv = Contents(dir_.filePath(QStringLiteral("out/设计库.csv")));
     QVERIFY(csv.startsWith("\xEF\xBB\xBFid,name,"));
     QCOMPARE(csv.count('\n'), 3);
+  }
+
+  void historyWindowShowsWhatEachRevisionChanged() {
+    library::Library lib(LibraryPath().toStdString());
+    const std::string first = CaseFor("甲厂", "48"), second = CaseFor("乙厂", "57");
+    const library::DesignId id = lib.Add("d", first, library::SummarizeCase(first));
+    lib.AddRevision(id, second, library::SummarizeCase(second), "改铁心");
+    HistoryDialog dialog(lib, id, &D());
+    QCOMPARE(dialog.Revisions()->rowCount(), 2);
+    QCOMPARE(dialog.Revisions()->item(1, 2)->text(), QStringLiteral("改铁心"));
+    // The last revision is selected at the start: its changes against the first, as Diff has them.
+    const std::vector<library::FieldChange> changes = library::Diff(lib.History(id)[0], lib.History(id)[1]);
+    QCOMPARE(dialog.Changes()->rowCount(), static_cast<int>(changes.size()));
+    QCOMPARE(dialog.Changes()->item(0, 2)->text(), QStringLiteral("甲厂"));
+    QCOMPARE(dialog.Changes()->item(0, 3)->text(), QStringLiteral("乙厂"));
+    WhenModal<QInputDialog>([](QInputDialog* d) {
+      d->setTextValue(QStringLiteral("客户改单"));
+      d->accept();
+    });
+    QVERIFY(dialog.EditNote());
+    QCOMPARE(lib.History(id)[1].note, std::string("客户改单"));
   }
 
   void anotherLibraryFileIsKeptInTheSettings() {
