@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -91,13 +90,6 @@ bool DrawLines(QPdfWriter& writer, const std::vector<std::string>& lines, std::s
 
 }  // namespace
 
-bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& path,
-                   std::string& error, int argc, char** argv) {
-  auto app = EnsureApplication(argc, argv);
-  QPdfWriter writer(QString::fromStdString(path));
-  return DrawLines(writer, lines, error, path);
-}
-
 bool LinesPdfBytes(const std::vector<std::string>& lines, std::string& bytes, std::string& error) {
   auto app = EnsureApplication(0, nullptr);
   QBuffer buffer;
@@ -111,24 +103,6 @@ bool LinesPdfBytes(const std::vector<std::string>& lines, std::string& bytes, st
     return false;
   }
   bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
-  return true;
-}
-
-bool WriteImagesPdf(const std::vector<QImage>& images, const std::string& path, std::string& error) {
-  QPdfWriter writer(QString::fromStdString(path));
-  writer.setPageOrientation(QPageLayout::Landscape);
-  QPainter painter;
-  if (!Begin(writer, painter, error, path)) return false;
-  bool first = true;
-  for (const QImage& image : images) {
-    if (!first) writer.newPage();
-    first = false;
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint(0, 0), size), image);
-  }
-  painter.end();
   return true;
 }
 

@@ -1,11 +1,12 @@
-// PDF files of the data report and of sheet images, with Qt's PDF writer.
+// PDF documents of the data report, with Qt's PDF writer, painted in memory: the caller writes
+// the bytes to disk whole or not at all (io::WriteFileAtomic), so that no failure leaves a
+// broken file behind.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class QImage;
 class QGuiApplication;
 
 namespace ei::exports {
@@ -16,15 +17,8 @@ namespace ei::exports {
 // while it paints.
 std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv);
 
-// Writes report lines on A4 pages in a CJK-capable font. When no Qt GUI application exists
-// yet (ei-calc), one is made on the offscreen platform from argc/argv.
-bool WriteLinesPdf(const std::vector<std::string>& lines, const std::string& path,
-                   std::string& error, int argc = 0, char** argv = nullptr);
-
-// The same document as bytes, for a caller that writes the file itself (atomically).
+// Report lines on A4 pages in a CJK-capable font, as the bytes of a PDF document; false with
+// `error` set when the document could not be painted or finished.
 bool LinesPdfBytes(const std::vector<std::string>& lines, std::string& bytes, std::string& error);
-
-// Writes one image a page, each scaled to fit the page with its proportions kept.
-bool WriteImagesPdf(const std::vector<QImage>& images, const std::string& path, std::string& error);
 
 }  // namespace ei::exports
