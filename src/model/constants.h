@@ -21,12 +21,13 @@ inline constexpr double kLossFrequencyExponent = 1.33;
 // Winding space.
 inline constexpr double kFillShare = 0.9;         // share of a winding area its copper may fill
 inline constexpr double kGongziFillShare = 0.45;  // 工字: primary and secondaries side by side
-inline constexpr double kSecondaryFillShare = 0.98;  // of the secondaries' share, by power
+// The secondaries fill 98 % of their share of the winding area, split by their powers.
+inline constexpr double kSecondaryFillShare = 0.98;
 inline constexpr double kStrandMargin = 0.07;     // mm a strand may exceed the largest diameter
 inline constexpr double kBuildPerArea = 3.5;      // mean-turn growth per mm2/mm of winding build
 
-// Wire weight: 1.1 times the metal for wire waste and leads (1.0 for tap section 1-2, which
-// shares its leads), in the units of the weight formula (g for Lw in 10 m, d in mm).
+// Wire weight: 1.1 times the weight of the bare metal (1.0 for tap section 1-2, as the works'
+// rule has it), in the units of the weight formula (g for Lw in 10 m, d in mm).
 inline constexpr double kWireMetalFactor = 1100;
 inline constexpr double kSection12MetalFactor = 1000;
 inline constexpr double kEnamelFactor = 1000;  // enamel at 1 g/cm3, in the same units
