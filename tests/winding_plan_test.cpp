@@ -179,6 +179,54 @@ TEST_F(Plan, TestValuesCarryTheirTolerances) {
   EXPECT_EQ(p.tests.hipotVolts, 0);  // no test voltage unless the workshop gives one
 }
 
+// The design check's quick build item and the full plan's agree, on every bobbin style, a
+// tapped primary, seven secondaries and a margin that leaves no room for a turn.
+TEST_F(Plan, BuildItemIsThePlansBuildCheck) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<DF, const char*>> texts;
+    std::vector<Opt> options;
+    std::deque<std::string> answers;
+    double margin;
+  } cases[] = {
+      {"default", {}, {}, {}, 0.5},
+      {"tapped gongzi", {{DF::txtU23, "110"}}, {Opt::opt8}, {}, 0.5},
+      {"wangzi, secondaries big", {{DF::TxtEI, "48"}, {DF::txtH, "25"}}, {Opt::opt9}, {"1"}, 0.5},
+      {"seven secondaries",
+       {{DF::TxtEI, "57"}, {DF::txtH, "25"}, {DF::cboU3, "6"}, {DF::cboI3, "0.5"}, {DF::cboU4, "24"},
+        {DF::cboI4, "0.2"}, {DF::cboU5, "5"}, {DF::cboI5, "0.3"}, {DF::cboU6, "15"}, {DF::cboI6, "0.1"},
+        {DF::cboU7, "9"}, {DF::cboI11, "0.2"}, {DF::cboU8, "18"}, {DF::cboI12, "0.1"}},
+       {Opt::Opt6},
+       {},
+       0.5},
+      {"no room between the margins", {}, {}, {}, 3.9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet = DesignSheet{};
+    shared = DesignShared{};
+    for (auto [f, t] : c.texts) sheet[f] = t;
+    for (Opt o : c.options) sheet.Select(o);
+    settings.margin = c.margin;
+    test::FakeHost host(c.answers);
+    RunResult r = RunDesign(sheet, shared, host);
+    ASSERT_TRUE(r.wound) << r.message;
+    const CheckItem quick = BuildItem(*r.wound, settings);
+    const CheckItem full = CheckBuild(PlanWindings(sheet, *r.wound, settings));
+    EXPECT_EQ(quick.value, full.value);
+    EXPECT_EQ(quick.limit, full.limit);
+    EXPECT_EQ(quick.verdict, full.verdict);
+  }
+  EXPECT_EQ(BuildItem(*[&] {
+                       sheet = DesignSheet{};
+                       test::FakeHost host;
+                       return RunDesign(sheet, shared, host).wound;
+                     }(),
+                     settings)
+                .value,
+            "无法排线");
+}
+
 TEST(ProcessSettingsTest, UnusableSettingsAreNamed) {
   EXPECT_FALSE(SettingsProblem(ProcessSettings{}));
   ProcessSettings s;

@@ -157,7 +157,7 @@ std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run,
                                  const process::ProcessSettings& settings) {
   std::vector<CheckItem> items = CheckDesign(run.figures, limits);
   // The layers of a design that fits, against the bobbin's depth.
-  if (run.wound) items.push_back(process::CheckBuild(process::PlanWindings(sheet, *run.wound, settings)));
+  if (run.wound) items.push_back(process::BuildItem(*run.wound, settings));
   return items;
 }
 

@@ -1,6 +1,9 @@
 #include "process/winding_plan.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "model/text_form.h"
 
@@ -41,6 +44,121 @@ double AsShown(double single) {
   return ParseDouble(FormatSingle(static_cast<float>(single))).value_or(single);
 }
 
+// The windings of a run in winding order, with the figures the plan takes from it.
+struct Row {
+  const char* name;
+  int row;  // of the sheet's winding table
+  double bare, overall, strands, turns, Lw, G, R;
+};
+struct Rows {
+  std::array<Row, kWindingCount + 1> row;
+  int count = 0;
+};
+
+constexpr const char* kSecondaryNames[kWindingCount] = {"", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+
+Rows RowsOf(const WoundDesign& d) {
+  Rows r;
+  auto add = [&r](const char* name, int row, double bare, double overall, double strands, double turns,
+                  double Lw, double G, double R) {
+    r.row[static_cast<std::size_t>(r.count++)] = {name, row, bare, overall, strands, turns, Lw, G, R};
+  };
+  if (d.tapped) {
+    // Section 2-3 is wound first and section 1-2 over it, as the run's turn lengths assume.
+    for (const auto& [name, t] : {std::pair{"2-3", &d.tap23}, std::pair{"1-2", &d.tap12}})
+      add(name, 0, t->D, t->Do, 1, t->N, t->Lw, t->G, t->R);
+  } else {
+    const Winding& p = d.w[0];
+    add("P1", 0, p.D, p.Do, p.Np, p.N, p.Lw, p.G, p.R);
+  }
+  for (int k = kFirstSecondary; k <= d.secondaries; ++k) {
+    const Winding& w = d.w[static_cast<std::size_t>(k)];
+    add(kSecondaryNames[k], k, w.D, w.Do, w.Np, w.N, w.Lw, w.G, w.R);
+  }
+  return r;
+}
+
+// The 工字 bobbin winds everything in one space, the secondaries over the primary. The 套装
+// bobbin gives the primary and the secondaries each a space of the catalogue width and depth,
+// and the 王字 bobbin its two slots, the primary in the big one unless the engineer answered
+// that the secondaries take it.
+struct Layout {
+  int count = 1;
+  const char* name[2] = {"", ""};
+  double width[2] = {0, 0};
+  double depth[2] = {0, 0};
+  int primary = 0, secondary = 0;
+  int SpaceOf(const Row& r) const { return r.row == 0 ? primary : secondary; }
+};
+
+Layout LayoutOf(const WoundDesign& d) {
+  Layout l;
+  switch (d.style) {
+    case BobbinStyle::Gongzi:
+      l = {1, {"绕线区", ""}, {d.WindWidth, 0}, {d.WindDepth, 0}, 0, 0};
+      break;
+    case BobbinStyle::Taozhuang:
+      l = {2, {"初级", "次级"}, {d.WindWidth, d.WindWidth}, {d.WindDepth, d.WindDepth}, 0, 1};
+      break;
+    case BobbinStyle::Wangzi:
+      l = {2, {"大槽", "小槽"}, {d.WindWidth, d.WindWidthSmall}, {d.WindDepth, d.WindDepthSmall},
+           d.secondariesInBig ? 1 : 0, d.secondariesInBig ? 0 : 1};
+      break;
+  }
+  return l;
+}
+
+// Whole turns of `pitch` (the overall diameter times the strands, which lie side by side)
+// across a usable width; 0 when not one fits.
+int TurnsPerLayer(double usable, double pitch) {
+  const double across = pitch > 0 ? usable / pitch : 0;
+  return across > 0 ? static_cast<int>(std::floor(across + kWholeTurnSlack)) : 0;
+}
+
+int LayerCount(int turns, int perLayer) { return perLayer > 0 ? (turns + perLayer - 1) / perLayer : 0; }
+
+// Radial build of `layers` layers: a tape after every `interlayerEvery` layers, none over the
+// last one.
+double WindingBuild(int layers, double overall, const ProcessSettings& s) {
+  if (layers == 0) return 0;
+  return layers * overall + ((layers - 1) / s.interlayerEvery) * s.interlayer.Build();
+}
+
+// The tape under a winding that is not the first of its space: the inter-winding tape, or
+// between the two sections of a tapped primary, which are one winding, the interlayer tape.
+double TapeUnder(const Row& r, const ProcessSettings& s) {
+  return std::string_view(r.name) == "1-2" ? s.interlayer.Build() : s.interwinding.Build();
+}
+
+// A space as the build check sees it.
+struct SpaceBuild {
+  double depth = 0;
+  double build = 0;
+  bool laid = true;
+};
+
+CheckItem Judge(const SpaceBuild* spaces, int count) {
+  CheckItem check{"build", "", "", Verdict::Pass};
+  const SpaceBuild* fullest = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const SpaceBuild& space = spaces[i];
+    if (!space.laid) {
+      check.value = "无法排线";
+      check.limit = FormatDouble(space.depth);
+      check.verdict = Verdict::Fail;
+      return check;
+    }
+    if (fullest == nullptr || space.build * fullest->depth > fullest->build * space.depth) fullest = &space;
+  }
+  if (fullest == nullptr) return check;
+  // Judged as shown, to 0.01 mm: a build that reads as the depth fits.
+  const double build = Rounded(fullest->build, 2);
+  check.value = FormatDouble(build);
+  check.limit = FormatDouble(fullest->depth);
+  check.verdict = build > fullest->depth ? Verdict::Fail : Verdict::Pass;
+  return check;
+}
+
 class Planner {
  public:
   Planner(const DesignSheet& sheet, const WoundDesign& d, const ProcessSettings& s)
@@ -50,38 +168,36 @@ class Planner {
   }
 
   WindingPlan Make() {
-    Spaces();
+    const Layout layout = LayoutOf(d_);
+    for (int i = 0; i < layout.count; ++i) {
+      WindingSpace space;
+      space.name = layout.name[i];
+      space.width = layout.width[i];
+      space.depth = layout.depth[i];
+      space.usableWidth = space.width - 2 * s_.margin;
+      plan_.spaces.push_back(std::move(space));
+    }
     const std::string primaryMetal = MetalOf(sheet_, Opt::opt14, Opt::opt15, Opt::opt16);
     const std::string secondaryMetal = MetalOf(sheet_, Opt::opt17, Opt::opt18, Opt::opt19);
-    const std::string colour = sheet_[kLeadColours[0]];
-    if (d_.tapped) {
-      // Section 2-3 is wound first and section 1-2 over it, as the run's turn lengths
-      // assume: the primary starts at terminal 3, leaves its tap 2 after the turns of 2-3
-      // and finishes at terminal 1.
-      PlannedWinding& w23 = Add("2-3", 0, primarySpace_, primaryMetal, d_.tap23.D, d_.tap23.Do, 1,
-                                d_.tap23.N, d_.tap23.Lw, d_.tap23.G, d_.tap23.R);
-      w23.start = {"3", colour};
-      w23.finish = {"2", colour};
-      w23.tapTurn = static_cast<int>(d_.tap23.N);
-      PlannedWinding& w12 = Add("1-2", 0, primarySpace_, primaryMetal, d_.tap12.D, d_.tap12.Do, 1,
-                                d_.tap12.N, d_.tap12.Lw, d_.tap12.G, d_.tap12.R);
-      w12.start = {"2", colour};
-      w12.finish = {"1", colour};
-      w12.tapTurn = static_cast<int>(d_.tap23.N);
-    } else {
-      const Winding& p = d_.w[0];
-      PlannedWinding& w = Add("P1", 0, primarySpace_, primaryMetal, p.D, p.Do, p.Np, p.N, p.Lw, p.G, p.R);
-      w.start = {"1", colour};
-      w.finish = {"2", colour};
-    }
-    for (int k = kFirstSecondary; k <= d_.secondaries; ++k) {
-      const Winding& s = d_.w[static_cast<std::size_t>(k)];
-      const std::string name = "S" + std::to_string(k);
-      PlannedWinding& w =
-          Add(name, k, secondarySpace_, secondaryMetal, s.D, s.Do, s.Np, s.N, s.Lw, s.G, s.R);
-      const std::string c = sheet_[kLeadColours[k]];
-      w.start = {name + "头", c};
-      w.finish = {name + "尾", c};
+    const Rows rows = RowsOf(d_);
+    for (int i = 0; i < rows.count; ++i) {
+      const Row& r = rows.row[static_cast<std::size_t>(i)];
+      PlannedWinding& w = Add(r, layout.SpaceOf(r), r.row == 0 ? primaryMetal : secondaryMetal);
+      const std::string colour = sheet_[kLeadColours[r.row]];
+      if (r.row > 0) {
+        w.start = {w.name + "头", colour};
+        w.finish = {w.name + "尾", colour};
+      } else if (!d_.tapped) {
+        w.start = {"1", colour};
+        w.finish = {"2", colour};
+      } else {
+        // The primary starts at terminal 3, leaves its tap 2 after the turns of 2-3 and
+        // finishes at terminal 1.
+        const bool first = w.name == "2-3";
+        w.start = {first ? "3" : "2", colour};
+        w.finish = {first ? "2" : "1", colour};
+        w.tapTurn = static_cast<int>(d_.tap23.N);
+      }
     }
     for (std::size_t i = 0; i < plan_.spaces.size(); ++i)
       if (wound_[i] > 0) plan_.spaces[i].build += s_.outer.Build();
@@ -90,84 +206,37 @@ class Planner {
   }
 
  private:
-  void Space(std::string name, double width, double depth) {
-    WindingSpace space;
-    space.name = std::move(name);
-    space.width = width;
-    space.depth = depth;
-    space.usableWidth = width - 2 * s_.margin;
-    plan_.spaces.push_back(std::move(space));
-  }
-
-  // The 工字 bobbin winds everything in one space, the secondaries over the primary. The
-  // 套装 bobbin gives the primary and the secondaries each a space of the catalogue width
-  // and depth, and the 王字 bobbin its two slots, the primary in the big one unless the
-  // engineer answered that the secondaries take it.
-  void Spaces() {
-    switch (d_.style) {
-      case BobbinStyle::Gongzi:
-        Space("绕线区", d_.WindWidth, d_.WindDepth);
-        primarySpace_ = secondarySpace_ = 0;
-        break;
-      case BobbinStyle::Taozhuang:
-        Space("初级", d_.WindWidth, d_.WindDepth);
-        Space("次级", d_.WindWidth, d_.WindDepth);
-        primarySpace_ = 0;
-        secondarySpace_ = 1;
-        break;
-      case BobbinStyle::Wangzi:
-        Space("大槽", d_.WindWidth, d_.WindDepth);
-        Space("小槽", d_.WindWidthSmall, d_.WindDepthSmall);
-        primarySpace_ = d_.secondariesInBig ? 1 : 0;
-        secondarySpace_ = d_.secondariesInBig ? 0 : 1;
-        break;
-    }
-  }
-
-  PlannedWinding& Add(std::string name, int row, int spaceIndex, const std::string& metal, double bare,
-                      double overall, double strands, double turns, double Lw, double G, double R) {
+  PlannedWinding& Add(const Row& r, int spaceIndex, const std::string& metal) {
     WindingSpace& space = plan_.spaces[static_cast<std::size_t>(spaceIndex)];
     PlannedWinding w;
-    w.name = std::move(name);
-    w.row = row;
+    w.name = r.name;
+    w.row = r.row;
     w.space = spaceIndex;
     w.metal = metal;
-    const bool tapSection = d_.tapped && row == 0;
     // The primary's and the first secondary's diameters and weights are single-precision
     // values, shown with their seven digits.
-    const bool single = IsSingleRow(row) && !tapSection;
-    w.bare = single ? AsShown(bare) : bare;
-    w.overall = overall;
-    w.strands = static_cast<int>(strands);
-    w.turns = static_cast<int>(turns);
-    // The strands of one turn lie side by side.
-    const double pitch = overall * strands;
-    const double across = pitch > 0 ? space.usableWidth / pitch : 0;
-    w.turnsPerLayer = across > 0 ? static_cast<int>(std::floor(across + kWholeTurnSlack)) : 0;
-    if (w.turnsPerLayer > 0) {
-      for (int left = w.turns; left > 0; left -= w.turnsPerLayer)
-        w.layers.push_back(left < w.turnsPerLayer ? left : w.turnsPerLayer);
-      const int n = static_cast<int>(w.layers.size());
-      w.lastLayerFill = n > 0 ? static_cast<double>(w.layers.back()) / w.turnsPerLayer : 0;
-      // A tape after every `interlayerEvery` layers, none over the last one.
-      w.build = n * overall + ((n - 1) / s_.interlayerEvery) * s_.interlayer.Build();
-    } else if (w.turns > 0) {
-      space.laid = false;
-    }
-    // Between two windings of a space the inter-winding tape; between the two sections of a
-    // tapped primary, which are one winding, the interlayer tape.
-    const bool first = wound_[static_cast<std::size_t>(spaceIndex)]++ == 0;
-    const bool secondSection = !first && w.name == "1-2";
-    if (!first) space.build += secondSection ? s_.interlayer.Build() : s_.interwinding.Build();
+    const bool single = IsSingleRow(r.row) && !(d_.tapped && r.row == 0);
+    w.bare = single ? AsShown(r.bare) : r.bare;
+    w.overall = r.overall;
+    w.strands = static_cast<int>(r.strands);
+    w.turns = static_cast<int>(r.turns);
+    w.turnsPerLayer = TurnsPerLayer(space.usableWidth, r.overall * r.strands);
+    for (int left = w.turnsPerLayer > 0 ? w.turns : 0; left > 0; left -= w.turnsPerLayer)
+      w.layers.push_back(left < w.turnsPerLayer ? left : w.turnsPerLayer);
+    const int n = static_cast<int>(w.layers.size());
+    if (n > 0) w.lastLayerFill = static_cast<double>(w.layers.back()) / w.turnsPerLayer;
+    if (w.turnsPerLayer == 0 && w.turns > 0) space.laid = false;
+    w.build = WindingBuild(n, r.overall, s_);
+    if (wound_[static_cast<std::size_t>(spaceIndex)]++ > 0) space.build += TapeUnder(r, s_);
     space.build += w.build;
     w.buildAfter = space.build;
     // The run's length figure is one strand's wire in units of 10 m.
-    w.lengthM = Lw * 10 * strands;
-    w.weightG = single ? AsShown(G) : G;
+    w.lengthM = r.Lw * 10 * r.strands;
+    w.weightG = single ? AsShown(r.G) : r.G;
     const double buy = 1 + 0.01 * s_.scrapPercent;
     w.buyLengthM = Rounded(w.lengthM * buy, 2);
     w.buyWeightG = Rounded(w.weightG * buy, 2);
-    w.resistance = R;
+    w.resistance = r.R;
     plan_.windings.push_back(std::move(w));
     return plan_.windings.back();
   }
@@ -244,29 +313,36 @@ std::optional<std::string> WhyNoPlan(const RunResult& run) {
 }
 
 CheckItem CheckBuild(const WindingPlan& plan) {
-  CheckItem check{"build", "", "", Verdict::Pass};
-  const WindingSpace* fullest = nullptr;
-  for (const WindingSpace& space : plan.spaces) {
-    if (!space.laid) {
-      check.value = "无法排线";
-      check.limit = FormatDouble(space.depth);
-      check.verdict = Verdict::Fail;
-      return check;
-    }
-    if (fullest == nullptr || space.build * fullest->depth > fullest->build * space.depth) fullest = &space;
+  SpaceBuild spaces[2];
+  const int count = static_cast<int>(std::min<std::size_t>(plan.spaces.size(), 2));
+  for (int i = 0; i < count; ++i) {
+    const WindingSpace& sp = plan.spaces[static_cast<std::size_t>(i)];
+    spaces[i] = {sp.depth, sp.build, sp.laid};
   }
-  if (fullest == nullptr) return check;
-  // Judged as shown, to 0.01 mm: a build that reads as the depth fits.
-  const double build = Rounded(fullest->build, 2);
-  check.value = FormatDouble(build);
-  check.limit = FormatDouble(fullest->depth);
-  check.verdict = build > fullest->depth ? Verdict::Fail : Verdict::Pass;
-  return check;
+  return Judge(spaces, count);
 }
 
+// The same figures as the plan's, without laying out its texts and layer lists: ei-calc judges
+// the build of every design it runs.
 CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
-  static const DesignSheet kAnySheet;
-  return CheckBuild(PlanWindings(kAnySheet, wound, settings));
+  const Layout layout = LayoutOf(wound);
+  const Rows rows = RowsOf(wound);
+  SpaceBuild spaces[2];
+  int placed[2] = {0, 0};
+  for (int i = 0; i < layout.count; ++i) spaces[i].depth = layout.depth[i];
+  for (int i = 0; i < rows.count; ++i) {
+    const Row& r = rows.row[static_cast<std::size_t>(i)];
+    const int sp = layout.SpaceOf(r);
+    SpaceBuild& space = spaces[sp];
+    const int perLayer = TurnsPerLayer(layout.width[sp] - 2 * settings.margin, r.overall * r.strands);
+    const int turns = static_cast<int>(r.turns);
+    if (perLayer == 0 && turns > 0) space.laid = false;
+    if (placed[sp]++ > 0) space.build += TapeUnder(r, settings);
+    space.build += WindingBuild(LayerCount(turns, perLayer), r.overall, settings);
+  }
+  for (int i = 0; i < layout.count; ++i)
+    if (placed[i] > 0) spaces[i].build += settings.outer.Build();
+  return Judge(spaces, layout.count);
 }
 
 }  // namespace ei::process
