@@ -105,7 +105,9 @@ TEST(FastRun, EqualsTheRunOnTheSheetForManySheets) {
         if (field == DF::txtRO) continue;  // the date is for the engineer only
         EXPECT_EQ(window[field], fastScratch.FastText(fast, field)) << Def(field).name;
       }
-      EXPECT_EQ(FormatDouble(fastScratch.state.T3), window[DF::txtT3]);  // the kept working values
+      EXPECT_EQ(FormatDouble(b.figures.T3), window[DF::txtT3]);
+      EXPECT_EQ(a.figures.K2, b.figures.K2);
+      EXPECT_EQ(a.figures.Pm, b.figures.Pm);
     }
   }
   EXPECT_GT(fits, 40);

@@ -21,8 +21,7 @@ struct Worker {
 };
 
 Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& prices,
-                const Choice& ch, std::uint32_t index, const RunResult& r, const DesignState& s,
-                const DesignShared& shared) {
+                const Choice& ch, std::uint32_t index, const RunResult& r, const DesignShared& shared) {
   Candidate c;
   c.index = index;
   c.outcome = r.outcome;
@@ -35,11 +34,12 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   double wire = 0;
   for (float g : shared.G) wire += g;
   c.weight = Int((static_cast<double>(shared.Gc) * 1000 + wire) * 100 + 0.5) * 0.01;
-  c.loss = s.Pc + s.Pm;
-  c.efficiency = 100 * s.P2 / (s.P2 + c.loss);
-  c.T3 = s.T3;
-  c.K1 = s.K1;
-  c.K2 = s.K2;
+  const DesignFigures& f = r.figures;
+  c.loss = f.Pc + f.Pm;
+  c.efficiency = 100 * f.P2 / (f.P2 + c.loss);
+  c.T3 = f.T3;
+  c.K1 = f.K1;
+  c.K2 = f.K2;
   switch (r.outcome) {
     case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
     case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
@@ -60,7 +60,7 @@ Candidate Evaluate(const Space& sp, const Settings& settings, const PriceNumbers
   w.host.slot = SlotAnswer(sp, ch);
   DesignShared shared;
   const RunResult r = RunDesign(w.sheet, shared, w.host, w.scratch);
-  return Judge(sp, settings, prices, ch, index, r, w.scratch.state, shared);
+  return Judge(sp, settings, prices, ch, index, r, shared);
 }
 
 // The value the objective ranks by, smaller is better.
@@ -197,7 +197,7 @@ Candidate RunCandidate(const Space& sp, const Settings& settings, std::uint32_t 
   host.slot = SlotAnswer(sp, ch);
   RunScratch scratch;
   const RunResult r = RunDesign(sheet, shared, host, scratch);
-  return Judge(sp, settings, prices ? *prices : PriceNumbers{}, ch, index, r, scratch.state, shared);
+  return Judge(sp, settings, prices ? *prices : PriceNumbers{}, ch, index, r, shared);
 }
 
 CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& settings, const Choice& c) {

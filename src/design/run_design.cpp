@@ -171,14 +171,14 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.outcome = Design(c, result.passes);
     c.FlushAll();
     result.figures = FiguresOf(c, result.outcome);
-    if (result.outcome == Outcome::Fits) result.wound = WoundOf(c);
+    // The winding rows are for the process sheet, which a fast run has no use for.
+    if (result.outcome == Outcome::Fits && !fast) result.wound = WoundOf(c);
   } catch (Refusal& r) {
     if (!fast) scratch.undo.Restore(sheet);
     shared = scratch.shared;
     result.outcome = Outcome::Refused;
     result.message = std::move(r.message);
   }
-  scratch.state = c.s;
   return result;
 }
 

@@ -53,16 +53,15 @@ class SheetUndo {
 };
 
 // The same, reusing the caller's scratch copy for the undo of a refusal, so that repeated
-// runs allocate nothing; `state` receives every working value as the run left it. In
-// `RunMode::Fast` (see run_context.h) the sheet's texts are not kept up to date: the run's
-// numbers are in `pending` (the fields written, by number) and in `state`, and the sheet of
-// a refused fast run is left as the run left it; the shared values are put back in both modes.
+// runs allocate nothing. In `RunMode::Fast` (see run_context.h) the sheet's texts are not
+// kept up to date: the run's numbers are in `pending` (the fields written, by number) and in
+// the result's figures, the result has no winding rows, and the sheet of a refused fast run
+// is left as the run left it; the shared values are put back in both modes.
 struct RunScratch {
   RunMode mode = RunMode::Window;
   SheetUndo undo;
   DesignShared shared;
   PendingWrites pending;
-  DesignState state;  // the working values at the end of the last run
   InputCache inputs;
 
   // The text a field of the sheet shows after a fast run: its pending number in the sheet's
