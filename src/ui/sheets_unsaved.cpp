@@ -92,7 +92,8 @@ void Sheets::EndSheets(bool quiet) {
 
 bool Sheets::SessionEnding(bool mayAsk) {
   // The report first: whatever the engineer answers, the document printed so far is complete.
-  report_.End();
+  // Without leave to interact, a failure to write it goes to standard error.
+  report_.End(!mayAsk);
   if (!mayAsk || ended_) return true;
   QWidget* parent = cost_ && cost_->isVisible() ? static_cast<QWidget*>(cost_.get()) : design_.get();
   return ConfirmDiscardChanges(parent);
