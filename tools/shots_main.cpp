@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   ei::ui::SetupApplication(app);
+  // The pictures show the sheets as a first start shows them: settings in a scratch folder,
+  // neither the engineer's banner, windows and zoom read nor anything kept.
+  QTemporaryDir scratchSettings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratchSettings.path());
   QString dir = QStringLiteral("docs");
   int runs = 20;
   const QStringList args = app.arguments();
