@@ -173,8 +173,12 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setSortingEnabled(true);
+  // Sorting by the heading's click, through the model: each sort is one search of the
+  // library, and opening the window runs the first one once.
+  view_->horizontalHeader()->setSectionsClickable(true);
+  view_->horizontalHeader()->setSortIndicatorShown(true);
   view_->horizontalHeader()->setSortIndicator(kColumnCount - 1, Qt::DescendingOrder);
+  connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, model_, &LibraryModel::sort);
   view_->horizontalHeader()->setStretchLastSection(true);
   // Widths set once: fitting them to the contents would read every row of the list.
   view_->horizontalHeader()->setDefaultSectionSize(64);
