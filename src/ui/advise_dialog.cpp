@@ -98,6 +98,11 @@ advise::Settings KeptAdviseSettings(const Workbook& book, const DesignLimits& li
   return s;
 }
 
+bool HasKeptAdviseSettings() {
+  QSettings kept;
+  return kept.contains(QString::fromLatin1(kGroup) + "objective");
+}
+
 void KeepAdviseSettings(const advise::Settings& s) {
   QSettings kept;
   const QString g = QString::fromLatin1(kGroup);

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "advise/advise.h"
@@ -114,5 +116,11 @@ class AdviseDialog : public QDialog {
 // set come from the cost sheet of `book`.
 advise::Settings KeptAdviseSettings(const Workbook& book, const DesignLimits& limits);
 void KeepAdviseSettings(const advise::Settings& settings);
+bool HasKeptAdviseSettings();
+
+// The adviser's settings go with a design file: added to the file's JSON when the adviser
+// has been used, and taken from a file that has them.
+std::string WithAdviseSettings(const std::string& fileJson, const Workbook& book, const DesignLimits& limits);
+void TakeAdviseSettings(std::string_view fileJson, const Workbook& book, const DesignLimits& limits);
 
 }  // namespace ei::ui

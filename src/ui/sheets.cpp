@@ -15,6 +15,7 @@
 #include "design/scripted_host.h"
 #include "io/case_io.h"
 #include "ui/app_settings.h"
+#include "ui/advise_dialog.h"
 #include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
@@ -215,7 +216,8 @@ bool Sheets::SaveAs(QWidget* parent) {
 bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   ReadWindows();
   QString error;
-  if (!WriteWholeFile(path, QByteArray::fromStdString(io::DesignFileJson(book_, check_->Limits())), error)) {
+  const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits()), book_, check_->Limits());
+  if (!WriteWholeFile(path, QByteArray::fromStdString(file), error)) {
     WriteFailed(parent, path, error);
     return false;
   }
@@ -263,6 +265,7 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   book_.design.texts = read.book.design.texts;
   book_.design.selected = read.book.design.selected;
   if (read.hasLimits) check_->SetLimits(read.limits);
+  TakeAdviseSettings(text, read.book, check_->Limits());
   if (read.hasCost) {
     for (std::size_t i = 0; i < kCostFieldCount; ++i)
       if (CostFields()[i].Is(kInput)) book_.cost.texts[i] = read.book.cost.texts[i];

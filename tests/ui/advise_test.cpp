@@ -2,6 +2,7 @@
 // what the engine's adviser finds for the same sheet, and a candidate taken into the sheets.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -178,6 +179,35 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
     QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
     QVERIFY(DText(DF::txtT3).toDouble() <= 60);
+  }
+
+  // The adviser's settings go into the design file once the adviser has been used, and a file
+  // that has them brings them back.
+  void settingsTravelWithTheDesignFile() {
+    const QString path = dir_.filePath(QStringLiteral("advised.json"));
+    sheets_->Files().save = [&](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    QVERIFY(sheets_->SaveAs(&D()));
+    QFile plain(path);
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QVERIFY(!plain.readAll().contains("\"advise\""));  // never used: the file as before
+    plain.close();
+
+    advise::Settings mine = KeptAdviseSettings(sheets_->Book(), {});
+    mine.prices.metal[2] = "21.5";
+    mine.objective = advise::Objective::Loss;
+    mine.free[0] = false;
+    KeepAdviseSettings(mine);
+    QVERIFY(sheets_->SaveAs(&D()));
+
+    advise::Settings other = mine;
+    other.prices.metal[2] = "99";
+    other.objective = advise::Objective::Price;
+    KeepAdviseSettings(other);
+    QVERIFY(sheets_->OpenFile(&D(), path));
+    const advise::Settings back = KeptAdviseSettings(sheets_->Book(), {});
+    QCOMPARE(back.prices.metal[2], std::string("21.5"));
+    QCOMPARE(back.objective, advise::Objective::Loss);
+    QVERIFY(!back.free[0]);
   }
 };
 
