@@ -93,11 +93,16 @@ void DesignWindow::MarkCarriedOver(DF f, bool carried) {
     return;  // locked rows keep their read-only look
   }
   QPalette pal = cell.widget->palette();
-  pal.setColor(QPalette::Base, QColor::fromRgb(carried ? paper::kCarried : paper::kInput));
+  pal.setColor(QPalette::Base, QColor::fromRgb(carried && !printing_ ? paper::kCarried : paper::kInput));
   cell.widget->setPalette(pal);
   cell.widget->setToolTip(carried ? QStringLiteral("上次计算留下的值：下次“计算”沿用它；“清  零”把它设回 0，"
                                                    "下次计算重新确定。")
                                   : QString());
+}
+
+void DesignWindow::ShowForPrint(bool printing) {
+  printing_ = printing;
+  for (DF f : kCarriedOver) MarkCarriedOver(f, carried_[static_cast<std::size_t>(f)]);
 }
 
 void DesignWindow::MarkCarriedOverFromSheet() {

@@ -63,6 +63,10 @@ class DesignWindow : public SheetWindow {
   // Every press of "计算", refused or not (the design check follows it).
   void calculated(const RunResult& result);
 
+ protected:
+  // The carried-over tint is for the engineer at the screen, not for the printed sheet.
+  void ShowForPrint(bool printing) override;
+
  private:
   void BuildHeader(QVBoxLayout* root);
   void BuildOrderAndCore(QVBoxLayout* root);
@@ -88,6 +92,7 @@ class DesignWindow : public SheetWindow {
   std::vector<QWidget*> tabChain_;
   std::array<bool, kDesignFieldCount> carried_{};
   bool secondariesOpen_ = false;
+  bool printing_ = false;
 };
 
 }  // namespace ei::ui

@@ -1,6 +1,8 @@
 #include "ui/sheet_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -151,11 +153,16 @@ void SheetWindow::PaintSheet(QPainter& painter, const QRectF& page) {
   const double scale = std::min(page.width() / s.width(), page.height() / s.height());
   // Recorded first, then played onto the page: QWidget::render rasterises onto a printer
   // directly, but a picture keeps every text, line and fill as itself.
+  QPointer<QWidget> focused = paper_->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+  if (focused) focused->clearFocus();
+  ShowForPrint(true);
   QPicture picture;
   {
     QPainter recorder(&picture);
     paper_->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   }
+  ShowForPrint(false);
+  if (focused) focused->setFocus();
   // A picture plays at its own resolution, scaled to that of the device.
   const double played = static_cast<double>(painter.device()->logicalDpiX()) / picture.logicalDpiX();
   painter.save();

@@ -72,6 +72,10 @@ class SheetWindow : public QWidget {
   void zoomChanged(double zoom);
 
  protected:
+  // Called around painting the sheet for paper: what only the screen should show (marks for
+  // the engineer, the focus frame) goes while `printing`.
+  virtual void ShowForPrint(bool printing) { (void)printing; }
+
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

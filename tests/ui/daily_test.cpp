@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -400,6 +401,16 @@ class DailyTest : public QObject, SheetsUnderTest {
       QCOMPARE(DField(f)->palette().color(QPalette::Base), QColor::fromRgb(paper::kCarried));
     }
     QVERIFY(!D().IsCarriedOver(DF::txtd30));  // "0": sized afresh anyway
+    // The tint is for the screen: the printed sheet shows the cell white, the screen keeps it.
+    QImage page(D().Paper()->size(), QImage::Format_RGB32);
+    page.fill(Qt::black);
+    {
+      QPainter painter(&page);
+      D().PaintSheet(painter, QRectF(QPointF(0, 0), QSizeF(page.size())));
+    }
+    const QPoint inB = DField(DF::txtB)->mapTo(D().Paper(), QPoint(6, DField(DF::txtB)->height() / 2));
+    QCOMPARE(page.pixelColor(inB), QColor::fromRgb(paper::kInput));
+    QCOMPARE(DField(DF::txtB)->palette().color(QPalette::Base), QColor::fromRgb(paper::kCarried));
     Type(DField(DF::txtB), QStringLiteral("1.4"));
     QVERIFY(!D().IsCarriedOver(DF::txtB));  // typed: the engineer's own value
     QVERIFY(DField(DF::txtB)->toolTip().isEmpty());
