@@ -109,6 +109,34 @@ TEST(SafeFile, WrittenFileGetsTheModeOfTheFileItReplaces) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(SafeFile, WritesThroughASymbolicLinkAndNeverOverADevice) {
+  TempDir dir;
+  fs::create_directory(dir.path / "designs");
+  const fs::path real = dir.path / "designs" / "real.json";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(real.string(), "old", error));
+  fs::create_symlink("designs/real.json", dir.path / "link.json");
+  ASSERT_TRUE(WriteFileAtomic((dir.path / "link.json").string(), "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir.path / "link.json"));
+  EXPECT_EQ(Slurp(real), "new");
+  EXPECT_EQ(Names(dir.path / "designs"), std::vector<std::string>{"real.json"});
+
+  // A dangling link makes the file it names.
+  fs::create_symlink("designs/later.json", dir.path / "later.json");
+  ASSERT_TRUE(WriteFileAtomic((dir.path / "later.json").string(), "made", error)) << error;
+  EXPECT_EQ(Slurp(dir.path / "designs" / "later.json"), "made");
+
+  // A FIFO or folder keeps its kind; no file appears beside it.
+  const fs::path fifo = dir.path / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(WriteFileAtomic(fifo.string(), "x", error));
+  EXPECT_NE(error.find("不是普通文件"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_FALSE(WriteFileAtomic((dir.path / "designs").string(), "x", error));
+  EXPECT_TRUE(fs::is_directory(dir.path / "designs"));
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"designs", "later.json", "link.json", "pipe"}));
+}
+
 TEST(SafeFile, OnlyRegularFilesWithinTheBoundAreRead) {
   TempDir dir;
   const fs::path fifo = dir.path / "pipe";

@@ -82,9 +82,42 @@ void KeepMode(int fd, const std::string& target) {
 }
 #endif
 
+// The file a write replaces: through a symbolic link to the file it names (the link stays a
+// link, as every editor keeps it), and never a folder, device or FIFO, which a rename would
+// replace by a plain file.
+bool ResolveTarget(const std::string& target, std::string& path, std::string& error) {
+  path = target;
+#ifndef _WIN32
+  for (int hops = 0; hops < 16; ++hops) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return true;  // a new file
+    if (S_ISREG(st.st_mode)) return true;
+    if (!S_ISLNK(st.st_mode)) {
+      error = "目标不是普通文件，不能写入";
+      return false;
+    }
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
+      error = "无法读取符号链接：" + SystemReason(errno);
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    path = (link.front() == '/') ? link : FolderOf(path) + link;
+  }
+  error = "符号链接层次太多";
+  return false;
+#else
+  (void)error;
+  return true;
+#endif
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error) {
+bool WriteFileAtomic(const std::string& target, std::string_view data, std::string& error) {
+  std::string path;
+  if (!ResolveTarget(target, path, error)) return false;
   std::string tmp = FolderOf(path) + "." + NameOf(path) + ".tmp-XXXXXX";
   const int fd = OpenTemp(tmp);
   if (fd < 0) {

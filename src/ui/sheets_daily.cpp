@@ -107,10 +107,12 @@ bool Sheets::AskBanner(QWidget* parent) {
 
 bool Sheets::NewSheet(QWidget* parent) {
   if (!MayDiscardChanges(parent)) return false;
-  // The default sheet: every field, option and price at its default, the surface empty. The
-  // values the last design handed on stay, as they do for the whole session.
+  // The default sheet: every field, option and price at its default, the surface empty. What
+  // the last design handed on goes with it: the cost sheet must not price a design no longer
+  // shown, and a core size left over would skip the automatic choice of the next 计算.
   book_.design = DesignSheet();
   book_.cost = CostSheet();
+  ForgetLastDesign();
   ShowWindows();
   design_->ClearCarriedOverMarks();
   SetFilePath(QString());

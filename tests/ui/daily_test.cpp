@@ -435,6 +435,8 @@ class DailyTest : public QObject, SheetsUnderTest {
     D().ReadInto(shown);
     QVERIFY(shown.texts == DesignSheet().texts);
     QVERIFY(D().Surface()->Lines().isEmpty());
+    // Nothing of the last design is left to price or to carry into the next 计算.
+    QVERIFY(sheets_->Book().shared == DesignShared{});
     Action(&D(), "actionNew")->trigger();
     QCOMPARE(asked, 2);  // nothing to lose: no question
     QCOMPARE(D().findChild<QMenu*>(QStringLiteral("menuFile"))->actions().front()->objectName(),
