@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,13 @@ using nlohmann::json;
 const char* const kTappedThreeSecondaries =
     R"({"design": {"TxtEI": "57", "txtH": "25", "txtU23": "110", "cboU2": "12", "cboI2": "1",
                    "cboU3": "6", "cboI3": "0.5", "cboU4": "24", "cboI4": "0.2"}})";
+// The most a sheet winds: a tapped primary and all seven secondaries.
+const char* const kHeaviest =
+    R"({"design": {"cboU1": "230", "txtU23": "115", "TxtEI": "66", "txtH": "30", "cboU2": "12",
+                   "cboI2": "1", "cboU3": "6", "cboI3": "0.5", "cboU4": "24", "cboI4": "0.2", "cboU5": "5",
+                   "cboI5": "0.3", "cboU6": "15", "cboI6": "0.1", "cboU7": "9", "cboI11": "0.2",
+                   "cboU8": "18", "cboI12": "0.1"},
+        "options": ["Opt6", "opt9"], "answers": ["1"]})";
 const char* const kDoesNotFit = R"({"design": {"TxtEI": "41", "txtH": "20", "cboI2": "1.4"}, "options": ["Opt6"]})";
 
 struct Ran {
@@ -134,10 +142,10 @@ TEST(ProcessSheetCommand, NoSheetForADesignThatDidNotFitOrWasRefused) {
 }
 
 #ifdef EI_PDFTOTEXT
-TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayers) {
+TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayersOnOnePage) {
   if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --process-sheet-pdf";
   const fs::path pdf = fs::temp_directory_path() / ("ei_process_" + std::to_string(getpid()) + ".pdf");
-  const Ran r = Command("--process-sheet-pdf " + pdf.string(), kTappedThreeSecondaries);
+  const Ran r = Command("--process-sheet-pdf " + pdf.string(), kHeaviest);
   ASSERT_EQ(r.code, 0) << r.err;
   FILE* p = popen((std::string(EI_PDFTOTEXT) + " " + pdf.string() + " -").c_str(), "r");
   std::string raw;
@@ -152,7 +160,9 @@ TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayers) {
     page += blank ? ' ' : ch;
   }
   fs::remove(pdf);
-  const json sheet = json::parse(Command("--process-sheet-json", kTappedThreeSecondaries).out);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), '\f'), 1);  // pdftotext ends every page with a form feed
+  const json sheet = json::parse(Command("--process-sheet-json", kHeaviest).out);
+  EXPECT_EQ(sheet["windings"].size(), 9u);
   EXPECT_NE(page.find("绕线工艺单"), std::string::npos);
   for (const json& w : sheet["windings"]) {
     const std::string legend = w["winding"].get<std::string>() + " " + std::to_string(w["turns"].get<int>()) +

@@ -257,7 +257,8 @@ class Page {
   void CrossSection() {
     Section(QStringLiteral("胶芯窗口截面（按比例）"));
     const double top = y_ + 1;
-    const double boxW = 110, boxH = 297 - kMargin - top - 6;
+    // The drawing takes the rest of the page, and at least a few centimetres.
+    const double boxW = 110, boxH = std::max(30.0, 297 - kMargin - top - 6);
     const CoreLamination* lam = FindCoreLamination(shared_.EI);
     double widths = 0, deepest = 0;
     for (const WindingSpace& s : plan_.spaces) {
