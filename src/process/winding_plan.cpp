@@ -26,13 +26,16 @@ std::string MetalOf(const DesignSheet& sheet, Opt copper, Opt clad, Opt aluminiu
   return std::string(Def(copper).caption);
 }
 
+// A run's figure as the sheet shows it (15 digits): 14.54 g, not 14.540000000000001.
+double Shown(double v) { return ParseDouble(FormatDouble(v)).value_or(v); }
+
 // The band of a test value, rounded to the decimals the sheet shows the value with.
 TestValue Band(std::string winding, std::string condition, double nominal, double tolerance,
                int decimals, std::string unit) {
   TestValue t;
   t.winding = std::move(winding);
   t.condition = std::move(condition);
-  t.nominal = nominal;
+  t.nominal = Shown(nominal);
   t.low = Rounded(nominal * (1 - 0.01 * tolerance), decimals);
   t.high = Rounded(nominal * (1 + 0.01 * tolerance), decimals);
   t.unit = std::move(unit);
@@ -217,7 +220,7 @@ class Planner {
     // values, shown with their seven digits.
     const bool single = IsSingleRow(r.row) && !(d_.tapped && r.row == 0);
     w.bare = single ? AsShown(r.bare) : r.bare;
-    w.overall = r.overall;
+    w.overall = Shown(r.overall);
     w.strands = static_cast<int>(r.strands);
     w.turns = static_cast<int>(r.turns);
     w.turnsPerLayer = TurnsPerLayer(space.usableWidth, r.overall * r.strands);
@@ -232,11 +235,11 @@ class Planner {
     w.buildAfter = space.build;
     // The run's length figure is one strand's wire in units of 10 m.
     w.lengthM = r.Lw * 10 * r.strands;
-    w.weightG = single ? AsShown(r.G) : r.G;
+    w.weightG = single ? AsShown(r.G) : Shown(r.G);
     const double buy = 1 + 0.01 * s_.scrapPercent;
     w.buyLengthM = Rounded(w.lengthM * buy, 2);
     w.buyWeightG = Rounded(w.weightG * buy, 2);
-    w.resistance = r.R;
+    w.resistance = Shown(r.R);
     plan_.windings.push_back(std::move(w));
     return plan_.windings.back();
   }
