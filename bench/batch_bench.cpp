@@ -3,6 +3,7 @@
 // text, calculated and written as a result line into the output buffer, as the batch does.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -77,3 +78,36 @@ void BM_BatchRandomSheets(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BatchRandomSheets);
+
+namespace {
+
+// The output alone: the result line of each random sheet written again into the buffer after
+// it was read and calculated, the time of that writing only.
+void BM_BatchOutputOnly(benchmark::State& state) {
+  const std::vector<std::string> cases = RandomCases(1000);
+  const std::string date = "2026年12月22日星期二";
+  std::string out;
+  out.reserve(2u << 20);
+  ei::io::ResultWriter writer(out);
+  std::size_t i = 0, bytes = 0;
+  for (auto _ : state) {
+    bool read = true;
+    try {
+      writer.Result(cases[i++ % cases.size()], date);
+    } catch (const ei::io::CaseError&) {
+      read = false;
+    }
+    out.clear();
+    const auto start = std::chrono::steady_clock::now();
+    if (read) writer.RepeatLast();
+    out += '\n';
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    bytes += out.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+}  // namespace
+
+BENCHMARK(BM_BatchOutputOnly)->UseManualTime();

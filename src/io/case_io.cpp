@@ -106,13 +106,18 @@ namespace {
 struct Ran {
   RunResult result;
   std::optional<cost::CostResult> cost;
+  std::vector<CheckItem> checks;  // of the last press, when it was carried out
 };
 
+// The presses, the cost sheet and the design check: every calculation of a case, so that
+// writing its result is writing only.
 Ran Run(Case& c, ScriptedHost& host, const std::string& date) {
   Ran ran;
   static thread_local RunScratch scratch;  // reused from case to case
   for (long r = 0; r < c.runs; ++r) ran.result = RunDesign(c.book.design, c.book.shared, host, scratch);
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
+  if (ran.result.outcome != Outcome::Refused)
+    ran.checks = RunChecks(c.book.design, ran.result, c.limits, c.process);
   return ran;
 }
 
@@ -267,28 +272,42 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
   }
   if (ran.result.outcome != Outcome::Refused) {
     o.Key("checks");
-    WriteChecks(o, RunChecks(design, ran.result, c.limits, c.process));
+    WriteChecks(o, ran.checks);
   }
   o.EndObject();
 }
 
 }  // namespace
 
-ResultWriter::ResultWriter(std::string& out)
-    : json_(std::make_unique<JsonOut>(out)), case_(std::make_unique<Case>()) {}
+// Everything a batch keeps from case to case, with its buffers.
+struct ResultWriter::State {
+  explicit State(std::string& out) : json(out) {}
+  JsonOut json;
+  Case c;
+  ScriptedHost host;
+  Ran ran;
+  std::vector<std::string> numbers;
+};
+
+ResultWriter::ResultWriter(std::string& out) : s_(std::make_unique<State>(out)) {}
 ResultWriter::~ResultWriter() = default;
 
 void ResultWriter::Result(std::string_view caseText, const std::string& date) {
-  Case& c = *case_;
-  RenewCase(c);
-  ReadCase(caseText, c);
-  ScriptedHost host(std::move(c.answers), date);
-  const Ran ran = Run(c, host, date);
-  WriteResult(*json_, c, host, ran, numbers_);
+  State& s = *s_;
+  RenewCase(s.c);
+  ReadCase(caseText, s.c);
+  s.host.answers.swap(s.c.answers);
+  s.host.prompts.clear();
+  s.host.report.clear();
+  s.host.date = date;
+  s.ran = Run(s.c, s.host, date);
+  WriteResult(s.json, s.c, s.host, s.ran, s.numbers);
 }
 
+void ResultWriter::RepeatLast() { WriteResult(s_->json, s_->c, s_->host, s_->ran, s_->numbers); }
+
 void ResultWriter::Error(const std::string& reason) {
-  JsonOut& o = *json_;
+  JsonOut& o = s_->json;
   o.BeginObject();
   o.Key("error");
   o.String(reason);

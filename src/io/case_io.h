@@ -79,11 +79,13 @@ class ResultWriter {
   void Result(std::string_view caseText, const std::string& date);
   // Appends {"error": "<reason>"}.
   void Error(const std::string& reason);
+  // Appends the result line of the last case again, without reading or calculating it:
+  // the output alone, for its benchmark.
+  void RepeatLast();
 
  private:
-  std::unique_ptr<JsonOut> json_;
-  std::unique_ptr<Case> case_;
-  std::vector<std::string> numbers_;
+  struct State;
+  std::unique_ptr<State> s_;
 };
 
 // The design of a case on every catalogued core and stock stack, as a JSON array.
