@@ -202,6 +202,29 @@ TEST_F(LibraryTest, AnotherProgramsOpenDatabaseIsNotTakenForAnEmptyOne) {
   sqlite3_close(other);
 }
 
+// A library file the user may not write (as on a write-protected share) is read, not refused.
+TEST_F(LibraryTest, AFileThatMayNotBeWrittenOpensReadOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run ei-library as another user";
+  {
+    Library lib(path_);
+    AddCase(lib, "d", CaseWith({{DF::TxtEI, "57"}}));
+  }
+  fs::permissions(dir_, fs::perms::all);  // -shm may be made beside it; the file stays root's 0644
+  const std::string before = Bytes(path_);
+  auto asNobody = [&](const std::string& args) {
+    const std::string cmd = "setpriv --reuid=65534 --regid=65534 --clear-groups " + std::string(EI_LIBRARY_EXE) +
+                            " '" + path_ + "' " + args + " > '" + (dir_ / "out.txt").string() + "' 2> '" +
+                            (dir_ / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(asNobody("find EI-57"), 0) << Bytes(dir_ / "err.txt");
+  EXPECT_NE(Bytes(dir_ / "out.txt").find("\"core\":\"EI-57\""), std::string::npos);
+  EXPECT_NE(Bytes(dir_ / "err.txt").find("只读打开"), std::string::npos) << Bytes(dir_ / "err.txt");
+  EXPECT_EQ(asNobody("import '" + path_ + "'"), 2);
+  EXPECT_EQ(Bytes(path_), before);
+}
+
 TEST_F(LibraryTest, ALibraryOfANewerVersionOpensReadOnly) {
   DesignId id;
   {

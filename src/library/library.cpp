@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,6 +165,11 @@ Library::Library(const std::string& path, int busyTimeoutMs) : path_(path), busy
   // Room for the designs table and its indexes in memory: a search of 100,000 designs then
   // reads no page twice from the file.
   db_.Exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456");
+  // A file the program may not write (a write-protected share): SQLite opens it for reading.
+  if (!readOnly_ && sqlite3_db_readonly(db_.Handle(), "main") == 1) {
+    readOnly_ = true;
+    notice_ = "设计库文件 " + path_ + " 不可写，只读打开。";
+  }
   if (readOnly_) {
     db_.Exec("PRAGMA query_only = 1");
     return;
@@ -215,6 +221,9 @@ void Library::Probe() {
   } catch (const LibraryError& e) {
     if (!hadWal) unlink(wal.c_str());
     if (!hadShm) unlink(shm.c_str());
+    const int primary = e.code & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
+      Refuse(path_, "无法读取：文件或其所在的文件夹不可写（" + e.message + "）");
     Refuse(path_, "已损坏或无法读取（" + e.message + "）");
   }
   if (fileVersion_ > SchemaVersion()) {
