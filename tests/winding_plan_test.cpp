@@ -227,6 +227,22 @@ TEST_F(Plan, BuildItemIsThePlansBuildCheck) {
             "无法排线");
 }
 
+// A tap voltage above the primary voltage leaves section 1-2 with negative turns, and the run
+// still ends 能绕下: no process sheet for it, and its build cannot be laid.
+TEST_F(Plan, NoSheetForAWindingWithoutTurns) {
+  sheet[DF::txtU23] = "300";
+  test::FakeHost host;
+  const RunResult r = RunDesign(sheet, shared, host);
+  ASSERT_EQ(r.outcome, Outcome::Fits);
+  ASSERT_LT(Num(sheet[DF::txtN12]), 0);
+  const std::optional<std::string> why = WhyNoPlan(r);
+  ASSERT_TRUE(why);
+  EXPECT_NE(why->find("1-2"), std::string::npos) << *why;
+  EXPECT_NE(why->find(sheet[DF::txtN12]), std::string::npos) << *why;
+  EXPECT_EQ(BuildItem(*r.wound, settings).value, "无法排线");
+  EXPECT_EQ(CheckBuild(PlanWindings(sheet, *r.wound, settings)).value, "无法排线");
+}
+
 TEST(ProcessSettingsTest, UnusableSettingsAreNamed) {
   EXPECT_FALSE(SettingsProblem(ProcessSettings{}));
   ProcessSettings s;

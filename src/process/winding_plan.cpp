@@ -118,7 +118,13 @@ int TurnsPerLayer(double usable, double pitch) {
   return across > 0 ? static_cast<int>(std::floor(across + kWholeTurnSlack)) : 0;
 }
 
-int LayerCount(int turns, int perLayer) { return perLayer > 0 ? (turns + perLayer - 1) / perLayer : 0; }
+int LayerCount(int turns, int perLayer) {
+  return perLayer > 0 && turns > 0 ? (turns + perLayer - 1) / perLayer : 0;
+}
+
+// A winding that cannot be laid: not one turn between the margins, or no turns to lay (a
+// tap voltage above the primary voltage leaves section 1-2 with fewer than none).
+bool CannotLay(int turns, int perLayer) { return turns < 1 || perLayer == 0; }
 
 // Radial build of `layers` layers: a tape after every `interlayerEvery` layers, none over the
 // last one.
@@ -228,7 +234,7 @@ class Planner {
       w.layers.push_back(left < w.turnsPerLayer ? left : w.turnsPerLayer);
     const int n = static_cast<int>(w.layers.size());
     if (n > 0) w.lastLayerFill = static_cast<double>(w.layers.back()) / w.turnsPerLayer;
-    if (w.turnsPerLayer == 0 && w.turns > 0) space.laid = false;
+    if (CannotLay(w.turns, w.turnsPerLayer)) space.laid = false;
     w.build = WindingBuild(n, r.overall, s_);
     if (wound_[static_cast<std::size_t>(spaceIndex)]++ > 0) space.build += TapeUnder(r, s_);
     space.build += w.build;
@@ -305,9 +311,16 @@ WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
 
 std::optional<std::string> WhyNoPlan(const RunResult& run) {
   switch (run.outcome) {
-    case Outcome::Fits:
-      if (run.wound) return std::nullopt;
-      return "设计没有留下绕组数据";
+    case Outcome::Fits: {
+      if (!run.wound) return "设计没有留下绕组数据";
+      const Rows rows = RowsOf(*run.wound);
+      for (int i = 0; i < rows.count; ++i) {
+        const Row& r = rows.row[static_cast<std::size_t>(i)];
+        if (r.turns < 1)
+          return std::string("绕组 ") + r.name + " 的匝数为 " + FormatDouble(r.turns) + "，不能绕制";
+      }
+      return std::nullopt;
+    }
     case Outcome::DoesNotFit: return "设计绕不下";
     case Outcome::TemperatureStop: return "温升超过150度计算停止";
     case Outcome::Refused: return "计算未进行：" + run.message;
@@ -339,7 +352,7 @@ CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
     SpaceBuild& space = spaces[sp];
     const int perLayer = TurnsPerLayer(layout.width[sp] - 2 * settings.margin, r.overall * r.strands);
     const int turns = static_cast<int>(r.turns);
-    if (perLayer == 0 && turns > 0) space.laid = false;
+    if (CannotLay(turns, perLayer)) space.laid = false;
     if (placed[sp]++ > 0) space.build += TapeUnder(r, settings);
     space.build += WindingBuild(LayerCount(turns, perLayer), r.overall, settings);
   }
