@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "design/run_design.h"
@@ -241,6 +242,29 @@ TEST_F(Plan, NoSheetForAWindingWithoutTurns) {
   EXPECT_NE(why->find(sheet[DF::txtN12]), std::string::npos) << *why;
   EXPECT_EQ(BuildItem(*r.wound, settings).value, "无法排线");
   EXPECT_EQ(CheckBuild(PlanWindings(sheet, *r.wound, settings)).value, "无法排线");
+}
+
+TEST_F(Plan, CountsBeyondAnyRealWindingAreNotLaid) {
+  // A sheet of absurd figures can fit with billions of turns or strands; such a winding is
+  // not laid turn by turn (and no count overflows on the way), its space is "无法排线".
+  test::FakeHost host;
+  RunResult r = RunDesign(sheet, shared, host);
+  ASSERT_TRUE(r.wound) << r.message;
+  const struct {
+    const char* name;
+    double Winding::*field;
+    double value;
+  } cases[] = {{"turns", &Winding::N, 1.2e10}, {"strands", &Winding::Np, 1e12}, {"no number", &Winding::N, NAN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WoundDesign wound = *r.wound;
+    wound.w[1].*c.field = c.value;
+    const CheckItem quick = BuildItem(wound, settings);
+    const CheckItem full = CheckBuild(PlanWindings(sheet, wound, settings));
+    EXPECT_EQ(quick.value, "无法排线");
+    EXPECT_EQ(quick.verdict, Verdict::Fail);
+    EXPECT_EQ(full.value, quick.value);
+  }
 }
 
 TEST(ProcessSettingsTest, UnusableSettingsAreNamed) {

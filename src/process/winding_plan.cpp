@@ -111,11 +111,20 @@ Layout LayoutOf(const WoundDesign& d) {
   return l;
 }
 
+// Most turns or strands the plan lays out one by one: far beyond any winding of a small
+// mains transformer (tens of thousands of turns at most). A count beyond it, which only a
+// sheet of absurd figures reaches, is not laid and leaves its space "无法排线".
+constexpr double kMostLaidTurns = 1e6;
+
+bool Layable(double count) { return count >= 0 && count <= kMostLaidTurns; }
+int WholeCount(double count) { return Layable(count) ? static_cast<int>(count) : 0; }
+
 // Whole turns of `pitch` (the overall diameter times the strands, which lie side by side)
 // across a usable width; 0 when not one fits.
 int TurnsPerLayer(double usable, double pitch) {
   const double across = pitch > 0 ? usable / pitch : 0;
-  return across > 0 ? static_cast<int>(std::floor(across + kWholeTurnSlack)) : 0;
+  if (!(across > 0)) return 0;
+  return static_cast<int>(std::floor(std::min(across, kMostLaidTurns) + kWholeTurnSlack));
 }
 
 int LayerCount(int turns, int perLayer) {
@@ -205,7 +214,7 @@ class Planner {
         const bool first = w.name == "2-3";
         w.start = {first ? "3" : "2", colour};
         w.finish = {first ? "2" : "1", colour};
-        w.tapTurn = static_cast<int>(d_.tap23.N);
+        w.tapTurn = WholeCount(d_.tap23.N);
       }
     }
     for (std::size_t i = 0; i < plan_.spaces.size(); ++i)
@@ -227,9 +236,10 @@ class Planner {
     const bool single = IsSingleRow(r.row) && !(d_.tapped && r.row == 0);
     w.bare = single ? AsShown(r.bare) : r.bare;
     w.overall = Shown(r.overall);
-    w.strands = static_cast<int>(r.strands);
-    w.turns = static_cast<int>(r.turns);
-    w.turnsPerLayer = TurnsPerLayer(space.usableWidth, r.overall * r.strands);
+    w.strands = WholeCount(r.strands);
+    w.turns = WholeCount(r.turns);
+    w.turnsPerLayer = Layable(r.strands) && Layable(r.turns) ? TurnsPerLayer(space.usableWidth, r.overall * r.strands) : 0;
+    if (!Layable(r.strands) || !Layable(r.turns)) space.laid = false;
     for (int left = w.turnsPerLayer > 0 ? w.turns : 0; left > 0; left -= w.turnsPerLayer)
       w.layers.push_back(left < w.turnsPerLayer ? left : w.turnsPerLayer);
     const int n = static_cast<int>(w.layers.size());
@@ -351,8 +361,8 @@ CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
     const int sp = layout.SpaceOf(r);
     SpaceBuild& space = spaces[sp];
     const int perLayer = TurnsPerLayer(layout.width[sp] - 2 * settings.margin, r.overall * r.strands);
-    const int turns = static_cast<int>(r.turns);
-    if (CannotLay(turns, perLayer)) space.laid = false;
+    const int turns = WholeCount(r.turns);
+    if (CannotLay(turns, perLayer) || !Layable(r.strands)) space.laid = false;
     if (placed[sp]++ > 0) space.build += TapeUnder(r, settings);
     space.build += WindingBuild(LayerCount(turns, perLayer), r.overall, settings);
   }
