@@ -30,6 +30,8 @@ class QtHost final : public Host {
   // Answers the next prompt showing `prompt` with `answer` without asking, once: a design
   // taken from the core comparison keeps the answer the comparison was made with.
   void PresetAnswer(std::string prompt, std::string answer);
+  // Drops an answer set by PresetAnswer that no prompt took (the run ended before it).
+  void ClearPreset() { preset_.reset(); }
 
   std::optional<std::string> Prompt(std::string_view text) override;
   void ReportLine(std::string_view line) override;

@@ -388,6 +388,7 @@ void Sheets::TakeComparedDesign(const std::string& core, const std::string& stac
   ShowDesign();
   if (book_.design.On(Opt::opt9)) host_.PresetAnswer("初级大=0,次级大=1", slot);
   design_->Calculate();
+  host_.ClearPreset();  // never an answer for a later press
 }
 
 }  // namespace ei::ui
