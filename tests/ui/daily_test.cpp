@@ -504,7 +504,7 @@ class DailyTest : public QObject, SheetsUnderTest {
         d->setTextValue(QStringLiteral("7.7"));
         tookNumber = ok->isEnabled();
       }
-      WhenModal<QInputDialog>(answer);
+      if (offered.size() < 2) WhenModal<QInputDialog>(answer);  // 套装: width, then depth
       ok->click();
     };
     WhenModal<QInputDialog>(answer);
