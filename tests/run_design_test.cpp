@@ -1,5 +1,6 @@
 // Whole presses of "计算": the pass structure, the early ends, prompts, the report and refusals.
 #include "design/run_design.h"
+#include "model/text_form.h"
 
 #include <gtest/gtest.h>
 
@@ -389,8 +390,26 @@ TEST(Refusal, ArithmeticWithoutAResult) {
       {{{DF::cboF1, "0"}, {DF::TxtEI, "48"}, {DF::txtH, "21"}}, {},
        "频率、磁通密度或铁心截面为零，无法计算"},
       {{{DF::txtd20, "0.5"}, {DF::txtNaa, "0"}}, {}, "并联根数或线径为零，无法计算"},
-      {{{DF::txtU23, "-110"}}, {}, "计算无法进行：2-3 段线径为负或无效"},  // tap of opposite sign
   });
+}
+
+TEST(Refusal, ATapOutsideThePrimaryVoltage) {
+  // Either section would get less than one turn: section 1-2 negative turns above U1 (the
+  // run once ended 能绕下 with them), section 2-3 for a tap of the opposite sign.
+  const char* message = "抽头段匝数不足一匝：抽头电压 U23 须在 0 与初级电压之间";
+  ExpectRefused({
+      {{{DF::txtU23, "300"}}, {}, message},
+      {{{DF::txtU23, "220"}}, {}, message},
+      {{{DF::txtU23, "-110"}}, {}, message},
+      {{{DF::txtU23, "110"}, {DF::txtW1, "1"}}, {}, message},  // one primary turn: 2-3 gets none
+  });
+  // Just inside: a tap one volt below U1 leaves section 1-2 its turns.
+  DesignSheet s;
+  s[DF::txtU23] = "219";
+  DesignShared sh;
+  test::FakeHost h;
+  EXPECT_NE(RunDesign(s, sh, h).outcome, Outcome::Refused);
+  EXPECT_GE(ParseDouble(s[DF::txtN12]).value(), 1);
 }
 
 }  // namespace

@@ -228,18 +228,27 @@ TEST_F(Plan, BuildItemIsThePlansBuildCheck) {
             "无法排线");
 }
 
-// A tap voltage above the primary voltage leaves section 1-2 with negative turns, and the run
-// still ends 能绕下: no process sheet for it, and its build cannot be laid.
+// A tap voltage above the primary voltage would leave section 1-2 with negative turns: the run
+// is refused, and no process sheet is made for it. A wound design with such a section (as the
+// run once left one under 能绕下) is not planned either, and its build cannot be laid.
 TEST_F(Plan, NoSheetForAWindingWithoutTurns) {
   sheet[DF::txtU23] = "300";
   test::FakeHost host;
-  const RunResult r = RunDesign(sheet, shared, host);
-  ASSERT_EQ(r.outcome, Outcome::Fits);
-  ASSERT_LT(Num(sheet[DF::txtN12]), 0);
+  const RunResult refused = RunDesign(sheet, shared, host);
+  ASSERT_EQ(refused.outcome, Outcome::Refused);
+  const std::optional<std::string> whyRefused = WhyNoPlan(refused);
+  ASSERT_TRUE(whyRefused);
+  EXPECT_NE(whyRefused->find("抽头段匝数不足一匝"), std::string::npos) << *whyRefused;
+
+  sheet[DF::txtU23] = "110";
+  RunResult r = RunDesign(sheet, shared, host);
+  ASSERT_EQ(r.outcome, Outcome::Fits) << r.message;
+  ASSERT_TRUE(r.wound);
+  r.wound->tap12.N = -47;
   const std::optional<std::string> why = WhyNoPlan(r);
   ASSERT_TRUE(why);
   EXPECT_NE(why->find("1-2"), std::string::npos) << *why;
-  EXPECT_NE(why->find(sheet[DF::txtN12]), std::string::npos) << *why;
+  EXPECT_NE(why->find("-47"), std::string::npos) << *why;
   EXPECT_EQ(BuildItem(*r.wound, settings).value, "无法排线");
   EXPECT_EQ(CheckBuild(PlanWindings(sheet, *r.wound, settings)).value, "无法排线");
 }
