@@ -265,6 +265,19 @@ TEST(Advise, FixedVariablesStayAsOnTheSheet) {
   EXPECT_EQ(sp.count, 7u * 2 * 2);
 }
 
+TEST(Advise, ACoreLeftToTheAutomaticChoiceIsTheOneItChooses) {
+  Workbook book;  // 9 V at 1 A, core size 0: the 15 % table gives EI-41 with a 26.5 mm stack
+  Settings settings;
+  settings.free = {false, false, false, false, false, false, false};
+  settings.prices = advise::DefaultPrices(book);
+  const advise::Result r = advise::Advise(book, settings);
+  ASSERT_EQ(r.space.cores.size(), 1u);
+  EXPECT_EQ(r.space.cores[0].ei, "41");
+  EXPECT_EQ(r.space.cores[0].stack, "26.5");
+  ASSERT_EQ(r.space.count, 1u);
+  EXPECT_EQ(r.all[0].outcome, Outcome::Fits);
+}
+
 TEST(Advise, UnusablePricesAndGridsAreNamed) {
   Workbook book;
   Settings settings;
