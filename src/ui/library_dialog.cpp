@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -410,9 +411,10 @@ bool LibraryDialog::ExportFiles() {
 bool LibraryDialog::ExportCsv() {
   const std::vector<DesignId> ids = Selected();
   if (ids.empty()) return false;
-  const QString folder = link_.chooseFolder(this, QStringLiteral("导出 CSV 到文件夹"));
-  if (folder.isEmpty()) return false;
-  const std::string path = (folder + QStringLiteral("/设计库.csv")).toStdString();
+  // A file of the engineer's choosing: an earlier export is replaced only when he agrees.
+  const QString file = link_.chooseCsvFile(this, QDir::home().filePath(QStringLiteral("设计库.csv")));
+  if (file.isEmpty()) return false;
+  const std::string path = file.toStdString();
   std::string error;
   // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
   if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + library_.Csv(ids), error)) {

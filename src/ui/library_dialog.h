@@ -91,6 +91,8 @@ class LibraryLink : public QObject {
 
   // Asks for a folder (import and export); a hook so that tests can answer it.
   std::function<QString(QWidget* parent, const QString& title)> chooseFolder;
+  // Asks for the CSV file of an export, confirming before it replaces one ("" = cancel).
+  std::function<QString(QWidget* parent, const QString& suggested)> chooseCsvFile;
   // Asks for another library file, new or existing ("" = cancel); a hook for tests too.
   std::function<QString(QWidget* parent, const QString& current)> chooseLibrary;
 

@@ -32,6 +32,10 @@ LibraryLink::LibraryLink(Sheets& sheets) : QObject(nullptr), sheets_(sheets) {
   chooseFolder = [](QWidget* parent, const QString& title) {
     return QFileDialog::getExistingDirectory(parent, title, QDir::homePath());
   };
+  chooseCsvFile = [](QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出 CSV"), suggested,
+                                        QStringLiteral("CSV (*.csv)"));
+  };
   chooseLibrary = [](QWidget* parent, const QString& current) {
     // An existing file is opened, not replaced: no question about overwriting it.
     return QFileDialog::getSaveFileName(parent, QStringLiteral("设计库文件"), current,

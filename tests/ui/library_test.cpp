@@ -220,9 +220,12 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     write("a.json", a);
     write("b.json", b);
     write("bad.json", "{");
-    QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out")),
-                           dir_.filePath(QStringLiteral("out"))};
+    QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out"))};
     sheets_->Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
+    sheets_->Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
+      // The suggestion is a CSV file name; the test puts it beside the exported designs.
+      return suggested.endsWith(QStringLiteral(".csv")) ? dir_.filePath(QStringLiteral("out/设计库.csv")) : QString();
+    };
     QString report;
     bool acted = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
