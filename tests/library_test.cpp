@@ -257,5 +257,33 @@ TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {
   EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " '" + (dir_ / "foreign.db").string() + "' find x 2>/dev/null").c_str()) >> 8, 2);
 }
 
+// Scripts read the status: 1 for a design that does not exist (export as history), 2 for a
+// command line that cannot be used, and the reason always on one line of standard error.
+TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
+  const fs::path file = dir_ / "one.json";
+  Write(file, CaseWith({}));
+  const fs::path err = dir_ / "err.txt";
+  auto run = [&](const std::string& args) {
+    const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' " + args + " > /dev/null 2> '" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("import '" + file.string() + "'"), 0);
+  const struct {
+    const char* args;
+    int status;
+  } cases[] = {
+      {"export 999 '/dev/null'", 1}, {"history 999", 1},    {"find --limit -1", 2},
+      {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(run(c.args), c.status);
+    const std::string reason = Bytes(err);
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+    EXPECT_EQ(reason.rfind("ei-library: ", 0), 0u) << reason;
+  }
+}
+
 }  // namespace
 }  // namespace ei::library::testing

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   find->add_option("--core", coreSize, "core size, the number after EI-");
   find->add_option("--sort", query.sort, "column to sort by (default updated_at)");
   find->add_flag("--ascending", ascending, "smallest first (default: largest first)");
-  find->add_option("--limit", query.limit, "at most this many lines");
+  find->add_option("--limit", query.limit, "at most this many lines")->check(CLI::Range(0, 1000000000));
   find->add_flag("--deleted", query.deleted, "search the recycle bin");
 
   DesignId id = 0;
@@ -91,7 +91,18 @@ int main(int argc, char** argv) {
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
   history->add_option("ID", id, "the design's id")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  // A command line that cannot be used is status 2 with its reason on one line, as for a
+  // library that cannot be used (ei-calc answers its own command line the same way).
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ei-library: " << e.what() << "\n";
+    return 2;
+  }
 
   try {
     Library library(db);
@@ -135,6 +146,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*exportCmd) {
+      if (!library.Get(id)) {
+        std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
+        return 1;
+      }
       library.Export(id, file);
       return 0;
     }
