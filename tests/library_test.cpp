@@ -275,6 +275,7 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
   } cases[] = {
       {"export 999 '/dev/null'", 1}, {"history 999", 1},    {"find --limit -1", 2},
       {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
+      {"find --outcome fit", 2},     {"find --from 2026/01/01", 2}, {"find --to 1.1.2026", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,6 +1,7 @@
 // ei-library: the design library for scripts: import design files, find designs (JSON
 // Lines), export a design's file, show a design's history.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -73,9 +74,19 @@ int main(int argc, char** argv) {
   bool ascending = false;
   CLI::App* find = app.add_subcommand("find", "designs that match, one JSON object a line");
   find->add_option("QUERY", query.text, "words: customer, contact, EI-57, 12V, 2A, any text");
-  find->add_option("--from", query.fromDay, "first order day, YYYY-MM-DD");
-  find->add_option("--to", query.toDay, "last order day, YYYY-MM-DD");
-  find->add_option("--outcome", query.outcome, "fits, does-not-fit, temperature-stop or refused");
+  // A day in another form, or an outcome with a typo, would match nothing and look like an
+  // empty answer: such a command line is refused instead.
+  const CLI::Validator day(
+      [](const std::string& s) {
+        const bool ok = s.size() == 10 && s[4] == '-' && s[7] == '-' &&
+                        std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+        return ok ? std::string() : "须是 YYYY-MM-DD 形式的日期：" + s;
+      },
+      "YYYY-MM-DD");
+  find->add_option("--from", query.fromDay, "first order day, YYYY-MM-DD")->check(day);
+  find->add_option("--to", query.toDay, "last order day, YYYY-MM-DD")->check(day);
+  find->add_option("--outcome", query.outcome, "fits, does-not-fit, temperature-stop or refused")
+      ->check(CLI::IsMember({"fits", "does-not-fit", "temperature-stop", "refused"}));
   find->add_option("--core", coreSize, "core size, the number after EI-");
   find->add_option("--sort", query.sort, "column to sort by (default updated_at)");
   find->add_flag("--ascending", ascending, "smallest first (default: largest first)");
