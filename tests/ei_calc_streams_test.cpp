@@ -164,6 +164,26 @@ TEST_F(EiCalcStreams, ReasonsAreOneLineAndTheDateIsUtf8) {
   EXPECT_NE(csv.err.find("「电压(V) P1」不是数字"), std::string::npos) << csv.err;
 }
 
+// Two answers asked of one run would leave one of them unwritten: the command line is refused
+// and nothing is written, rather than one answer and a status 0 that claims both.
+TEST_F(EiCalcStreams, AnswersThatExcludeEachOtherAreRefused) {
+  const std::string pdf = (dir_ / "x.pdf").string();
+  const std::vector<std::string> both = {
+      "--csv --compare",
+      "--compare --advise",
+      "--csv --process-sheet-json",
+      "--advise --process-sheet-json",
+      "--report-pdf " + pdf + " --process-sheet-pdf " + pdf,
+  };
+  for (const std::string& args : both) {
+    const Ran r = Run("--date D " + args, R"({"options":["opt12"]})");
+    EXPECT_EQ(r.status, 2) << args;
+    ExpectOneLine(r, args);
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_FALSE(fs::exists(pdf)) << args;
+  }
+}
+
 TEST_F(EiCalcStreams, AReportPdfOnlyOfAReportPrinted) {
   if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --report-pdf";
   const fs::path pdf = dir_ / "report.pdf";

@@ -159,6 +159,13 @@ int main(int argc, char** argv) {
                            !o.processPdf.empty()))
     return Say(2, "--compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch");
   if (!o.batch.empty() && !o.file.empty()) return Say(2, "give either FILE or --batch FILE, not both");
+  // One answer a run: the comparison, the adviser, the process sheet (JSON and/or PDF), or the
+  // sheet's CSV and/or report PDF. Two of them together would leave one unwritten, and a
+  // status 0 would claim it was.
+  const int answers = int(o.compare) + int(o.advise) + int(o.processJson || !o.processPdf.empty()) +
+                      int(o.csv || !o.reportPdf.empty());
+  if (answers > 1)
+    return Say(2, "--compare, --advise, the process sheet and --csv/--report-pdf are one at a time");
   if (app.count("--date") == 0) o.date = ei::io::SystemLongDate();
   if (!IsUtf8(o.date)) return Say(2, "--date must be valid UTF-8");
   return o.batch.empty() ? RunOne(o) : RunBatch(o);
