@@ -65,13 +65,13 @@ TEST(DropRefusal, CorrectedTurnsRefuseFromTheFullPrimaryVoltageOn) {
     s.Kt = 1;
     if (row.refused) {
       try {
-        windings::CorrectedTurns(c);
+        CorrectedTurns(c);
         ADD_FAILURE() << "not refused";
       } catch (const Refusal& r) {
         EXPECT_EQ(r.message, kDropMessage);
       }
     } else {
-      windings::CorrectedTurns(c);
+      CorrectedTurns(c);
       EXPECT_EQ(s.w[1].N, Int(9.5 * 1000 / (220 - 219.99) + 0.5));
     }
   }
@@ -90,7 +90,7 @@ TEST(DropRefusal, FirstHotEvaluationCountsNoDrop) {
   c.s.w[1].U = 9;
   c.s.w[1].I = 1;
   c.s.Kt = 0;
-  windings::CorrectedTurns(c);
+  CorrectedTurns(c);
   EXPECT_EQ(c.s.w[1].N, Int(9.0 * 1000 / 220 + 0.5));
 }
 

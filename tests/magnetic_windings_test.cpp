@@ -152,9 +152,9 @@ TEST_F(Steps, CorrectedTurnsAndRegulationOfTheWorkedExample) {
   s.w[1].I = 1;
   s.w[1].R = 0.5;
   s.Kt = 1;
-  windings::CorrectedTurns(c);
+  CorrectedTurns(c);
   EXPECT_EQ(s.w[1].N, 43);
-  windings::RegulationOfFirstSecondary(c);
+  RegulationOfFirstSecondary(c);
   EXPECT_EQ(FormatDouble(s.w[1].U0), "9.46");
   EXPECT_EQ(FormatDouble(s.w[1].Uload), "8.9");
   EXPECT_EQ(FormatDouble(s.w[1].Upct), "5.91");
@@ -172,7 +172,7 @@ TEST_F(Steps, RegulationOfWindingFiveUsesItsComputedLoadVoltage) {
     s.w[k].I = 1;
     s.w[k].R = 0.4;
   }
-  windings::VoltagesOfLaterSecondaries(c);
+  VoltagesOfLaterSecondaries(c);
   EXPECT_EQ(c.Text(DF::txtU50), "13.2");
   EXPECT_EQ(c.Text(DF::txtU55), "12.8");
   // From the two shown voltages, as for every other winding (not from the entered 12 V).

@@ -6,7 +6,10 @@
 #include "catalogue/core_selection.h"
 #include "catalogue/stack_prompt.h"
 
-namespace ei::catalogue {
+namespace ei {
+
+// The catalogues these steps consult.
+using namespace catalogue;
 
 void ChooseCore(RunContext& c) {
   DesignState& s = c.s;
@@ -95,4 +98,4 @@ void BobbinWindow(RunContext& c) {
   }
 }
 
-}  // namespace ei::catalogue
+}  // namespace ei

@@ -3,7 +3,7 @@
 
 #include "design/run_context.h"
 
-namespace ei::catalogue {
+namespace ei {
 
 // Core size 0: frequency 50 Hz for this run, regulation class, and the core chosen from the
 // selection tables (written into TxtEI, txtH and sometimes txtB). Refuses above 500 W.
@@ -14,4 +14,4 @@ void AskStack(RunContext& c);
 // and prompts of a requested size change and the 王字 slot question.
 void BobbinWindow(RunContext& c);
 
-}  // namespace ei::catalogue
+}  // namespace ei

@@ -100,7 +100,7 @@ bool CopperLossAndTemperature(RunContext& c) {
     s.Imag = s.steel.Aw * L.PathLen / w[0].N;
     s.I1 = Hypot(s.I1, s.Imag);
     c.Write(DF::txtI1, 0.0001 * Int(10000 * s.I1));
-    windings::CorrectedTurns(c);
+    CorrectedTurns(c);
     e = (s.U1 - s.I1 * R1) / s.U1;
     s.Pc2 = s.Pc * (e * e);
     for (int k = kFirstSecondary; k < kWindingCount; ++k) c.Write(kWindingFields[k].turns, w[k].N);

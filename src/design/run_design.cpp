@@ -26,9 +26,9 @@ namespace {
 // The core and its stack: chosen from the output power when the size is 0, asked for from
 // the stocked stacks when the stack is 0. A stack that is not above 0 cannot be designed.
 void SettleCore(RunContext& c) {
-  if (c.shared.EI == 0) catalogue::ChooseCore(c);
+  if (c.shared.EI == 0) ChooseCore(c);
   c.shared.EI = Single(c, DF::TxtEI);
-  catalogue::AskStack(c);
+  AskStack(c);
   c.WriteSingle(DF::txtH, c.shared.H);
   if (!(c.shared.H > 0)) Refuse("铁心迭厚 H 必须大于 0");
 }
@@ -40,15 +40,15 @@ std::optional<Outcome> DesignPass(RunContext& c) {
   DesignState& s = c.s;
   if (s.designPass > 0) s.E5 = s.E5new;
   FluxAndTurns(c);
-  windings::PrimaryMaterial(c);
+  PrimaryMaterial(c);
   IronLossAndFirstCurrent(c);
-  windings::Primary(c);
+  Primary(c);
   NoLoadAndLoadCondition(c);
-  windings::WritePrimary(c);
-  windings::Secondaries(c);
+  WritePrimary(c);
+  Secondaries(c);
   if (!CopperLossAndTemperature(c)) return Outcome::TemperatureStop;
   if (!WindowFill(c)) return Outcome::DoesNotFit;
-  windings::RegulationOfFirstSecondary(c);
+  RegulationOfFirstSecondary(c);
   const Winding& s1 = s.w[kFirstSecondary];
   c.Write(DF::txtU22, s1.Uload);
   c.Write(DF::txtU20, s1.U0);
@@ -73,7 +73,7 @@ std::optional<Outcome> DesignPasses(RunContext& c, int& passes) {
 // when 数据要否打印 is "要".
 void FinishDesign(RunContext& c) {
   c.SurfaceLine("能绕下");
-  windings::VoltagesOfLaterSecondaries(c);
+  VoltagesOfLaterSecondaries(c);
   if (c.fast) return;  // the date and report are for the engineer
   std::string date = DateOfRun(c);
   if (c.sheet.On(Opt::opt12)) PrintReport(c, date);
@@ -84,7 +84,7 @@ Outcome Design(RunContext& c, int& passes) {
   OutputPower(c);
   SettleCore(c);
   CoreWeight(c);
-  catalogue::BobbinWindow(c);
+  BobbinWindow(c);
   if (std::optional<Outcome> early = DesignPasses(c, passes)) return *early;
   FinishDesign(c);
   return Outcome::Fits;

@@ -6,7 +6,11 @@
 #include "model/constants.h"
 #include "windings/wire_formulas.h"
 
-namespace ei::windings {
+namespace ei {
+
+// The wire formulas and tables these steps apply.
+using namespace windings;
+
 namespace {
 
 Metal MetalOf(const DesignSheet& sheet, Opt copper, Opt clad) {
@@ -239,4 +243,4 @@ void VoltagesOfLaterSecondaries(RunContext& c) {
   }
 }
 
-}  // namespace ei::windings
+}  // namespace ei

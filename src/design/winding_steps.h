@@ -5,7 +5,7 @@
 
 #include "design/run_context.h"
 
-namespace ei::windings {
+namespace ei {
 
 // Density and resistance constants of the primary's wire metal.
 void PrimaryMaterial(RunContext& c);
@@ -25,4 +25,4 @@ void RegulationOfFirstSecondary(RunContext& c);
 // are not 0.
 void VoltagesOfLaterSecondaries(RunContext& c);
 
-}  // namespace ei::windings
+}  // namespace ei
