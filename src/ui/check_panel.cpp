@@ -107,7 +107,7 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
   setWindowTitle(QStringLiteral("设计校核"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   auto* root = new QVBoxLayout(this);
-  state_ = new QLabel(QStringLiteral("尚未计算。按“计算”后这里显示本设计的校核。"), this);
+  state_ = new QLabel(this);
   state_->setObjectName(QStringLiteral("checkState"));
   state_->setWordWrap(true);
   root->addWidget(state_);
@@ -148,6 +148,7 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
   form->addRow(limitsProblem_);
   root->addWidget(limits);
   ShowLimits(limits_);
+  Forget();
   for (QDoubleSpinBox* box : {allowedRise_, densityMin_, densityMax_})
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { LimitsEdited(); });
   resize(460, 520);
@@ -192,6 +193,13 @@ void CheckPanel::ShowRun(const RunResult& result) {
     wound_ = result.wound;
     state_->setText(QStringLiteral("最后一次计算：") + FitsText(result.outcome));
   }
+  Judge();
+}
+
+void CheckPanel::Forget() {
+  figures_.reset();
+  wound_.reset();
+  state_->setText(QStringLiteral("尚未计算。按“计算”后这里显示本设计的校核。"));
   Judge();
 }
 

@@ -29,6 +29,9 @@ class CheckPanel : public QWidget {
 
   // After a press of "计算": the check of a run carried out, or why there is none.
   void ShowRun(const RunResult& result);
+  // Another design on the sheet (新建, a design file, the library): no check until its "计算",
+  // so that no verdict of the design before stands beside it.
+  void Forget();
   // Shows the window beside the sheet without taking the keyboard from it.
   void Present();
 

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "ui/check_panel.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
 #include "ui/sheets.h"
@@ -108,6 +109,7 @@ void Sheets::ForgetLastDesign() {
   lastDesign_ = PricedDesign{};
   costNeedsDesign_ = true;
   if (cost_) cost_->ForgetDesign();
+  if (check_) check_->Forget();
 }
 
 }  // namespace ei::ui

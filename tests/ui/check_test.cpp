@@ -118,6 +118,33 @@ class CheckTest : public QObject, SheetsUnderTest {
     QVERIFY(Panel().isVisible());
   }
 
+  // Another design on the sheet (新建, a design file) has no check until its own "计算": the
+  // verdicts of the design before never stand beside it.
+  void anotherDesignHasNoCheckUntilCalculated() {
+    const QString path = dir_.filePath(QStringLiteral("other.json"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})");
+    f.close();
+    sheets_->SetDiscardQuestion([](QWidget*) { return true; });
+    const struct {
+      const char* what;
+      std::function<bool()> replace;
+    } others[] = {
+        {"新建", [this] { return sheets_->NewSheet(&D()); }},
+        {"a design file", [this, path] { return sheets_->OpenFile(&D(), path); }},
+    };
+    for (const auto& o : others) {
+      Calculate();
+      QVERIFY2(!Panel().Items().empty(), o.what);
+      QVERIFY2(o.replace(), o.what);
+      QVERIFY2(Panel().Items().empty(), o.what);
+      QCOMPARE(Panel().Table()->rowCount(), 0);
+      QVERIFY2(!Panel().RiseLabel()->isVisible(), o.what);
+      QVERIFY2(Panel().StateLabel()->text().startsWith(QStringLiteral("尚未计算")), o.what);
+    }
+  }
+
   // Limits typed into the panel judge the same figures again, are kept in the settings for the
   // next session and go into the design file; a file's limits come back with it.
   void limitsJudgeAgainAndAreKept() {
