@@ -269,6 +269,8 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   ASSERT_EQ(run("import '" + file.string() + "'"), 0);
+  const std::string folder = "export 1 '" + dir_.string() + "'";  // a folder is no file to write
+  const std::string missingFolder = "export 1 '" + (dir_ / "no" / "x.json").string() + "'";
   const struct {
     const char* args;
     int status;
@@ -276,6 +278,7 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
       {"export 999 '/dev/null'", 1}, {"history 999", 1},    {"find --limit -1", 2},
       {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
       {"find --outcome fit", 2},     {"find --from 2026/01/01", 2}, {"find --to 1.1.2026", 2},
+      {folder.c_str(), 1},           {missingFolder.c_str(), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

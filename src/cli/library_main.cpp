@@ -161,7 +161,13 @@ int main(int argc, char** argv) {
         std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
         return 1;
       }
-      library.Export(id, file);
+      // A file that cannot be written is an output not made, as for ei-calc: status 1.
+      try {
+        library.Export(id, file);
+      } catch (const LibraryError& e) {
+        std::cerr << "ei-library: " << e.message << "\n";
+        return 1;
+      }
       return 0;
     }
     if (*history) {
