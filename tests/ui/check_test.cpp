@@ -72,10 +72,7 @@ class CheckTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
-    FreshSettings();
-    pdf_ = std::make_shared<PdfChoice>();
-    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
-    sheets_->Start();
+    StartSheets();
     QVERIFY(QTest::qWaitForWindowActive(&D()));
   }
 

@@ -149,11 +149,8 @@ class SafetyTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
-    FreshSettings();
-    pdf_ = std::make_shared<PdfChoice>();
     files_ = std::make_shared<FileAnswers>();
-    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_), Answering(files_));
-    sheets_->Start();
+    StartSheets(Answering(files_));
     QVERIFY(QTest::qWaitForWindowActive(&D()));
   }
 

@@ -35,10 +35,7 @@ class ScreenTest : public QObject, SheetsUnderTest {
     }
   }
   void init() {
-    FreshSettings();
-    pdf_ = std::make_shared<PdfChoice>();
-    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
-    sheets_->Start();
+    StartSheets();
     QVERIFY(QTest::qWaitForWindowExposed(&D()));
   }
   void cleanup() { sheets_.reset(); }

@@ -77,10 +77,7 @@ class SheetsTest : public QObject, SheetsUnderTest {
   }
 
   void init() {
-    FreshSettings();
-    pdf_ = std::make_shared<PdfChoice>();
-    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
-    sheets_->Start();
+    StartSheets();
     QVERIFY(QTest::qWaitForWindowExposed(&D()));
   }
 

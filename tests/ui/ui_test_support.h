@@ -172,6 +172,16 @@ struct SheetsUnderTest {
     QSettings().sync();
   }
 
+  // A fresh program on fresh settings, its PDFs into pdf_, started; `hooks` (the file-dialog
+  // answers, where a suite needs them) go to the sheets as they are.
+  template <typename... Hooks>
+  void StartSheets(Hooks&&... hooks) {
+    FreshSettings();
+    pdf_ = std::make_shared<PdfChoice>();
+    sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_), std::forward<Hooks>(hooks)...);
+    sheets_->Start();
+  }
+
   DesignWindow& D() { return sheets_->Design(); }
   QWidget* DField(DF f) { return D().Cell(f).widget; }
   QString DText(DF f) { return D().Cell(f).Text(); }
