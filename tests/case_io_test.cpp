@@ -84,6 +84,52 @@ TEST(CaseReader, TooLargeACaseIsRefusedBeforeItIsRead) {
   EXPECT_THROW(io::ParseCase(big), io::CaseError);
 }
 
+// Compact ASCII cases are read by a quick scan, anything else by the library: both must read
+// a text alike. "d\u0065sign" is "design" spelled with an escape, which only the library reads.
+TEST(CaseReader, TheQuickScanReadsAsTheLibraryDoes) {
+  const std::string texts[] = {
+      R"({"design":{"cboU1":"110","cboU2":"12","TxtEI":"48"},"options":["opt8","Opt6"],"answers":["26.5"],"runs":2})",
+      R"( {"design" : {"cboU1":"110"} ,"runs":-3 ,"cost":{"txtX1":"60"},"limits":{"allowed_rise":40}} )",
+      "{\"design\":{\"cboU2\":\"\"},\r\n\t\"options\":[],\"answers\":[]}",
+      R"({"design":{"cboU1":"1","cboU1":"2"}})",
+      R"({"design":{"cboU1":"110"},"design":{}})",
+      R"({"design":{"nosuch":"1"}})",
+      R"({"design":{"cboU1":110}})",
+      R"({"design":{"cboU1":["110"]}})",
+      R"({"design":[],"runs":2})",
+      R"({"design":{},"runs":100001})",
+      R"({"design":{},"runs":"2"})",
+      R"({"design":{},"runs":01})",
+      R"({"design":{},"options":["nosuch"]})",
+      R"({"design":{},"answers":[1]})",
+      R"({"design":{},"limits":{"allowed_rise":0}})",
+      R"({"design":{},"limits":{"nosuch":1}})",
+      R"({"design":{},"cost":{"nosuch":"1"}})",
+      R"({"design":{},"unknown":1})",
+      R"({"design":{"cboU1":"110"})",
+      R"({"design":{"cboU1":"110"}},)",
+      R"({"design":{"cboU1" "110"}})",
+  };
+  auto read = [](const std::string& text) -> std::string {
+    try {
+      const io::Case c = io::ParseCase(text);
+      std::string options;
+      for (std::size_t f = 0; f < kFrameCount; ++f) options += Def(c.book.design.Selected(static_cast<Frame>(f))).name;
+      return json(c.book.design.texts).dump() + options + json(c.book.cost.texts).dump() + json(c.answers).dump() +
+             std::to_string(c.runs) + (c.hasCost ? " cost" : "") + (c.hasLimits ? " limits " : "") +
+             std::to_string(c.limits.allowedRise);
+    } catch (const io::CaseError& e) {
+      return "refused: " + e.reason;
+    }
+  };
+  for (const std::string& text : texts) {
+    std::string escaped = text;
+    escaped.replace(escaped.find("\"design\""), 8, "\"d\\u0065sign\"");
+    EXPECT_EQ(read(text), read(escaped)) << text;
+  }
+  EXPECT_EQ(read(texts[0]).rfind("refused", 0), std::string::npos);
+}
+
 // A batch reuses one case from line to line: nothing of a line may reach the next.
 TEST(CaseReader, ARenewedCaseIsANewCase) {
   io::Case reused;

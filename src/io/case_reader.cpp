@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <array>
+#include <vector>
 
 #include "io/case_io.h"
 #include "io/process_sheet_json.h"
@@ -26,16 +27,57 @@ std::size_t Utf16Length(std::string_view utf8) {
   return units;
 }
 
-template <typename E>
-std::optional<E> FindByName(std::span<const FieldDef> defs, std::string_view name) {
-  static const auto index = [defs] {
-    std::unordered_map<std::string_view, E> m;
-    for (std::size_t i = 0; i < defs.size(); ++i) m.emplace(defs[i].name, static_cast<E>(i));
-    return m;
+// A name -> index table of the sheets' field and option names, made once: open addressing
+// on a short hash of the name, so that a lookup costs a few byte operations and one
+// comparison (a case names a dozen fields or more, a batch millions).
+class NameIndex {
+ public:
+  template <typename Defs>
+  explicit NameIndex(const Defs& defs) {
+    for (std::size_t i = 0; i < std::size(defs); ++i) {
+      std::size_t at = Hash(defs[i].name) & kMask;
+      while (slot_[at] != kFree) at = (at + 1) & kMask;
+      slot_[at] = static_cast<std::uint8_t>(i);
+      names_[i] = defs[i].name;
+    }
+  }
+
+  template <typename E>
+  std::optional<E> Find(std::string_view name) const {
+    for (std::size_t at = Hash(name) & kMask; slot_[at] != kFree; at = (at + 1) & kMask)
+      if (names_[slot_[at]] == name) return static_cast<E>(slot_[at]);
+    return std::nullopt;
+  }
+
+ private:
+  // A table four times the largest list (125 design fields) keeps the probe runs short.
+  static constexpr std::size_t kSize = 512, kMask = kSize - 1;
+  static constexpr std::uint8_t kFree = 0xFF;
+  static std::size_t Hash(std::string_view s) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return h ^ (h >> 15);
+  }
+  std::array<std::uint8_t, kSize> slot_ = [] {
+    std::array<std::uint8_t, kSize> a{};
+    a.fill(kFree);
+    return a;
   }();
-  const auto it = index.find(name);
-  if (it == index.end()) return std::nullopt;
-  return it->second;
+  std::array<std::string_view, kFree> names_{};
+};
+static_assert(kDesignFieldCount < 0xFF && kCostFieldCount < 0xFF && kOptionCount < 0xFF);
+
+std::optional<DF> FindDesign(std::string_view name) {
+  static const NameIndex index(DesignFields());
+  return index.Find<DF>(name);
+}
+std::optional<CF> FindCost(std::string_view name) {
+  static const NameIndex index(CostFields());
+  return index.Find<CF>(name);
+}
+std::optional<Opt> FindOpt(std::string_view name) {
+  static const NameIndex index(Options());
+  return index.Find<Opt>(name);
 }
 
 // The top-level keys of a case.
@@ -69,15 +111,15 @@ class CaseReader {
   bool null() { return Value(Kind::Null); }
   bool boolean(bool) { return Value(Kind::Bool); }
   bool number_integer(json::number_integer_t v) {
-    return Value(Kind::Integer, nullptr, v, 0, static_cast<double>(v));
+    return Value(Kind::Integer, {}, v, 0, static_cast<double>(v));
   }
   bool number_unsigned(json::number_unsigned_t v) {
-    return Value(Kind::Unsigned, nullptr, 0, v, static_cast<double>(v));
+    return Value(Kind::Unsigned, {}, 0, v, static_cast<double>(v));
   }
   bool number_float(json::number_float_t v, const json::string_t&) {
-    return Value(Kind::Float, nullptr, 0, 0, v);
+    return Value(Kind::Float, {}, 0, 0, v);
   }
-  bool string(json::string_t& s) { return Value(Kind::String, &s); }
+  bool string(json::string_t& s) { return Value(Kind::String, s); }
   bool binary(json::binary_t&) { return Value(Kind::Null); }
   bool start_object(std::size_t) {
     Value(Kind::Object);
@@ -98,31 +140,39 @@ class CaseReader {
     return true;
   }
   bool key(json::string_t& k) {
+    if (depth_ > 2) return true;  // a key inside a section's member is not the reader's
+    libraryKey_ = k;              // the parser reuses its buffer for the value that follows
+    return Key(libraryKey_);
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  // The same events from the quick scan (below), which hands texts as views.
+  bool Key(std::string_view k) {
     if (!fault_.empty()) return true;
     if (depth_ == 1) TopKey(k);
     else if (depth_ == 2) FieldKey(k);
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-    return false;
-  }
+  bool String(std::string_view s) { return Value(Kind::String, s); }
 
  private:
   void Bad(std::string reason) {
     if (fault_.empty()) fault_ = std::move(reason);
   }
 
-  void TopKey(const std::string& k) {
+  void TopKey(std::string_view k) {
     const std::optional<Section> s = FindSection(k);
-    if (!s) return Bad("未知的键 \"" + k + "\"");
+    if (!s) return Bad("未知的键 \"" + std::string(k) + "\"");
     const unsigned bit = 1u << static_cast<unsigned>(*s);
-    if (seen_ & bit) return Bad("键 \"" + k + "\" 出现了两次");
+    if (seen_ & bit) return Bad("键 \"" + std::string(k) + "\" 出现了两次");
     seen_ |= bit;
     section_ = *s;
     key_ = k;
   }
 
-  void FieldKey(const std::string& k) {
+  void FieldKey(std::string_view k) {
     key_ = k;
     if (section_ == Section::Advise || section_ == Section::Process) return;
     if (section_ == Section::Limits) {
@@ -132,19 +182,19 @@ class CaseReader {
                : k == "current_density_min" ? &l.currentDensityMin
                : k == "current_density_max" ? &l.currentDensityMax
                                             : nullptr;
-      if (!limit_) Bad("\"limits\" 没有 \"" + k + "\"");
+      if (!limit_) Bad("\"limits\" 没有 \"" + std::string(key_) + "\"");
       return;
     }
     if (section_ == Section::Design) {
-      design_ = FindByName<DF>(DesignFields(), k);
-      if (!design_) return Bad("设计单没有字段 \"" + k + "\"");
+      design_ = FindDesign(k);
+      if (!design_) return Bad("设计单没有字段 \"" + std::string(key_) + "\"");
     } else {
-      cost_ = FindByName<CF>(CostFields(), k);
-      if (!cost_) return Bad("成本计算单没有字段 \"" + k + "\"");
+      cost_ = FindCost(k);
+      if (!cost_) return Bad("成本计算单没有字段 \"" + std::string(key_) + "\"");
     }
   }
 
-  bool Value(Kind kind, std::string* text = nullptr, std::int64_t i = 0, std::uint64_t u = 0,
+  bool Value(Kind kind, std::string_view text = {}, std::int64_t i = 0, std::uint64_t u = 0,
              double number = 0) {
     if (!fault_.empty()) return true;
     if (depth_ == 0) {
@@ -202,31 +252,32 @@ class CaseReader {
   }
 
   // An element of the design or cost object, or of the options or answers list.
-  void MemberValue(Kind kind, std::string* text, double number) {
+  void MemberValue(Kind kind, std::string_view text, double number) {
     switch (section_) {
       case Section::Design:
       case Section::Cost:
         if (kind != Kind::String) return Bad(std::string(section_ == Section::Design ? "design." : "cost.") +
-                                             key_ + " 必须是字符串");
-        if (Utf16Length(*text) > kMostFieldChars)
-          return Bad("字段 \"" + key_ + "\" 的内容超过 " + std::to_string(kMostFieldChars) + " 个字符");
-        if (section_ == Section::Design) c_.book.design[*design_] = std::move(*text);
-        else c_.book.cost[*cost_] = std::move(*text);
+                                             std::string(key_) + " 必须是字符串");
+        if (Utf16Length(text) > kMostFieldChars)
+          return Bad("字段 \"" + std::string(key_) + "\" 的内容超过 " + std::to_string(kMostFieldChars) + " 个字符");
+        // Copied into the field's own buffer, which a batch keeps from case to case.
+        if (section_ == Section::Design) c_.book.design[*design_].assign(text);
+        else c_.book.cost[*cost_].assign(text);
         break;
       case Section::Options: {
         if (kind != Kind::String) return Bad("选项 必须是字符串");
-        const std::optional<Opt> opt = FindOption(*text);
-        if (!opt) return Bad("没有选项 \"" + *text + "\"");
+        const std::optional<Opt> opt = FindOpt(text);
+        if (!opt) return Bad("没有选项 \"" + std::string(text) + "\"");
         c_.book.design.Select(*opt);
         break;
       }
       case Section::Answers:
         if (kind != Kind::String) return Bad("回答 必须是字符串");
-        c_.answers.push_back(std::move(*text));
+        c_.answers.emplace_back(text);
         break;
       case Section::Limits:
         if (kind != Kind::Integer && kind != Kind::Unsigned && kind != Kind::Float)
-          return Bad("limits." + key_ + " 必须是数字");
+          return Bad("limits." + std::string(key_) + " 必须是数字");
         *limit_ = number;
         break;
       case Section::Runs:
@@ -242,11 +293,177 @@ class CaseReader {
   int depth_ = 0;
   Section section_ = Section::None;
   unsigned seen_ = 0;
-  std::string key_;  // the key being read, for messages
+  std::string_view key_;     // the key being read, for messages
+  std::string libraryKey_;  // the library parser's key, which key_ views
   std::optional<DF> design_;
   std::optional<CF> cost_;
   double* limit_ = nullptr;
 };
+
+// The quick scan. The cases a batch reads by the million are written by programs: compact
+// JSON of plain ASCII strings without escapes, whole numbers, and the sections' objects and
+// lists of such values. For text of that form the events are found here in a tight loop over
+// the bytes; nlohmann's lexer, which keeps a copy of every token and counts lines and columns
+// for its messages, takes several times as long. The text is scanned twice: once to see that
+// it lies in the form, then to hand its events to the reader. Anything outside the form (an
+// escape, a byte outside printable ASCII, a fraction or exponent, true, false or null,
+// deeper nesting, any syntax error) fails the first scan before a single event has reached
+// the case, and the library reads the whole text as before: the scan decides how fast a
+// case is read, never what it says or which message a faulty one gets.
+template <typename Sink>
+class QuickScan {
+ public:
+  explicit QuickScan(Sink& sink) : sink_(sink) {}
+
+  // False when the text lies outside the form; the sink has then had the events up to there.
+  bool Scan(std::string_view text) {
+    p_ = text.data();
+    end_ = p_ + text.size();
+    Blanks();
+    if (!At('{') || !Value(0)) return false;
+    Blanks();
+    return p_ == end_;
+  }
+
+ private:
+  // The case is an object at depth 0; its sections' objects and lists are the only others.
+  static constexpr int kMostDepth = 2;
+  static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);  // as the parser says it
+
+  // JSON's blanks.
+  void Blanks() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool At(char ch) const { return p_ != end_ && *p_ == ch; }
+
+  // A value inside a container `depth` deep.
+  bool Value(int depth) {
+    if (p_ == end_) return false;
+    if (*p_ == '"') {
+      std::string_view s;
+      if (!String(s)) return false;
+      sink_.String(s);
+      return true;
+    }
+    if (*p_ == '{') return depth < kMostDepth && Object(depth + 1);
+    if (*p_ == '[') return depth < kMostDepth && Array(depth + 1);
+    return Number();
+  }
+
+  bool Object(int depth) {
+    ++p_;
+    sink_.start_object(kUnknownSize);
+    Blanks();
+    if (At('}')) {
+      ++p_;
+      sink_.end_object();
+      return true;
+    }
+    for (;;) {
+      std::string_view key;
+      if (!At('"') || !String(key)) return false;
+      sink_.Key(key);
+      Blanks();
+      if (!At(':')) return false;
+      ++p_;
+      Blanks();
+      if (!Value(depth)) return false;
+      Blanks();
+      if (At(',')) {
+        ++p_;
+        Blanks();
+      } else if (At('}')) {
+        ++p_;
+        sink_.end_object();
+        return true;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  bool Array(int depth) {
+    ++p_;
+    sink_.start_array(kUnknownSize);
+    Blanks();
+    if (At(']')) {
+      ++p_;
+      sink_.end_array();
+      return true;
+    }
+    for (;;) {
+      if (!Value(depth)) return false;
+      Blanks();
+      if (At(',')) {
+        ++p_;
+        Blanks();
+      } else if (At(']')) {
+        ++p_;
+        sink_.end_array();
+        return true;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  // A string of printable ASCII without a backslash, from its opening quote on.
+  bool String(std::string_view& s) {
+    const char* from = ++p_;
+    for (; p_ != end_; ++p_) {
+      const auto b = static_cast<unsigned char>(*p_);
+      if (b == '"') {
+        s = std::string_view(from, static_cast<std::size_t>(p_ - from));
+        ++p_;
+        return true;
+      }
+      if (b < 0x20 || b > 0x7E || b == '\\') return false;
+    }
+    return false;
+  }
+
+  // A whole number as the library reads it: an optional minus and the digits, no leading
+  // zero; at most 18 digits, so that it cannot overflow (a longer one, a fraction or an
+  // exponent is the library's).
+  bool Number() {
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    const char* from = p_;
+    std::uint64_t v = 0;
+    for (; p_ != end_ && *p_ >= '0' && *p_ <= '9'; ++p_) v = v * 10 + static_cast<std::uint64_t>(*p_ - '0');
+    const std::ptrdiff_t digits = p_ - from;
+    if (digits == 0 || digits > 18 || (digits > 1 && *from == '0')) return false;
+    if (At('.') || At('e') || At('E')) return false;
+    if (negative) sink_.number_integer(-static_cast<std::int64_t>(v));
+    else sink_.number_unsigned(v);
+    return true;
+  }
+
+  Sink& sink_;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+};
+
+// The sink of the first scan, which only looks at the form.
+struct NoEvents {
+  void start_object(std::size_t) {}
+  void end_object() {}
+  void start_array(std::size_t) {}
+  void end_array() {}
+  void Key(std::string_view) {}
+  void String(std::string_view) {}
+  void number_integer(std::int64_t) {}
+  void number_unsigned(std::uint64_t) {}
+};
+
+// Reads `text` into the reader by the quick scan, or returns false, having handed it
+// nothing, when the text is the library's to read.
+bool QuickRead(std::string_view text, CaseReader& reader) {
+  NoEvents none;
+  if (!QuickScan<NoEvents>(none).Scan(text)) return false;
+  QuickScan<CaseReader>(reader).Scan(text);
+  return true;
+}
 
 }  // namespace
 
@@ -256,7 +473,8 @@ void ReadCase(std::string_view caseText, Case& c) {
   if (caseText.find('\0') != std::string_view::npos) throw CaseError{"内容含有 NUL 字节，不是 JSON"};
   CaseReader reader(c);
   // Strict: the text must end after the one JSON value (blanks aside).
-  if (!json::sax_parse(caseText.begin(), caseText.end(), &reader, nlohmann::detail::input_format_t::json, true))
+  if (!QuickRead(caseText, reader) &&
+      !json::sax_parse(caseText.begin(), caseText.end(), &reader, nlohmann::detail::input_format_t::json, true))
     throw CaseError{"内容不是 JSON"};
   if (!reader.Fault().empty()) throw CaseError{reader.Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};
