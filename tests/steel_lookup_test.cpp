@@ -168,6 +168,42 @@ TEST(SteelData, StrictlyAboveStepsAreExactlyTheMarkedOnes) {
   EXPECT_EQ(found, 4);
 }
 
+// The lookup finds the highest step reached by halving, which holds only while every
+// curve's thresholds ascend strictly.
+TEST(SteelData, ThresholdsAscendStrictly) {
+  for (const SizeGroup g : kGroups)
+    for (const Grade q : kGrades)
+      for (const Finish f : kFinishes) {
+        const auto curve = DataSet(g, q, f).curve;
+        for (std::size_t i = 1; i < curve.size(); ++i)
+          EXPECT_LT(curve[i - 1].threshold, curve[i].threshold)
+              << "group " << static_cast<int>(g) << " grade " << static_cast<int>(q) << " step " << i;
+      }
+}
+
+// Every step of every curve, approached from below, at and just above its threshold: the
+// Aw the lookup leaves is the one of the last step a scan of all steps reaches.
+TEST(SteelLookup, AgreesWithScanOfEveryStep) {
+  const std::pair<SizeGroup, float> sizes[] = {{SizeGroup::Ei28, 28}, {SizeGroup::Ei35, 35},
+      {SizeGroup::Ei41, 41}, {SizeGroup::Ei48, 48}, {SizeGroup::Above49, 66}};
+  const std::pair<Grade, double> grades[] = {{Grade::G50, 50}, {Grade::G23, 23}, {Grade::G18, 18}, {Grade::G11, 11}};
+  for (const auto& [g, EI] : sizes)
+    for (const auto& [q, grade] : grades)
+      for (const Finish f : kFinishes) {
+        const auto curve = DataSet(g, q, f).curve;
+        for (const CurveStep& at : curve)
+          for (double B : {std::nextafter(at.threshold, 0.0), at.threshold, std::nextafter(at.threshold, 9.0)}) {
+            double expected = -1;
+            for (const CurveStep& step : curve)
+              if (step.kind == StepKind::Above ? B > step.threshold : B >= step.threshold) expected = step.Aw;
+            SteelState s;
+            s.Aw = -1;
+            SteelLookup(EI, grade, f == Finish::White, B, s);
+            EXPECT_EQ(s.Aw, expected) << "EI " << EI << " grade " << grade << " B " << B;
+          }
+      }
+}
+
 TEST(SteelData, SpotValues) {
   struct Spot {
     SizeGroup group;

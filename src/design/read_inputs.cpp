@@ -1,6 +1,8 @@
 #include "design/read_inputs.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "model/text_form.h"
 #include "model/winding_fields.h"
@@ -9,17 +11,41 @@ namespace ei {
 
 float Single(RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
 
+namespace {
+
+// Whether two field texts are the same. Field texts are short (a number, mostly within the
+// string's own buffer), and comparing them word by word saves the library call.
+bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return a == b;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    std::uint64_t u, v, u2, v2;
+    std::memcpy(&u, x, 8), std::memcpy(&v, y, 8);
+    std::memcpy(&u2, x + n - 8, 8), std::memcpy(&v2, y + n - 8, 8);
+    return u == v && u2 == v2;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 void ReadInputs(RunContext& c) {
-  // Every input is checked once; the numbers are kept by field for the assignments below.
-  std::array<double, kDesignFieldCount> value{};
-  std::array<float, kDesignFieldCount> single{};
+  // Every input is checked once; the numbers are kept by field for the assignments below,
+  // which read inputs only.
+  std::array<double, kDesignFieldCount> value;
+  std::array<float, kDesignFieldCount> single;
   auto fields = DesignFields();
   InputCache* cache = c.inputs;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  for (DF input : kDesignInputs) {
+    const auto i = static_cast<std::size_t>(input);
     const FieldDef& f = fields[i];
-    if (!f.Is(kInput)) continue;
     const std::string& text = c.sheet.texts[i];
-    if (cache && cache->known[i] && cache->text[i] == text) {
+    if (cache && cache->known[i] && SameText(cache->text[i], text)) {
       // A single widened to double and narrowed again is the same single.
       value[i] = cache->value[i];
       single[i] = static_cast<float>(cache->value[i]);

@@ -90,6 +90,34 @@ std::span<const FrameDef> Frames();
 inline constexpr std::size_t kFrameCount = static_cast<std::size_t>(Frame::FrameQ2) + 1;
 inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Opt::opt13) + 1;
 
+// The frame of every option, and the flags of every design field, as constants the compiler
+// sees: the calculation asks for them many times a run.
+inline constexpr Frame kOptionFrame[] = {
+#define FRAME(name, caption, def, reset)
+#define OPT(name, caption, frame) Frame::frame,
+#include "model/options.def"
+#undef FRAME
+#undef OPT
+};
+inline constexpr unsigned kDesignFieldFlags[] = {
+#define X(name, caption, row, def, list, flags) (flags),
+#include "model/sheet_fields.def"
+#undef X
+};
+// The design inputs (fields marked kInput), in sheet order.
+inline constexpr std::size_t kDesignInputCount = [] {
+  std::size_t n = 0;
+  for (unsigned flags : kDesignFieldFlags) n += (flags & kInput) != 0;
+  return n;
+}();
+inline constexpr std::array<DF, kDesignInputCount> kDesignInputs = [] {
+  std::array<DF, kDesignInputCount> inputs{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < std::size(kDesignFieldFlags); ++i)
+    if (kDesignFieldFlags[i] & kInput) inputs[n++] = static_cast<DF>(i);
+  return inputs;
+}();
+
 const FieldDef& Def(DF f);
 const FieldDef& Def(CF f);
 const OptionDef& Def(Opt o);
@@ -110,6 +138,9 @@ inline constexpr std::string_view kBanner = "示例电子有限公司  变压器
 // The design sheet: the text of every field, the option on in every frame, and the lines
 // printed on its drawing surface.
 struct DesignSheet {
+  static constexpr std::size_t FrameIndex(Opt o) {
+    return static_cast<std::size_t>(kOptionFrame[static_cast<std::size_t>(o)]);
+  }
   std::array<std::string, kDesignFieldCount> texts;
   std::array<Opt, kFrameCount> selected;
   std::vector<std::string> surface;
@@ -118,8 +149,8 @@ struct DesignSheet {
   DesignSheet();  // every field at its default text, every frame at its default option
   std::string& operator[](DF f) { return texts[static_cast<std::size_t>(f)]; }
   const std::string& operator[](DF f) const { return texts[static_cast<std::size_t>(f)]; }
-  bool On(Opt o) const { return selected[static_cast<std::size_t>(Def(o).frame)] == o; }
-  void Select(Opt o) { selected[static_cast<std::size_t>(Def(o).frame)] = o; }
+  bool On(Opt o) const { return selected[FrameIndex(o)] == o; }
+  void Select(Opt o) { selected[FrameIndex(o)] = o; }
   Opt Selected(Frame f) const { return selected[static_cast<std::size_t>(f)]; }
   bool operator==(const DesignSheet&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "steel/steel_lookup.h"
 
+#include <bit>
 #include <optional>
 
 #include "steel/steel_data.h"
@@ -33,13 +34,17 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s
   const SteelDataSet set = DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black);
   s.Ps = set.Ps;
 
-  // Every step is tested; the highest one reached wins. Below the first step the value of the
-  // previous lookup stays.
-  for (const CurveStep& step : set.curve) {
-    const bool reached =
-        step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
-    if (reached) s.Aw = step.Aw;
-  }
+  // Every step is tested and the highest one reached wins; below the first step the value
+  // of the previous lookup stays. The thresholds ascend strictly, so the steps reached are
+  // a leading run of the curve, and its length is found by halving without branches.
+  const std::span<const CurveStep> curve = set.curve;
+  auto reached = [Bwork](const CurveStep& step) {
+    return step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
+  };
+  std::size_t n = 0;  // steps known to be reached
+  for (std::size_t half = std::bit_floor(curve.size()); half > 0; half /= 2)
+    if (n + half <= curve.size() && reached(curve[n + half - 1])) n += half;
+  if (n > 0) s.Aw = curve[n - 1].Aw;
 }
 
 }  // namespace ei::steel
