@@ -53,6 +53,7 @@ struct DesignState {
   double U1 = 0;   // primary voltage, V
   double U23 = 0;  // voltage of primary section 2-3; 0 for an untapped primary
   double E5 = 0;    // assumed regulation of this pass, %
+  double E5entered = 0;  // the regulation typed into the sheet, %
   double F = 0;     // frequency, Hz
   bool fIsText = true;  // false once the automatic core choice has set 50 Hz
   double grade = 0;  // steel grade number

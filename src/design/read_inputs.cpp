@@ -89,7 +89,7 @@ void ReadInputs(RunContext& c) {
       w.dIsText = true;
     }
   }
-  s.E5 = num(DF::cboE5);
+  s.E5 = s.E5entered = num(DF::cboE5);
   s.F = num(DF::cboF1);
   s.grade = num(DF::cboH50);
   c.shared.EI = sgl(DF::TxtEI);

@@ -26,8 +26,10 @@ namespace {
 // The core and its stack: chosen from the output power when the size is 0, asked for from
 // the stocked stacks when the stack is 0. A stack that is not above 0 cannot be designed.
 void SettleCore(RunContext& c) {
-  if (c.shared.EI == 0) ChooseCore(c);
-  c.shared.EI = Single(c, DF::TxtEI);
+  if (c.shared.EI == 0) {
+    ChooseCore(c);
+    c.shared.EI = Single(c, DF::TxtEI);
+  }
   AskStack(c);
   c.WriteSingle(DF::txtH, c.shared.H);
   if (!(c.shared.H > 0)) Refuse("铁心迭厚 H 必须大于 0");
@@ -94,9 +96,8 @@ Outcome Design(RunContext& c, int& passes) {
 // reached the temperature block (the only early ends come in or after it); the fill
 // factors and the regulation exist once a pass has got past the temperature block, which
 // every pass but a first one stopped by the temperature does.
-DesignFigures FiguresOf(const RunContext& c, Outcome outcome) {
+void FiguresOf(const RunContext& c, Outcome outcome, DesignFigures& f) {
   const DesignState& s = c.s;
-  DesignFigures f;
   const bool pastHeat = outcome != Outcome::TemperatureStop || s.designPass > 0;
   f.fillReached = pastHeat;
   f.K1 = s.K1;
@@ -124,8 +125,7 @@ DesignFigures FiguresOf(const RunContext& c, Outcome outcome) {
   f.I0 = s.I0;
   f.regulationReached = pastHeat;
   f.regulation = s.w[kFirstSecondary].Upct;
-  f.enteredRegulation = ParseDouble(c.sheet[DF::cboE5]).value_or(0);
-  return f;
+  f.enteredRegulation = s.E5entered;
 }
 
 WoundDesign WoundOf(const RunContext& c) {
@@ -162,7 +162,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   scratch.shared = shared;
   PendingWrites& pending = scratch.pending;
   pending.kind.fill(PendingWrites::Kind::None);
-  pending.listed.fill(false);
+  if (!fast) pending.listed.fill(false);  // a fast run keeps no list
   pending.dirtyCount = 0;
   RunContext c(sheet, shared, host, pending, scratch.mode);
   c.inputs = &scratch.inputs;
@@ -170,7 +170,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   try {
     result.outcome = Design(c, result.passes);
     c.FlushAll();
-    result.figures = FiguresOf(c, result.outcome);
+    FiguresOf(c, result.outcome, result.figures);
     // The winding rows are for the process sheet, which a fast run has no use for.
     if (result.outcome == Outcome::Fits && !fast) result.wound = WoundOf(c);
   } catch (Refusal& r) {
