@@ -344,6 +344,43 @@ void ExpectRefused(const std::vector<RefusedCase>& cases) {
   }
 }
 
+// The undo of a refusal keeps only the texts a run changes: with one scratch reused from run
+// to run (as ei-calc and the window do), each refused run still puts back exactly its own
+// sheet, whatever the runs before it changed, and a run that fits is not undone by a later
+// refusal.
+TEST(Refusal, ReusedScratchPutsBackEachRefusedSheet) {
+  const char* stackPrompt = "输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)";
+  const std::vector<RefusedCase> presses = {
+      {{}, {"0"}, ""},  // fits: the automatic choice writes core, stack and flux density
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {}, std::string("已取消输入：") + stackPrompt},
+      {{{DF::cboU2, "501"}}, {}, "输出功率超过500瓦，不能自动选择铁心"},
+      {{{DF::txtU23, "300"}}, {}, "抽头段匝数不足一匝：抽头电压 U23 须在 0 与初级电压之间"},
+      {{{DF::TxtEI, "48"}, {DF::txtH, "0"}}, {"0"}, "铁心迭厚 H 必须大于 0"},
+  };
+  RunScratch scratch;
+  DesignSheet s;
+  DesignShared sh;
+  for (const RefusedCase& k : presses) {
+    for (auto& [f, t] : k.texts) s[f] = t;
+    const DesignSheet before = s;
+    const DesignShared sharedBefore = sh;
+    test::FakeHost h({k.answers.begin(), k.answers.end()});
+    RunResult r = RunDesign(s, sh, h, scratch);
+    SCOPED_TRACE(k.message);
+    EXPECT_EQ(r.message, k.message);
+    if (k.message.empty()) {
+      EXPECT_EQ(r.outcome, Outcome::Fits);
+      EXPECT_NE(s, before);
+      continue;
+    }
+    EXPECT_EQ(r.outcome, Outcome::Refused);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(sh, sharedBefore);
+    // The next press starts from the sheet as the engineer left it: the default core again.
+    for (auto& [f, t] : k.texts) s[f] = std::string(Def(f).text);
+  }
+}
+
 TEST(Refusal, AnInputThatIsNoNumber) {
   ExpectRefused({
       {{{DF::cboU1, "abc"}}, {}, "「电压(V) P1」不是数字"},

@@ -15,6 +15,8 @@ std::optional<std::string> PendingWrites::TextOf(DF f) const {
 
 void RunContext::Flush(DF f) {
   const auto i = static_cast<std::size_t>(f);
+  if (p_.kind[i] == PendingWrites::Kind::None) return;
+  if (undo) undo->Changing(sheet, i);
   if (p_.kind[i] == PendingWrites::Kind::Double) FormatDouble(p_.value[i], sheet.texts[i]);
   else if (p_.kind[i] == PendingWrites::Kind::Single) FormatSingle(static_cast<float>(p_.value[i]), sheet.texts[i]);
   p_.kind[i] = PendingWrites::Kind::None;

@@ -12,6 +12,7 @@
 #include "design/design_state.h"
 #include "model/guarded.h"
 #include "design/host.h"
+#include "design/sheet_undo.h"
 #include "model/sheet_model.h"
 
 namespace ei {
@@ -57,6 +58,7 @@ struct RunContext {
 
   const bool fast;
   InputCache* inputs = nullptr;  // numbers of the inputs read before, if the caller keeps them
+  SheetUndo* undo = nullptr;     // told of every text the run changes, if the run can be undone
 
   RunContext(DesignSheet& sh, DesignShared& sd, Host& h, PendingWrites& pending,
              RunMode mode = RunMode::Window)
@@ -84,6 +86,7 @@ struct RunContext {
   }
   void WriteText(DF f, std::string_view text) {
     p_.kind[static_cast<std::size_t>(f)] = PendingWrites::Kind::None;
+    if (undo) undo->Changing(sheet, static_cast<std::size_t>(f));
     sheet[f].assign(text);
   }
   void FlushAll();

@@ -166,6 +166,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   pending.dirtyCount = 0;
   RunContext c(sheet, shared, host, pending, scratch.mode);
   c.inputs = &scratch.inputs;
+  if (!fast) c.undo = &scratch.undo;
   RunResult result;
   try {
     result.outcome = Design(c, result.passes);

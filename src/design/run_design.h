@@ -27,31 +27,6 @@ struct RunResult {
 // before it; a refused run leaves the sheet and the shared values exactly as they were.
 RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host);
 
-// What a refused run puts back: the texts and options as they were, and the surface cut back
-// to its length before the press. A press only adds surface lines, so the lines of earlier
-// presses are not copied: many presses on one sheet cost linear time.
-class SheetUndo {
- public:
-  void Keep(const DesignSheet& sheet) {
-    texts_ = sheet.texts;
-    selected_ = sheet.selected;
-    fontPoints_ = sheet.surfaceFontPoints;
-    surfaceLines_ = sheet.surface.size();
-  }
-  void Restore(DesignSheet& sheet) const {
-    sheet.texts = texts_;
-    sheet.selected = selected_;
-    sheet.surfaceFontPoints = fontPoints_;
-    sheet.surface.resize(surfaceLines_);
-  }
-
- private:
-  decltype(DesignSheet::texts) texts_;
-  decltype(DesignSheet::selected) selected_{};
-  int fontPoints_ = 0;
-  std::size_t surfaceLines_ = 0;
-};
-
 // The same, reusing the caller's scratch copy for the undo of a refusal, so that repeated
 // runs allocate nothing. In `RunMode::Fast` (see run_context.h) the sheet's texts are not
 // kept up to date: the run's numbers are in `pending` (the fields written, by number) and in
