@@ -62,18 +62,12 @@ void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& n
 
 // "checks": the design check of the last press, one object per item.
 void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
+  static const std::vector<std::string> keys =
+      JsonOut::PreparedKeys(std::vector<std::string_view>{"item", "value", "limit", "verdict"});
   o.BeginArray();
   for (const CheckItem& i : items) {
-    o.BeginObject();
-    o.Key("item");
-    o.String(i.item);
-    o.Key("value");
-    o.String(i.value);
-    o.Key("limit");
-    o.String(i.limit);
-    o.Key("verdict");
-    o.String(VerdictName(i.verdict));
-    o.EndObject();
+    const std::string_view texts[] = {i.item, i.value, i.limit, VerdictName(i.verdict)};
+    o.KeyedStrings(keys, texts);
   }
   o.EndArray();
 }

@@ -7,6 +7,33 @@
 namespace ei::io {
 namespace {
 
+// Eight bytes of plain printable ASCII: no byte with the high bit, below 0x20, or equal to
+// '"', '\\' or DEL (the usual "has a zero byte" test on the word, which is exact for
+// whether there is one).
+constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+// The bytes of `v` that are zero have their high bit set in the mask (and maybe some above
+// them, which does not change whether there is one).
+constexpr std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+constexpr bool PlainWord(std::uint64_t w) {
+  return ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | ZeroBytes(w ^ ('"' * kOnes)) |
+          ZeroBytes(w ^ ('\\' * kOnes)) | ZeroBytes(w ^ (0x7f * kOnes))) == 0;
+}
+static_assert(PlainWord(0x3837363534333231u) && !PlainWord(0x38373635343332A1u) &&
+              !PlainWord(0x3837363522333231u) && !PlainWord(0x383736355C333231u) &&
+              !PlainWord(0x383736357F333231u) && !PlainWord(0x383736351F333231u) &&
+              PlainWord(0x3837363520333231u) && PlainWord(0x383736357E333231u));
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
 // True when `text` can stand between quotes as it is, which is when the library's escaping
 // (non-ASCII kept, invalid UTF-8 replaced) would give it back unchanged: no control
 // character, quote or backslash, and well-formed UTF-8 (shortest forms, no surrogates,
@@ -14,18 +41,8 @@ namespace {
 inline bool NeedsNoEscape(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
-  // Eight bytes at a time while they are plain ASCII: no byte with the high bit, below
-  // 0x20, or equal to '"', '\\' or DEL (the usual "has a zero byte" test on the word).
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | hasZeroByte(w ^ ('"' * kOnes)) |
-        hasZeroByte(w ^ ('\\' * kOnes)) | hasZeroByte(w ^ (0x7f * kOnes)))
-      break;
-    p += 8;
-  }
+  // Eight bytes at a time while they are plain ASCII.
+  while (end - p >= 8 && PlainWord(Load8(reinterpret_cast<const char*>(p)))) p += 8;
   while (p < end) {
     const unsigned b = *p;
     if (b < 0x80) {
@@ -54,6 +71,45 @@ inline bool NeedsNoEscape(std::string_view text) {
       if ((p[k] & 0xC0) != 0x80) return false;
     p += more + 1;
   }
+  return true;
+}
+
+// Copies `s` to `to` when it is plain printable ASCII, which nearly every field text is (a
+// number), testing its bytes on the way as whole words: the fixed-size loads of Copy below,
+// overlapping where the length is not a multiple, a short text padded with a plain letter.
+// False when some byte needs the full test; `to` may then hold part of the text.
+inline bool CopyPlain(char* to, std::string_view s) {
+  const std::size_t n = s.size();
+  const char* from = s.data();
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t w = Load8(from + i);
+      if (!PlainWord(w)) return false;
+      std::memcpy(to + i, &w, 8);
+    }
+    if (i < n) {
+      const std::uint64_t w = Load8(from + n - 8);
+      if (!PlainWord(w)) return false;
+      std::memcpy(to + n - 8, &w, 8);
+    }
+    return true;
+  }
+  if (n >= 4) {
+    const std::uint32_t head = Load4(from), tail = Load4(from + n - 4);
+    if (!PlainWord(head | static_cast<std::uint64_t>(tail) << 32)) return false;
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+    return true;
+  }
+  if (n == 0) return true;
+  const auto b0 = static_cast<unsigned char>(from[0]), b1 = static_cast<unsigned char>(from[n / 2]),
+             b2 = static_cast<unsigned char>(from[n - 1]);
+  constexpr std::uint64_t kPad = 0x6161616161000000u;  // 'a' in the five bytes not taken
+  if (!PlainWord(kPad | b0 | b1 << 8 | static_cast<std::uint64_t>(b2) << 16)) return false;
+  to[0] = static_cast<char>(b0);
+  to[n / 2] = static_cast<char>(b1);
+  to[n - 1] = static_cast<char>(b2);
   return true;
 }
 
@@ -129,15 +185,15 @@ void JsonOut::EndArray() {
 
 void JsonOut::Key(std::string_view key) {
   Separate();
-  if (NeedsNoEscape(key)) {  // "key": in one step
-    const std::size_t at = out_.size();
-    out_.resize(at + key.size() + 3);
-    char* p = out_.data() + at;
-    *p++ = '"';
-    p = Copy(p, key);
-    *p++ = '"';
-    *p = ':';
+  const std::size_t at = out_.size();
+  out_.resize(at + key.size() + 3);  // "key": in one step
+  char* p = out_.data() + at;
+  *p = '"';
+  if (CopyPlain(p + 1, key)) {
+    p[key.size() + 1] = '"';
+    p[key.size() + 2] = ':';
   } else {
+    out_.resize(at);
     Quoted(key);
     out_ += ':';
   }
@@ -145,17 +201,20 @@ void JsonOut::Key(std::string_view key) {
 }
 
 void JsonOut::Quoted(std::string_view text) {
-  if (NeedsNoEscape(text)) {
-    const std::size_t at = out_.size();
-    out_.resize(at + text.size() + 2);
-    char* p = out_.data() + at;
-    *p++ = '"';
-    p = Copy(p, text);
-    *p = '"';
-    return;
+  const std::size_t at = out_.size();
+  out_.resize(at + text.size() + 2);
+  char* p = out_.data() + at;
+  *p = '"';
+  if (!CopyPlain(p + 1, text)) {
+    if (!NeedsNoEscape(text)) {
+      out_.resize(at);
+      scratch_.get_ref<std::string&>().assign(text);
+      escaper_.dump(scratch_, false, false, 0);
+      return;
+    }
+    Copy(p + 1, text);
   }
-  scratch_.get_ref<std::string&>().assign(text);
-  escaper_.dump(scratch_, false, false, 0);
+  p[text.size() + 1] = '"';
 }
 
 void JsonOut::String(std::string_view text) {
@@ -174,41 +233,43 @@ void JsonOut::StringList(std::span<const std::string> items) {
   EndArray();
 }
 
+// A prepared key is the text between two values of the object: the comma, the key in
+// quotes, the colon and the value's opening quote, so that each member is two copies and
+// the test of its text. The first member skips the comma.
 std::vector<std::string> JsonOut::PreparedKeys(std::span<const std::string_view> names) {
   std::vector<std::string> keys;
   for (std::string_view name : names) {
-    std::string key;
+    std::string key = ",";
     JsonOut o(key);
     o.Quoted(name);
-    key += ':';
+    key += ":\"";
     keys.push_back(std::move(key));
   }
   return keys;
 }
 
-void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values) {
+template <typename Str>
+void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> values) {
   Separate();
   // The room of the whole object is made in one step and filled by copying; a text that
   // needs escaping is written by the library in between.
   std::size_t left = 2;
-  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + values[i].size() + 3;
+  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + values[i].size() + 1;
   std::size_t at = out_.size();
   out_.resize(at + left);
   char* p = out_.data() + at;
   *p++ = '{';
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::string& key = keys[i];
-    const std::string& value = values[i];
-    left -= key.size() + value.size() + 3;
-    if (i) *p++ = ',';
+    const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
+    const std::string_view value = values[i];
+    left -= keys[i].size() + value.size() + 1;
     p = Copy(p, key);
-    if (NeedsNoEscape(value)) {
-      *p++ = '"';
+    if (CopyPlain(p, value) || NeedsNoEscape(value)) {
       p = Copy(p, value);
       *p++ = '"';
       continue;
     }
-    out_.resize(static_cast<std::size_t>(p - out_.data()));
+    out_.resize(static_cast<std::size_t>(p - out_.data()) - 1);  // the library writes the quotes
     Quoted(value);
     at = out_.size();
     out_.resize(at + left);
@@ -216,6 +277,13 @@ void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const st
   }
   *p++ = '}';
   out_.resize(static_cast<std::size_t>(p - out_.data()));
+}
+
+void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values) {
+  Keyed(keys, values);
+}
+void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string_view> values) {
+  Keyed(keys, values);
 }
 
 }  // namespace ei::io

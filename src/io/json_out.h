@@ -32,6 +32,7 @@ class JsonOut {
   // An object of texts under fixed keys: keys[i] is the prepared key of values[i], made
   // once by PreparedKeys.
   void KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values);
+  void KeyedStrings(std::span<const std::string> keys, std::span<const std::string_view> values);
   static std::vector<std::string> PreparedKeys(std::span<const std::string_view> names);
   void Bool(bool value);
   void StringList(std::span<const std::string> items);
@@ -45,6 +46,8 @@ class JsonOut {
   nlohmann::json scratch_;  // a string value reused for the texts that need escaping
   nlohmann::detail::serializer<nlohmann::json> escaper_;
   void Quoted(std::string_view text);
+  template <typename Str>
+  void Keyed(std::span<const std::string> keys, std::span<const Str> values);
   // One flag per open object or array: whether a member has been written yet. Results
   // nest three deep.
   static constexpr int kMostDepth = 16;
