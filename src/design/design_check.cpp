@@ -17,7 +17,11 @@ constexpr const char* kWoundNames[kWoundCount] = {"J1", "J12", "J23", "J2", "J3"
                                                   "J4", "J5",  "J6",  "J7", "J8"};
 
 // Text of a figure; a figure the arithmetic could not give (no copper, no power) is said so.
-std::string Shown(double v) { return std::isfinite(v) ? FormatDouble(v) : "不能计算"; }
+constexpr const char* kNotComputable = "不能计算";
+void Shown(double v, std::string& text) {
+  if (std::isfinite(v)) FormatDouble(v, text);
+  else text = kNotComputable;
+}
 
 Verdict FillVerdict(double k, double limit) { return k >= limit ? Verdict::Fail : Verdict::Pass; }
 
@@ -55,24 +59,62 @@ std::optional<double> CurrentDensity(const WindingLoad& w) {
 
 std::vector<CheckItem> CheckDesign(const DesignFigures& f, const DesignLimits& l) {
   std::vector<CheckItem> items;
+  CheckDesign(f, l, items);
+  return items;
+}
+
+void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items) {
+  // Every text is written into the item's own strings, so that a list judged again keeps
+  // their buffers; the fill limits are constants, their texts made once.
+  static const std::string kPrimaryFill = FormatDouble(kPrimaryFillLimit);
+  static const std::string kSecondaryFill = FormatDouble(kSecondaryFillLimit);
   items.reserve(16);
+  std::size_t count = 0;
+  auto next = [&](const char* name, Verdict verdict) -> CheckItem& {
+    if (count == items.size()) items.emplace_back();
+    CheckItem& i = items[count++];
+    i.item = name;
+    i.verdict = verdict;
+    return i;
+  };
   if (f.fillReached) {
-    items.push_back({"K1", Shown(f.K1), FormatDouble(kPrimaryFillLimit), FillVerdict(f.K1, kPrimaryFillLimit)});
-    items.push_back({"K2", Shown(f.K2), FormatDouble(kSecondaryFillLimit), FillVerdict(f.K2, kSecondaryFillLimit)});
+    CheckItem& k1 = next("K1", FillVerdict(f.K1, kPrimaryFillLimit));
+    Shown(f.K1, k1.value);
+    k1.limit = kPrimaryFill;
+    CheckItem& k2 = next("K2", FillVerdict(f.K2, kSecondaryFillLimit));
+    Shown(f.K2, k2.value);
+    k2.limit = kSecondaryFill;
   }
-  items.push_back({"T3", Shown(f.T3), FormatDouble(l.allowedRise), RiseVerdict(f.T3, l)});
-  const std::string range = FormatDouble(l.currentDensityMin) + "-" + FormatDouble(l.currentDensityMax);
+  CheckItem& t3 = next("T3", RiseVerdict(f.T3, l));
+  Shown(f.T3, t3.value);
+  FormatDouble(l.allowedRise, t3.limit);
+  std::size_t firstDensity = 0;  // the item that holds the range text "min-max" once made
   for (std::size_t k = 0; k < kWoundCount; ++k) {
     const WindingLoad& w = f.windings[k];
     if (!w.wound) continue;
     const std::optional<double> j = CurrentDensity(w);
-    items.push_back({kWoundNames[k], j ? FormatDouble(*j) : "不能计算", range, DensityVerdict(j, l)});
+    CheckItem& density = next(kWoundNames[k], DensityVerdict(j, l));
+    if (j) FormatDouble(*j, density.value);
+    else density.value = kNotComputable;
+    if (firstDensity) {
+      density.limit = items[firstDensity - 1].limit;
+    } else {
+      FormatDouble(l.currentDensityMin, density.limit);
+      density.limit += '-';
+      density.limit += FormatDouble(l.currentDensityMax);
+      firstDensity = count;
+    }
   }
-  items.push_back({"efficiency", Shown(Efficiency(f)), "", Verdict::Note});
-  items.push_back({"I0", Shown(f.I0), "", Verdict::Note});
-  if (f.regulationReached)
-    items.push_back({"regulation", Shown(f.regulation), Shown(f.enteredRegulation), Verdict::Note});
-  return items;
+  Shown(Efficiency(f), next("efficiency", Verdict::Note).value);
+  items[count - 1].limit.clear();
+  Shown(f.I0, next("I0", Verdict::Note).value);
+  items[count - 1].limit.clear();
+  if (f.regulationReached) {
+    CheckItem& r = next("regulation", Verdict::Note);
+    Shown(f.regulation, r.value);
+    Shown(f.enteredRegulation, r.limit);
+  }
+  items.resize(count);
 }
 
 bool IsJudged(const std::string& item) {

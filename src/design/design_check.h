@@ -62,6 +62,9 @@ struct DesignFigures {
 // The design check, items in the order K1, K2, T3, J1, J12, J23, J2..J8, efficiency, I0,
 // regulation, each where it applies.
 std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLimits& limits);
+// The same into `items`, whose texts keep their buffers from call to call: for callers that
+// judge design after design.
+void CheckDesign(const DesignFigures& figures, const DesignLimits& limits, std::vector<CheckItem>& items);
 
 // Whether an item is judged against a limit (K1, K2, T3, the current densities) rather than
 // only shown (efficiency, I0, regulation).

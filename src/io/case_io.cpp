@@ -104,15 +104,14 @@ struct Ran {
 };
 
 // The presses, the cost sheet and the design check: every calculation of a case, so that
-// writing its result is writing only.
-Ran Run(Case& c, ScriptedHost& host, const std::string& date) {
-  Ran ran;
+// writing its result is writing only. `ran` may hold an earlier case, whose buffers it keeps.
+void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
   static thread_local RunScratch scratch;  // reused from case to case
   for (long r = 0; r < c.runs; ++r) ran.result = RunDesign(c.book.design, c.book.shared, host, scratch);
+  ran.cost.reset();
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
-  if (ran.result.outcome != Outcome::Refused)
-    ran.checks = RunChecks(c.book.design, ran.result, c.limits, c.process);
-  return ran;
+  if (ran.result.outcome != Outcome::Refused) RunChecks(ran.result, c.limits, c.process, ran.checks);
+  else ran.checks.clear();
 }
 
 }  // namespace
@@ -120,7 +119,8 @@ Ran Run(Case& c, ScriptedHost& host, const std::string& date) {
 CaseRun RunCase(std::string_view caseText, const std::string& date) {
   Case c = ParseCase(caseText);
   ScriptedHost host(std::move(c.answers), date);
-  Ran ran = Run(c, host, date);
+  Ran ran;
+  Run(c, host, date, ran);
   const std::string outcome = OutcomeName(ran.result.outcome);
   return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process};
 }
@@ -152,12 +152,18 @@ std::string CompareJson(std::string_view caseText) {
   return rows.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run, const DesignLimits& limits,
+std::vector<CheckItem> RunChecks(const DesignSheet&, const RunResult& run, const DesignLimits& limits,
                                  const process::ProcessSettings& settings) {
-  std::vector<CheckItem> items = CheckDesign(run.figures, limits);
+  std::vector<CheckItem> items;
+  RunChecks(run, limits, settings, items);
+  return items;
+}
+
+void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
+               std::vector<CheckItem>& items) {
+  CheckDesign(run.figures, limits, items);
   // The layers of a design that fits, against the bobbin's depth.
   if (run.wound) items.push_back(process::BuildItem(*run.wound, settings));
-  return items;
 }
 
 namespace {
@@ -294,7 +300,7 @@ void ResultWriter::Result(std::string_view caseText, const std::string& date) {
   s.host.prompts.clear();
   s.host.report.clear();
   s.host.date = date;
-  s.ran = Run(s.c, s.host, date);
+  Run(s.c, s.host, date, s.ran);
   WriteResult(s.json, s.c, s.host, s.ran, s.numbers);
 }
 

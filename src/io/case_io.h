@@ -55,6 +55,9 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {}
 // that fits, the layer build of its winding process sheet ("build").
 std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run, const DesignLimits& limits,
                                  const process::ProcessSettings& settings);
+// The same into `items` (what it held is replaced), whose texts keep their buffers: for the batch.
+void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
+               std::vector<CheckItem>& items);
 
 // Runs one case given as JSON text and returns the result as one line of JSON (no newline).
 // `date` is the long date to show. Throws CaseError.
