@@ -42,7 +42,8 @@ Case ParseCase(std::string_view caseText);
 // shown cut, so that the sheet shown is the sheet that is saved.
 inline constexpr std::size_t kMostFieldChars = 32767;
 
-// The same into a case set up by RenewCase, which keeps the buffers of an earlier case.
+// The same into a new case or one set up by RenewCase, which keeps the buffers of an
+// earlier case.
 void ReadCase(std::string_view caseText, Case& c);  // throws CaseError
 void RenewCase(Case& c);  // every member as a new Case has it
 

@@ -304,18 +304,17 @@ class CaseReader {
 // JSON of plain ASCII strings without escapes, whole numbers, and the sections' objects and
 // lists of such values. For text of that form the events are found here in a tight loop over
 // the bytes; nlohmann's lexer, which keeps a copy of every token and counts lines and columns
-// for its messages, takes several times as long. The text is scanned twice: once to see that
-// it lies in the form, then to hand its events to the reader. Anything outside the form (an
-// escape, a byte outside printable ASCII, a fraction or exponent, true, false or null,
-// deeper nesting, any syntax error) fails the first scan before a single event has reached
-// the case, and the library reads the whole text as before: the scan decides how fast a
-// case is read, never what it says or which message a faulty one gets.
+// for its messages, takes several times as long. Anything outside the form (an escape, a
+// byte outside printable ASCII, a fraction or exponent, true, false or null, deeper
+// nesting, any syntax error) ends the scan; the case is then set back as it came and the
+// library reads the whole text as before: the scan decides how fast a case is read, never
+// what it says or which message a faulty one gets.
 template <typename Sink>
 class QuickScan {
  public:
   explicit QuickScan(Sink& sink) : sink_(sink) {}
 
-  // False when the text lies outside the form; the sink has then had the events up to there.
+  // False when the text lies outside the form; the sink has then had the events before.
   bool Scan(std::string_view text) {
     p_ = text.data();
     end_ = p_ + text.size();
@@ -444,42 +443,24 @@ class QuickScan {
   const char* end_ = nullptr;
 };
 
-// The sink of the first scan, which only looks at the form.
-struct NoEvents {
-  void start_object(std::size_t) {}
-  void end_object() {}
-  void start_array(std::size_t) {}
-  void end_array() {}
-  void Key(std::string_view) {}
-  void String(std::string_view) {}
-  void number_integer(std::int64_t) {}
-  void number_unsigned(std::uint64_t) {}
-};
-
-// Reads `text` into the reader by the quick scan, or returns false, having handed it
-// nothing, when the text is the library's to read.
-bool QuickRead(std::string_view text, CaseReader& reader) {
-  NoEvents none;
-  if (!QuickScan<NoEvents>(none).Scan(text)) return false;
-  QuickScan<CaseReader>(reader).Scan(text);
-  return true;
-}
-
 }  // namespace
 
 void ReadCase(std::string_view caseText, Case& c) {
   if (caseText.size() > kMostInputBytes) throw CaseError{"内容太大（超过 16 MiB）"};
   // The parser would take a NUL byte for the end of the text and ignore what follows it.
   if (caseText.find('\0') != std::string_view::npos) throw CaseError{"内容含有 NUL 字节，不是 JSON"};
-  CaseReader reader(c);
-  // Strict: the text must end after the one JSON value (blanks aside).
-  if (!QuickRead(caseText, reader) &&
-      !json::sax_parse(caseText.begin(), caseText.end(), &reader, nlohmann::detail::input_format_t::json, true))
-    throw CaseError{"内容不是 JSON"};
-  if (!reader.Fault().empty()) throw CaseError{reader.Fault()};
+  std::optional<CaseReader> reader(std::in_place, c);
+  if (!QuickScan<CaseReader>(*reader).Scan(caseText)) {
+    RenewCase(c);  // undoes what the quick scan read: `c` came new or renewed
+    reader.emplace(c);
+    // Strict: the text must end after the one JSON value (blanks aside).
+    if (!json::sax_parse(caseText.begin(), caseText.end(), &*reader, nlohmann::detail::input_format_t::json, true))
+      throw CaseError{"内容不是 JSON"};
+  }
+  if (!reader->Fault().empty()) throw CaseError{reader->Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};
   // The workshop's settings of the process sheet: a few keys, read from a tree of their own.
-  if (reader.SawProcess())
+  if (reader->SawProcess())
     c.process = ParseProcessSettings(json::parse(caseText.begin(), caseText.end())["process"]);
 }
 
@@ -489,14 +470,36 @@ Case ParseCase(std::string_view caseText) {
   return c;
 }
 
+namespace {
+
+// Sets every text to its default, keeping the buffers. Most defaults are empty (the result
+// fields) or a few characters, and a field often holds the same length of text again, so
+// the general assignment, a library call and a copy call each, is kept for the rest.
+template <std::size_t N>
+void RenewTexts(std::array<std::string, N>& texts, const std::array<std::string, N>& defaults) {
+  for (std::size_t i = 0; i < N; ++i) {
+    std::string& t = texts[i];
+    const std::string& d = defaults[i];
+    if (d.empty()) {
+      t.clear();
+    } else if (t.size() == d.size() && d.size() <= 4) {
+      for (std::size_t k = 0; k < d.size(); ++k) t[k] = d[k];
+    } else {
+      t = d;
+    }
+  }
+}
+
+}  // namespace
+
 void RenewCase(Case& c) {
   static const Case fresh;
   // Assigned member by member, so that the texts keep their buffers.
-  c.book.design.texts = fresh.book.design.texts;
+  RenewTexts(c.book.design.texts, fresh.book.design.texts);
   c.book.design.selected = fresh.book.design.selected;
   c.book.design.surface.clear();
   c.book.design.surfaceFontPoints = fresh.book.design.surfaceFontPoints;
-  c.book.cost.texts = fresh.book.cost.texts;
+  RenewTexts(c.book.cost.texts, fresh.book.cost.texts);
   c.book.shared = fresh.book.shared;
   c.answers.clear();
   c.runs = fresh.runs;
