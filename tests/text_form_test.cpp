@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -111,6 +112,29 @@ TEST(TextForm, ReadsNumbersOfTheSheetGrammar) {
       EXPECT_EQ(*v, c.value) << c.text;
     }
   }
+}
+
+// Plain decimals, the texts read most, take a one-pass conversion: it must give the
+// correctly rounded value strtod gives, for every count of digits either side of the point
+// (up to 22 after it, where the exact power of ten ends), leading zeros and signs.
+TEST(TextForm, ReadsPlainDecimalsAsStrtodDoes) {
+  std::mt19937_64 rng(7);
+  for (int k = 0; k < 100000; ++k) {
+    std::string t = rng() % 4 == 0 ? "-" : "";
+    const int before = static_cast<int>(rng() % 10), after = static_cast<int>(rng() % 24);
+    for (int i = 0; i < before; ++i) t += static_cast<char>('0' + rng() % 10);
+    if (after > 0 || rng() % 2) t += '.';
+    for (int i = 0; i < after; ++i) t += static_cast<char>('0' + rng() % 10);
+    const bool anyDigit = before + after > 0;
+    std::optional<double> v = ParseDouble(t);
+    ASSERT_EQ(v.has_value(), anyDigit) << t;
+    if (!anyDigit) continue;
+    const double want = std::strtod(t.c_str(), nullptr);
+    ASSERT_EQ(*v, want) << t;
+    ASSERT_EQ(std::signbit(*v), std::signbit(want)) << t;
+  }
+  for (const char* t : {"1.2.3", "-", "-.", "1-", "..5", "5..", "1 ", "-+1"})
+    EXPECT_EQ(ParseDouble(t).has_value(), std::string_view(t) == "1 ") << t;
 }
 
 TEST(TextForm, ReadsSinglesInSinglePrecision) {

@@ -24,11 +24,7 @@ class ScriptedHost : public Host {
     if (keepLines) prompts.emplace_back(text);
     if (promptsFrom != nullptr) return promptsFrom->Prompt(text);
     if (answers.empty()) return std::nullopt;
-    if (cycle) {
-      answers.push_back(std::move(answers.front()));
-      answers.pop_front();
-      return answers.back();
-    }
+    if (cycle) return answers[nextInCycle_++ % answers.size()];
     std::string a = std::move(answers.front());
     answers.pop_front();
     return a;
@@ -48,6 +44,9 @@ class ScriptedHost : public Host {
   // Another host that answers the prompts and gives the date (the window's, for a report
   // that goes to a file of its own); the report lines stay here.
   Host* promptsFrom = nullptr;
+
+ private:
+  std::size_t nextInCycle_ = 0;  // the answer the next prompt gets, counted round the list
 };
 
 }  // namespace ei

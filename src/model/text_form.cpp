@@ -114,8 +114,43 @@ bool FastDecimal(std::string_view body, double& out) {
   return true;
 }
 
+// Most texts read are plain decimals as the sheet writes them: no blanks, no '+', no
+// exponent. They are checked and converted in one pass, to the same value FastDecimal gives;
+// every other text takes the full grammar.
+bool PlainDecimal(std::string_view s, double& out) {
+  std::size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) ++i;
+  std::uint64_t N = 0;
+  int digits = 0, fraction = -1;
+  bool anyDigit = false;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '.') {
+      if (fraction >= 0) return false;
+      fraction = 0;
+      continue;
+    }
+    if (!IsDigit(ch)) return false;
+    anyDigit = true;
+    if (N != 0 || ch != '0') ++digits;
+    if (digits > 15) return false;
+    N = N * 10 + static_cast<std::uint64_t>(ch - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  if (!anyDigit || fraction > 22) return false;
+  double v = static_cast<double>(N);
+  if (fraction > 0) v = v / kPow10[fraction];
+  out = negative ? -v : v;
+  return true;
+}
+
 template <typename T>
 std::optional<T> Parse(std::string_view text) {
+  if constexpr (sizeof(T) == sizeof(double)) {
+    double plain;
+    if (PlainDecimal(text, plain)) return plain;
+  }
   bool negative = false;
   std::string_view body = NumberBody(text, negative);
   if (body.empty()) return std::nullopt;
