@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "steel/steel_data.h"
 
@@ -202,6 +203,29 @@ TEST(SteelLookup, AgreesWithScanOfEveryStep) {
             EXPECT_EQ(s.Aw, expected) << "EI " << EI << " grade " << grade << " B " << B;
           }
       }
+}
+
+// One calculation's state through a long run of lookups that come back to the same few flux
+// densities, on data sets that change under it: every lookup leaves what a lookup on its
+// own would leave (the searches it remembers are only a shortcut).
+TEST(SteelLookup, RepeatedFluxDensitiesGiveTheSameAsFreshSearches) {
+  std::mt19937 rng(11);
+  const float sizes[] = {28, 35, 41, 48, 66};
+  const double grades[] = {50, 23, 18, 11};
+  const double fluxes[] = {0.9, 1.0, 1.2, 1.525, 1.55, 1.7};
+  SteelState kept;
+  for (int k = 0; k < 5000; ++k) {
+    const float EI = sizes[rng() % 2 == 0 ? 0 : rng() % 5];
+    const double grade = grades[rng() % 4];
+    const bool white = rng() % 2;
+    const double B = fluxes[rng() % 6];
+    SteelState fresh = kept;
+    fresh.searches[0] = fresh.searches[1] = {};
+    SteelLookup(EI, grade, white, B, kept);
+    SteelLookup(EI, grade, white, B, fresh);
+    ASSERT_EQ(kept.Ps, fresh.Ps) << k;
+    ASSERT_EQ(kept.Aw, fresh.Aw) << "lookup " << k << " EI " << EI << " grade " << grade << " B " << B;
+  }
 }
 
 TEST(SteelData, SpotValues) {

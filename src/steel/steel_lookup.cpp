@@ -1,6 +1,7 @@
 #include "steel/steel_lookup.h"
 
 #include <bit>
+#include <utility>
 #include <optional>
 
 #include "steel/steel_data.h"
@@ -38,12 +39,22 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s
   // of the previous lookup stays. The thresholds ascend strictly, so the steps reached are
   // a leading run of the curve, and its length is found by halving without branches.
   const std::span<const CurveStep> curve = set.curve;
-  auto reached = [Bwork](const CurveStep& step) {
-    return step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
-  };
-  std::size_t n = 0;  // steps known to be reached
-  for (std::size_t half = std::bit_floor(curve.size()); half > 0; half /= 2)
-    if (n + half <= curve.size() && reached(curve[n + half - 1])) n += half;
+  std::size_t n;  // steps reached
+  if (s.searches[0].curve == curve.data() && s.searches[0].Bwork == Bwork) {
+    n = s.searches[0].reached;
+  } else if (s.searches[1].curve == curve.data() && s.searches[1].Bwork == Bwork) {
+    n = s.searches[1].reached;
+    std::swap(s.searches[0], s.searches[1]);
+  } else {
+    auto reached = [Bwork](const CurveStep& step) {
+      return step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
+    };
+    n = 0;
+    for (std::size_t half = std::bit_floor(curve.size()); half > 0; half /= 2)
+      if (n + half <= curve.size() && reached(curve[n + half - 1])) n += half;
+    s.searches[1] = s.searches[0];
+    s.searches[0] = {curve.data(), Bwork, static_cast<unsigned>(n)};
+  }
   if (n > 0) s.Aw = curve[n - 1].Aw;
 }
 

@@ -9,6 +9,15 @@ namespace ei::steel {
 struct SteelState {
   double Ps = 0;  // specific loss at 1.5 T and 50 Hz, W/kg
   double Aw = 0;  // magnetising force at the working flux density, A/cm
+
+  // The last two curve searches: a calculation consults the steel again and again at the
+  // same few flux densities (twice in a row at one, and at the same two from pass to pass).
+  struct Search {
+    const void* curve = nullptr;
+    double Bwork = 0;
+    unsigned reached = 0;  // steps of the curve that flux density reaches
+  };
+  Search searches[2];
 };
 
 // One lookup at the working flux density `Bwork` (T). `EI` is the single-precision size;
