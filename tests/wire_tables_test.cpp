@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace ei::windings {
 namespace {
@@ -120,6 +123,53 @@ TEST(OverallDiameter, AboveTheCatalogueLeavesAllThree) {
   EXPECT_EQ(w.Dstd, 0.3);
   EXPECT_EQ(w.Dov, 0.334);
   EXPECT_EQ(w.Eb, 0.032);
+}
+
+// The lookups start from a table by steps of 0.01 mm and fall back to bisection outside it.
+// Against a scan of every rule as the catalogue reads (each rule applied in turn, the last
+// one reached wins; the first row at or above the diameter), at every threshold and its
+// neighbours, at every step edge and its neighbours, on random diameters, and outside the
+// range (negative, large, not a number), each starting from working values already set.
+TEST(WireLookups, AgreeWithAScanOfEveryRule) {
+  std::vector<double> ds = {0.0, -0.0, -0.3, 2.62, 2.6199999999999997, 3, 50, 1e300,
+                            std::numeric_limits<double>::infinity(), std::nan("")};
+  auto around = [&ds](double x) {
+    ds.push_back(x);
+    ds.push_back(std::nextafter(x, -1.0));
+    ds.push_back(std::nextafter(x, 9.0));
+  };
+  for (const WireRule& r : StandardWireRules()) around(r.threshold);
+  for (const WireRule& r : EnamelBuildRules()) around(r.threshold);
+  for (const OverallDiameterRow& r : OverallDiameterRows()) around(r.threshold);
+  for (int k = 0; k <= 263; ++k) around(k / 100.0);
+  std::mt19937_64 rng(3);
+  for (int k = 0; k < 20000; ++k) ds.push_back(std::uniform_real_distribution<double>(-0.1, 2.8)(rng));
+
+  const auto standard = StandardWireRules();
+  const auto enamel = EnamelBuildRules();
+  const auto overall = OverallDiameterRows();
+  for (double d : ds) {
+    WireLookups want;
+    want.Dstd = 7, want.Eb = 8, want.Dov = 9;
+    WireLookups got = want;
+    for (std::size_t i = 0; i < standard.size(); ++i)
+      if (i < kStrictStandardWireRules ? d > standard[i].threshold : d >= standard[i].threshold)
+        want.Dstd = standard[i].value;
+    EXPECT_EQ(got.StandardWire(d), want.Dstd) << "Da " << d;
+    for (const WireRule& r : enamel)
+      if (d >= r.threshold) want.Eb = r.value;
+    EXPECT_EQ(got.EnamelBuild(d), want.Eb) << "d " << d;
+    for (const OverallDiameterRow& r : overall)
+      if (d <= r.threshold) {
+        want.Dstd = r.Dstd, want.Dov = r.Dov;
+        if (r.Eb != 0) want.Eb = r.Eb;
+        break;
+      }
+    got.OverallDiameter(d);
+    EXPECT_EQ(got.Dstd, want.Dstd) << "d " << d;
+    EXPECT_EQ(got.Dov, want.Dov) << "d " << d;
+    EXPECT_EQ(got.Eb, want.Eb) << "d " << d;
+  }
 }
 
 // D1 and D2 are held in single precision; compared in double, 0.7f is below 0.7 and

@@ -78,28 +78,80 @@ constexpr std::array<OverallDiameterRow, 81> kOverallDiameter = {{
     {2.29, 2.24, 2.316, 0},   {2.41, 2.36, 2.438, 0},   {2.55, 2.5, 2.578, 0},
 }};
 
+// A lookup starts near its answer: the diameters looked up lie below 2.62 mm, and for each
+// step of 0.01 mm a table holds how many thresholds lie wholly below the step, which every
+// diameter of the step passes. From there a lookup scans the one to three thresholds the step
+// holds. (With x100 rounded monotonically, a diameter whose x100 reaches the step is above
+// every threshold whose x100 falls short of it.)
+constexpr int kSteps = 262;  // steps of 0.01 mm from 0 to 2.62 mm
+
+int StepOf(double d) { return static_cast<int>(d * 100); }  // for 0 <= d < 2.62
+
+template <typename Table>
+constexpr std::array<unsigned char, kSteps> StepStarts(const Table& table) {
+  std::array<unsigned char, kSteps> starts{};
+  std::size_t below = 0;
+  for (int step = 0; step < kSteps; ++step) {
+    while (below < table.size() && static_cast<int>(table[below].threshold * 100) < step) ++below;
+    starts[static_cast<std::size_t>(step)] = static_cast<unsigned char>(below);
+  }
+  return starts;
+}
+constexpr auto kStandardWireStarts = StepStarts(kStandardWire);
+constexpr auto kEnamelBuildStarts = StepStarts(kEnamelBuild);
+constexpr auto kOverallDiameterStarts = StepStarts(kOverallDiameter);
+
+bool InSteps(double d) { return d >= 0 && d < kSteps / 100.0; }
+
+// The number of leading entries of `table` for which `passes` holds (it holds for a leading
+// run, the thresholds ascending): by steps for a diameter in range, else by bisection.
+template <typename Table, typename Passes>
+std::size_t LeadingRun(const Table& table, const std::array<unsigned char, kSteps>& starts,
+                       double d, Passes passes) {
+  if (InSteps(d)) {
+    std::size_t i = starts[static_cast<std::size_t>(StepOf(d))];
+    while (i < table.size() && passes(i)) ++i;
+    return i;
+  }
+  std::size_t lo = 0, hi = table.size();  // the first entry not passed lies in [lo, hi]
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (passes(mid)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 // Every build rule is applied; the last one reached wins. T is the precision of the
 // diameter: a single-precision diameter (D1, D2) meets each threshold rounded to single,
-// so a standard size held in a float still matches its own row.
-// The thresholds ascend, so the rules a diameter reaches are a leading run of the table
-// and the last of them is found by bisection.
-template <typename T>
-void ApplyEnamelBuild(T d, double& Eb) {
+// so a standard size held in a float still matches its own row (those few lookups bisect).
+void ApplyEnamelBuild(double d, double& Eb) {
+  const std::size_t reached =
+      LeadingRun(kEnamelBuild, kEnamelBuildStarts, d, [d](std::size_t i) { return d >= kEnamelBuild[i].threshold; });
+  if (reached > 0) Eb = kEnamelBuild[reached - 1].value;
+}
+void ApplyEnamelBuild(float d, double& Eb) {
   const auto reached = std::partition_point(kEnamelBuild.begin(), kEnamelBuild.end(),
-      [d](const WireRule& rule) { return d >= static_cast<T>(rule.threshold); });
+      [d](const WireRule& rule) { return d >= static_cast<float>(rule.threshold); });
   if (reached != kEnamelBuild.begin()) Eb = std::prev(reached)->value;
 }
 
-// The first row at or above d ends the lookup; past the 2.5 mm row nothing changes.
-template <typename T>
-void ApplyOverallDiameter(T d, WireLookups& w) {
-  if (!(d <= static_cast<T>(kOverallDiameter.back().threshold))) return;
-  const OverallDiameterRow& row = *std::partition_point(
-      kOverallDiameter.begin(), kOverallDiameter.end(),
-      [d](const OverallDiameterRow& r) { return !(d <= static_cast<T>(r.threshold)); });
+void SetOverallDiameter(const OverallDiameterRow& row, WireLookups& w) {
   w.Dstd = row.Dstd;
   w.Dov = row.Dov;
   if (row.Eb != 0) w.Eb = row.Eb;
+}
+
+// The first row at or above d ends the lookup; past the 2.5 mm row nothing changes.
+void ApplyOverallDiameter(double d, WireLookups& w) {
+  if (!(d <= kOverallDiameter.back().threshold)) return;
+  SetOverallDiameter(kOverallDiameter[LeadingRun(kOverallDiameter, kOverallDiameterStarts, d,
+                         [d](std::size_t i) { return !(d <= kOverallDiameter[i].threshold); })], w);
+}
+void ApplyOverallDiameter(float d, WireLookups& w) {
+  if (!(d <= static_cast<float>(kOverallDiameter.back().threshold))) return;
+  SetOverallDiameter(*std::partition_point(kOverallDiameter.begin(), kOverallDiameter.end(),
+      [d](const OverallDiameterRow& r) { return !(d <= static_cast<float>(r.threshold)); }), w);
 }
 
 }  // namespace
@@ -115,13 +167,8 @@ double WireLookups::StandardWire(double Da) {
     const double t = kStandardWire[i].threshold;
     return i < kStrictStandardWireRules ? Da > t : Da >= t;
   };
-  std::size_t lo = 0, hi = kStandardWire.size();  // first rule not passed lies in [lo, hi]
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (passes(mid)) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo > 0) Dstd = kStandardWire[lo - 1].value;
+  const std::size_t passed = LeadingRun(kStandardWire, kStandardWireStarts, Da, passes);
+  if (passed > 0) Dstd = kStandardWire[passed - 1].value;
   return Dstd;
 }
 
