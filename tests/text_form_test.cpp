@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace ei {
 namespace {
@@ -152,6 +154,34 @@ TEST(TextForm, IntIsFloorAlsoBelowZero) {
   EXPECT_EQ(Int(-2.5), -3);
   EXPECT_EQ(Int(-2.0), -2);
   EXPECT_EQ(Int(27777.8 + 5), 27782);
+}
+
+// Int takes the processor's one-instruction floor where it has one: bit for bit the library's
+// floor, signed zeros, halves, values next to whole numbers, beyond 2^52, infinities and NaN
+// included.
+TEST(TextForm, IntIsTheLibraryFloorBitForBit) {
+  auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::vector<double> xs = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 4503599627370495.5, -4503599627370495.5,
+                            4503599627370496.0, 1e300, -1e300, 5e-324, -5e-324,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double w : {1.0, 2.0, 100.0, 27782.0, -3.0, -27782.0}) {
+    xs.push_back(std::nextafter(w, -1e9));
+    xs.push_back(std::nextafter(w, 1e9));
+  }
+  std::mt19937_64 rng(5);
+  for (int k = 0; k < 100000; ++k) {
+    double v;
+    const std::uint64_t b = rng();
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isnan(v)) xs.push_back(v);
+    xs.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(rng));
+  }
+  for (double x : xs) ASSERT_EQ(bits(Int(x)), bits(std::floor(x))) << x;
+  EXPECT_TRUE(std::isnan(Int(std::nan(""))));
 }
 
 }  // namespace

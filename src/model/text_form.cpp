@@ -273,6 +273,17 @@ void Format(T value, int precision, std::string& out) {
 
 }  // namespace
 
+namespace detail {
+#if defined(__x86_64__) && !defined(__SSE4_1__) && defined(__GNUC__)
+const bool kOneInstructionFloor = [] {
+  __builtin_cpu_init();  // this runs among the constructors, before the library would
+  return __builtin_cpu_supports("sse4.1") != 0;
+}();
+#else
+const bool kOneInstructionFloor = false;
+#endif
+}  // namespace detail
+
 bool IsNumberText(std::string_view text) { return ParseDouble(text).has_value(); }
 std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text); }
 std::optional<float> ParseSingle(std::string_view text) { return Parse<float>(text); }

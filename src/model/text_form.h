@@ -23,7 +23,25 @@ std::string FormatSingle(float value);
 void FormatDouble(double value, std::string& out);
 void FormatSingle(float value, std::string& out);
 
-// Int(x) of the sheet's formulas: the largest whole number not above x.
-inline double Int(double x) { return std::floor(x); }
+namespace detail {
+// Whether the processor rounds down to a whole number in one instruction (ROUNDSD, SSE4.1,
+// in every x86-64 processor of the last fifteen years). The program is built for the x86-64
+// baseline, which lacks it, so it is asked once at start; false until then.
+extern const bool kOneInstructionFloor;
+}  // namespace detail
+
+// Int(x) of the sheet's formulas: the largest whole number not above x. A run takes some
+// hundred of them, most on the path of the next figure, where the baseline's six-instruction
+// floor was the larger part of a run's time; ROUNDSD gives the very same result.
+inline double Int(double x) {
+#if defined(__x86_64__) && !defined(__SSE4_1__) && defined(__GNUC__)
+  if (detail::kOneInstructionFloor) {
+    double down;
+    asm("roundsd $9, %1, %0" : "=x"(down) : "x"(x));  // 9: toward minus infinity, no inexact
+    return down;
+  }
+#endif
+  return std::floor(x);
+}
 
 }  // namespace ei
