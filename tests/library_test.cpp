@@ -287,6 +287,22 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
     EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
     EXPECT_EQ(reason.rfind("ei-library: ", 0), 0u) << reason;
   }
+  // A path that holds no library is refused by every command but import, which makes one;
+  // none of the refused ones leaves a file behind.
+  const fs::path none = dir_ / "typo.eilib";
+  for (const char* args : {"find", "export 1 '/dev/null'", "history 1"}) {
+    SCOPED_TRACE(args);
+    const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + none.string() + "' " + args + " > /dev/null 2> '" +
+                            err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_EQ(Bytes(err), "ei-library: 没有这个设计库文件：" + none.string() + "\n");
+    EXPECT_FALSE(fs::exists(none));
+  }
+  const std::string importCmd = std::string(EI_LIBRARY_EXE) + " '" + none.string() + "' import '" + file.string() +
+                                "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(importCmd.c_str()), 0);
+  EXPECT_TRUE(fs::exists(none));
 }
 
 }  // namespace

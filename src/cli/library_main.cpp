@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   CLI::App app{"ei-library: the design library (an SQLite file) for scripts"};
   app.require_subcommand(1);
   std::string db;
-  app.add_option("DB", db, "the library file (made when missing)")->required();
+  app.add_option("DB", db, "the library file (import makes it when missing)")->required();
 
   std::vector<std::string> files;
   CLI::App* import = app.add_subcommand("import", "add design files (or the *.json files of folders)");
@@ -115,6 +115,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Only an import makes a library. A search, export or history of a path that holds none
+  // (a typing error, an unmounted share) would otherwise leave an empty library there and
+  // answer as if it held no designs.
+  std::error_code missing;
+  if (!*import && !std::filesystem::exists(db, missing)) {
+    std::cerr << "ei-library: 没有这个设计库文件：" << db << "\n";
+    return 2;
+  }
   try {
     Library library(db);
     if (!library.Notice().empty()) std::cerr << "ei-library: " << library.Notice() << "\n";
