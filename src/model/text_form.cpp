@@ -170,10 +170,8 @@ std::optional<T> Parse(std::string_view text) {
   return value;
 }
 
-// %.<precision>g of `value`. The fast path takes the shortest round-trip digits: when they
-// are no more than `precision` and one unit in the last place of the value is smaller than
-// the spacing of `precision`-digit decimals around it, they are the digits %g prints. Where
-// that cannot be shown (subnormals, a few ranges of singles) the full conversion runs.
+// The powers of ten below 1 (each the double nearest it), for a first guess of the decimal
+// exponent of a value below 1; the scaling in FastG corrects a guess that is one off.
 constexpr double kNegPow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                 1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                                 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
@@ -204,8 +202,11 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
     scaled = mag * kPow10[k];
   }
   if (!(scaled >= kPow10[P - 1] && scaled < kPow10[P])) return false;
-  std::uint64_t N = static_cast<std::uint64_t>(scaled);  // floor: scaled is positive, below 2^50
-  const double frac = scaled - static_cast<double>(N);
+  // Floor, as scaled is positive. It lies below 2^50, so the signed conversions serve, each
+  // one instruction where the unsigned ones take a test and a branch.
+  const auto whole = static_cast<std::int64_t>(scaled);
+  const double frac = scaled - static_cast<double>(whole);
+  auto N = static_cast<std::uint64_t>(whole);
   if (frac > 0.375 && frac < 0.625) return false;
   N += frac >= 0.5 ? 1 : 0;
   if (N >= static_cast<std::uint64_t>(kPow10[P])) {  // 9.99..5 rounded up to 10.0..
