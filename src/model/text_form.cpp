@@ -87,36 +87,11 @@ bool IsOverflow(std::string_view body) {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A plain decimal of at most 15 digits without exponent is N / 10^n with N and 10^n both
-// exact doubles, so one correctly rounded division gives the correctly rounded value.
-bool FastDecimal(std::string_view body, double& out) {
-  std::size_t i = 0;
-  const bool negative = !body.empty() && body[0] == '-';
-  if (negative) ++i;
-  std::uint64_t N = 0;
-  int digits = 0, fraction = -1;
-  for (; i < body.size(); ++i) {
-    const char ch = body[i];
-    if (ch == '.') {
-      fraction = 0;
-      continue;
-    }
-    if (!IsDigit(ch)) return false;  // an exponent: the full conversion
-    if (N != 0 || ch != '0') ++digits;
-    if (digits > 15) return false;
-    N = N * 10 + static_cast<std::uint64_t>(ch - '0');
-    if (fraction >= 0) ++fraction;
-  }
-  if (fraction > 22) return false;
-  double v = static_cast<double>(N);
-  if (fraction > 0) v = v / kPow10[fraction];
-  out = negative ? -v : v;
-  return true;
-}
-
-// Most texts read are plain decimals as the sheet writes them: no blanks, no '+', no
-// exponent. They are checked and converted in one pass, to the same value FastDecimal gives;
-// every other text takes the full grammar.
+// A plain decimal: an optional '-', digits with at most one decimal point, at least one digit,
+// no blanks, '+' or exponent. With at most 15 significant digits it is N / 10^n with N and 10^n
+// both exact doubles, so one correctly rounded division gives the correctly rounded value.
+// Most texts read are such decimals as the sheet writes them, and they are checked and
+// converted in one pass; false sends a text to the full grammar and conversion.
 bool PlainDecimal(std::string_view s, double& out) {
   std::size_t i = 0;
   const bool negative = !s.empty() && s[0] == '-';
@@ -156,7 +131,7 @@ std::optional<T> Parse(std::string_view text) {
   if (body.empty()) return std::nullopt;
   if constexpr (sizeof(T) == sizeof(double)) {
     double fast;
-    if (FastDecimal(body, fast)) return fast;
+    if (PlainDecimal(body, fast)) return fast;
   }
   T value{};
   auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
