@@ -194,43 +194,53 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
   if (N % 10000 == 0) N /= 10000, sig -= 4;
   if (N % 100 == 0) N /= 100, sig -= 2;
   if (N % 10 == 0) N /= 10, sig -= 1;
-  char digits[24];
-  for (int j = sig - 1; j >= 0; --j) {
-    digits[j] = static_cast<char>('0' + N % 10);
+  // The length of the text first, then its characters in place, the digits from the last:
+  // each is stored once, and none is read back (a byte stored and at once read back with
+  // its neighbours as a wider word stalls the processor until the store is done).
+  constexpr std::size_t kNoPoint = static_cast<std::size_t>(-1);
+  const std::size_t sign = negative ? 1 : 0;
+  const auto digits = static_cast<std::size_t>(sig);
+  const bool exponentForm = X < -4 || X >= P;
+  const int e = X < 0 ? -X : X;
+  std::size_t len, digitsEnd, pointAt = kNoPoint;  // digitsEnd: one past the last digit
+  if (exponentForm) {  // d.ddde+XX
+    if (digits > 1) pointAt = sign + 1;
+    digitsEnd = sign + (digits > 1 ? digits + 1 : 1);
+    len = digitsEnd + 2 + (e >= 100 ? 3 : 2);
+  } else if (X >= 0) {
+    const auto whole = static_cast<std::size_t>(X + 1);  // digits before the point
+    if (digits > whole) {  // ddd.ddd
+      pointAt = sign + whole;
+      digitsEnd = len = sign + digits + 1;
+    } else {  // ddd000
+      digitsEnd = sign + digits;
+      len = sign + whole;
+    }
+  } else {  // 0.000ddd
+    digitsEnd = len = sign + static_cast<std::size_t>(1 - X) + digits;
+  }
+  out.resize(len);
+  char* p = out.data();
+  if (negative) p[0] = '-';
+  if (exponentForm) {
+    p[digitsEnd] = 'e';
+    p[digitsEnd + 1] = X < 0 ? '-' : '+';
+    p[len - 1] = static_cast<char>('0' + e % 10);
+    p[len - 2] = static_cast<char>('0' + e / 10 % 10);
+    if (e >= 100) p[len - 3] = static_cast<char>('0' + e / 100);
+  } else if (X >= 0) {
+    for (std::size_t i = digitsEnd; i < len; ++i) p[i] = '0';
+  } else {
+    p[sign] = '0';
+    p[sign + 1] = '.';
+    for (std::size_t i = sign + 2; i < len - digits; ++i) p[i] = '0';
+  }
+  std::size_t at = digitsEnd;
+  for (std::size_t j = 0; j < digits; ++j) {
+    if (--at == pointAt) p[at--] = '.';
+    p[at] = static_cast<char>('0' + N % 10);
     N /= 10;
   }
-  char buf[48];
-  char* o = buf;
-  if (negative) *o++ = '-';
-  auto put = [&o](const char* from, int n) {
-    for (int j = 0; j < n; ++j) *o++ = from[j];
-  };
-  if (X < -4 || X >= P) {
-    *o++ = digits[0];
-    if (sig > 1) {
-      *o++ = '.';
-      put(digits + 1, sig - 1);
-    }
-    *o++ = 'e';
-    *o++ = X < 0 ? '-' : '+';
-    const int e = X < 0 ? -X : X;
-    if (e >= 100) *o++ = static_cast<char>('0' + e / 100);
-    *o++ = static_cast<char>('0' + e / 10 % 10);
-    *o++ = static_cast<char>('0' + e % 10);
-  } else if (X >= 0) {
-    put(digits, sig < X + 1 ? sig : X + 1);
-    for (int j = sig; j < X + 1; ++j) *o++ = '0';
-    if (sig > X + 1) {
-      *o++ = '.';
-      put(digits + X + 1, sig - X - 1);
-    }
-  } else {
-    *o++ = '0';
-    *o++ = '.';
-    for (int j = 0; j < -X - 1; ++j) *o++ = '0';
-    put(digits, sig);
-  }
-  out.assign(buf, static_cast<std::size_t>(o - buf));
   return true;
 }
 
