@@ -15,6 +15,10 @@ struct Refusal {
 };
 
 [[noreturn]] inline void Refuse(std::string message) { throw Refusal{std::move(message)}; }
+// The same for a fixed message. Its text is made inside a frame of its own, so the steps that
+// refuse keep no clean-up of a message for the unwinding to stop at: a third of the time of
+// a refused run went to that.
+[[noreturn]] void Refuse(const char* message);
 
 // a / b, refusing when b is 0 or the quotient is not finite; `what` names the divisor. An
 // operand that has already overflowed is refused too: a divisor gone to infinity would
