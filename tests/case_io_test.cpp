@@ -130,6 +130,29 @@ TEST(CaseReader, TheQuickScanReadsAsTheLibraryDoes) {
   EXPECT_EQ(read(texts[0]).rfind("refused", 0), std::string::npos);
 }
 
+// Every field and option is found by its own name and by no other: a name one letter off,
+// cut short, run on or in other case is refused.
+TEST(CaseReader, FindsFieldsAndOptionsByTheirExactNames) {
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+    const std::string name(DesignFields()[i].name);
+    EXPECT_EQ(io::ParseCase(json({{"design", {{name, "7"}}}}).dump()).book.design.texts[i], "7") << name;
+  }
+  for (std::size_t i = 0; i < kCostFieldCount; ++i) {
+    const std::string name(CostFields()[i].name);
+    EXPECT_EQ(io::ParseCase(json({{"cost", {{name, "7"}}}}).dump()).book.cost.texts[i], "7") << name;
+  }
+  for (const OptionDef& o : Options())
+    EXPECT_TRUE(io::ParseCase(json({{"options", {std::string(o.name)}}}).dump()).book.design.On(
+        *FindOption(o.name)))
+        << o.name;
+  const char* notFields[] = {"cboU", "cboU22", "cbou2", "CboU2", "txtd1", "txtd100", "TxtEI ", "", "Text15x",
+                             "Combo2", "Combo255", "txtRO\\u0000"};
+  for (const char* name : notFields)
+    EXPECT_THROW(io::ParseCase(std::string(R"({"design":{")") + name + R"(":"1"}})"), io::CaseError) << name;
+  for (const char* name : {"opt1", "opt140", "Opt14", "opt"})
+    EXPECT_THROW(io::ParseCase(std::string(R"({"options":[")") + name + R"("]})"), io::CaseError) << name;
+}
+
 // A batch reuses one case from line to line: nothing of a line may reach the next.
 TEST(CaseReader, ARenewedCaseIsANewCase) {
   io::Case reused;

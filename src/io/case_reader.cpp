@@ -2,6 +2,7 @@
 // in one pass, event by event, straight into the sheets: no JSON tree is built, so that a
 // batch of many cases spends its time on the calculation.
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -28,41 +29,68 @@ std::size_t Utf16Length(std::string_view utf8) {
 }
 
 // A name -> index table of the sheets' field and option names, made once: open addressing
-// on a short hash of the name, so that a lookup costs a few byte operations and one
-// comparison (a case names a dozen fields or more, a batch millions).
+// on the name packed into one word, so that a lookup costs a few loads, one multiplication
+// and, for the names of up to eight bytes that nearly all are, one comparison of words
+// (a case names a dozen fields or more, a batch millions).
 class NameIndex {
  public:
   template <typename Defs>
   explicit NameIndex(const Defs& defs) {
     for (std::size_t i = 0; i < std::size(defs); ++i) {
-      std::size_t at = Hash(defs[i].name) & kMask;
-      while (slot_[at] != kFree) at = (at + 1) & kMask;
-      slot_[at] = static_cast<std::uint8_t>(i);
-      names_[i] = defs[i].name;
+      const std::string_view name = defs[i].name;
+      std::size_t at = Hash(Pack(name), name.size());
+      while (slot_[at].index != kFree) at = (at + 1) & kMask;
+      slot_[at] = {Pack(name), name.size(), static_cast<std::uint8_t>(i)};
+      names_[i] = name;
     }
   }
 
   template <typename E>
   std::optional<E> Find(std::string_view name) const {
-    for (std::size_t at = Hash(name) & kMask; slot_[at] != kFree; at = (at + 1) & kMask)
-      if (names_[slot_[at]] == name) return static_cast<E>(slot_[at]);
+    const std::uint64_t packed = Pack(name);
+    for (std::size_t at = Hash(packed, name.size()); slot_[at].index != kFree; at = (at + 1) & kMask) {
+      const Slot& s = slot_[at];
+      if (s.packed == packed && s.size == name.size() && (s.size <= 8 || names_[s.index] == name))
+        return static_cast<E>(s.index);
+    }
     return std::nullopt;
   }
 
  private:
   // A table four times the largest list (125 design fields) keeps the probe runs short.
-  static constexpr std::size_t kSize = 512, kMask = kSize - 1;
+  static constexpr int kBits = 9;
+  static constexpr std::size_t kSize = std::size_t{1} << kBits, kMask = kSize - 1;
   static constexpr std::uint8_t kFree = 0xFF;
-  static std::size_t Hash(std::string_view s) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
-    return h ^ (h >> 15);
+  struct Slot {
+    std::uint64_t packed = 0;
+    std::size_t size = 0;
+    std::uint8_t index = kFree;
+  };
+  // The bytes of a name in one word, each where it stands, by overlapping loads: for a name
+  // of up to eight bytes the word and the length together tell it from every other name;
+  // a longer one is told by its first eight bytes and then compared in full.
+  static std::uint64_t Pack(std::string_view s) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    if (n >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      return w;
+    }
+    if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + n - 4, 4);
+      return head | static_cast<std::uint64_t>(tail) << 32;
+    }
+    if (n == 0) return 0;
+    return static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+           static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  std::array<std::uint8_t, kSize> slot_ = [] {
-    std::array<std::uint8_t, kSize> a{};
-    a.fill(kFree);
-    return a;
-  }();
+  static std::size_t Hash(std::uint64_t packed, std::size_t size) {
+    return ((packed + size) * 0x9E3779B97F4A7C15u) >> (64 - kBits);  // the product's top bits
+  }
+  std::array<Slot, kSize> slot_{};
   std::array<std::string_view, kFree> names_{};
 };
 static_assert(kDesignFieldCount < 0xFF && kCostFieldCount < 0xFF && kOptionCount < 0xFF);
