@@ -58,7 +58,9 @@ TEST(TextForm, AgreesWithPrintfGOnManyValues) {
     if (rng() & 1) v = -v;
     ASSERT_EQ(FormatDouble(v), reference(v, 15)) << std::hexfloat << v;
     const float f = static_cast<float>(v);
-    if (std::isfinite(f)) ASSERT_EQ(FormatSingle(f), reference(f, 7)) << std::hexfloat << f;
+    if (std::isfinite(f)) {
+      ASSERT_EQ(FormatSingle(f), reference(f, 7)) << std::hexfloat << f;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 250000);
@@ -76,6 +78,38 @@ TEST(TextForm, ExactHalvesRoundToTheEvenDigit) {
   EXPECT_EQ(FormatSingle(1234568.5f), "1234568");
   EXPECT_EQ(FormatSingle(0.5f), "0.5");
   EXPECT_EQ(FormatSingle(8388607.5f), "8388608");
+}
+
+// The values nearest a decimal half one digit beyond the precision, and a few of their
+// neighbours: their scaled products lie at or next to a half, where the side the fast
+// path takes must be the side of the exact value.
+TEST(TextForm, ValuesNextToDecimalHalvesRoundAsPrintfG) {
+  auto reference = [](auto v, int precision) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    return std::string(buf, r.ptr);
+  };
+  std::mt19937_64 rng(50);
+  for (int i = 0; i < 40000; ++i) {
+    const bool single = i % 2 == 1;
+    const int digits = single ? 7 : 15;
+    std::string text = std::to_string(1 + rng() % 9) + ".";
+    for (int d = 1; d < digits; ++d) text += static_cast<char>('0' + rng() % 10);
+    text += "5e" + std::to_string(static_cast<int>(rng() % 31) - 15);
+    if (single) {
+      float v = std::strtof(text.c_str(), nullptr);
+      for (int step = 0; step < 2; ++step) v = std::nextafter(v, 0.0f);
+      for (int step = 0; step < 5; ++step, v = std::nextafter(v, 1e30f)) {
+        ASSERT_EQ(FormatSingle(v), reference(v, 7)) << text << " " << std::hexfloat << v;
+      }
+    } else {
+      double v = std::strtod(text.c_str(), nullptr);
+      for (int step = 0; step < 2; ++step) v = std::nextafter(v, 0.0);
+      for (int step = 0; step < 5; ++step, v = std::nextafter(v, 1e300)) {
+        ASSERT_EQ(FormatDouble(v), reference(v, 15)) << text << " " << std::hexfloat << v;
+      }
+    }
+  }
 }
 
 TEST(TextForm, WritesSinglesWithSevenDigits) {

@@ -152,11 +152,12 @@ constexpr double kNegPow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6, 
                                 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 // %.<P>g by scaling the value to a P-digit integer: value x 10^k with 10^k exact (k <= 22)
-// carries one rounding of at most 1/16 when the integer is below 2^50, so the nearest
-// integer is the correctly rounded one unless the product lies near a half, where the
-// full conversion decides. (The computed fraction is a multiple of the product's unit in
-// the last place and lies within half of one from the true fraction, so only a fraction of
-// exactly 0.5 can be on the wrong side; the band around it is a margin, not a need.)
+// carries one rounding of at most 1/16 when the integer is below 2^50. Rounding is
+// monotonic and every N + 0.5 below 2^50 is a double, so a computed fraction below 0.5
+// comes from a true one below 0.5 and one above 0.5 from a true one above it: the nearest
+// integer is the correctly rounded one. Only a computed fraction of exactly 0.5 is open
+// (a true tie, which %g rounds to the even digit, or a product rounded onto the half from
+// either side); there the full conversion decides.
 bool FastG(double mag, bool negative, int P, std::string& out) {
   int X = 0;  // decimal exponent of the first digit
   if (mag >= 1) {
@@ -182,8 +183,8 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
   const auto whole = static_cast<std::int64_t>(scaled);
   const double frac = scaled - static_cast<double>(whole);
   auto N = static_cast<std::uint64_t>(whole);
-  if (frac > 0.375 && frac < 0.625) return false;
-  N += frac >= 0.5 ? 1 : 0;
+  if (frac == 0.5) return false;
+  N += frac > 0.5 ? 1 : 0;
   if (N >= static_cast<std::uint64_t>(kPow10[P])) {  // 9.99..5 rounded up to 10.0..
     N /= 10;
     ++X;
