@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "process/winding_plan.h"
-#include "ui/compare_dialog.h"
 #include "ui/process_settings_dialog.h"
 
 namespace ei::ui {
@@ -52,6 +51,16 @@ class CheckCell : public QTableWidgetItem {
 };
 
 }  // namespace
+
+QString FitsText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Fits: return QStringLiteral("能绕下");
+    case Outcome::DoesNotFit: return QStringLiteral("绕不下");
+    case Outcome::TemperatureStop: return QStringLiteral("温升超限");
+    case Outcome::Refused: break;
+  }
+  return QStringLiteral("不能计算");
+}
 
 QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) {
   auto* cell = new CheckCell;

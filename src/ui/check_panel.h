@@ -75,6 +75,9 @@ QTableWidgetItem* NewCheckCell(const CoreOption& option, const DesignLimits& lim
 // Whether that row's design is one to build: it fits and no item fails.
 bool CheckCellPasses(const QTableWidgetItem* cell);
 
+// What the fits column of a table and the last run's line says of an outcome: 能绕下, 绕不下, 温升超限, 不能计算.
+QString FitsText(Outcome outcome);
+
 // Colour of a verdict's cell: green for 通过, amber for 注意, red for 不通过.
 QColor VerdictColour(Verdict v);
 

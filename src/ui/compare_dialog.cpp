@@ -68,16 +68,6 @@ QString CompareDialog::ColumnCaption(Column c) {
   return {};
 }
 
-QString FitsText(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Fits: return QStringLiteral("能绕下");
-    case Outcome::DoesNotFit: return QStringLiteral("绕不下");
-    case Outcome::TemperatureStop: return QStringLiteral("温升超限");
-    case Outcome::Refused: break;
-  }
-  return QStringLiteral("不能计算");
-}
-
 CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits)
     : QDialog(parent) {
   setObjectName(QStringLiteral("coreCompare"));

@@ -41,7 +41,4 @@ class CompareDialog : public QDialog {
   std::string core_, stack_;
 };
 
-// What the fits column says of an outcome: 能绕下, 绕不下, 温升超限, 不能计算.
-QString FitsText(Outcome outcome);
-
 }  // namespace ei::ui
