@@ -26,7 +26,10 @@ void AddRatings(std::string& out, std::string_view kind, std::string_view list) 
   std::size_t start = 0;
   while (start <= list.size() && !list.empty()) {
     const std::size_t end = std::min(list.find('/', start), list.size());
-    if (const auto v = ParseDouble(list.substr(start, end - start))) out += " " + RatingWord(kind, *v);
+    if (const auto v = ParseDouble(list.substr(start, end - start))) {
+      out += ' ';
+      out += RatingWord(kind, *v);
+    }
     start = end + 1;
   }
 }
@@ -70,7 +73,10 @@ std::string SearchWords(std::string_view text, std::optional<double> coreSize, s
     }
     i = j;
   }
-  if (coreSize) out += " " + RatingWord("ei", *coreSize);
+  if (coreSize) {
+    out += ' ';
+    out += RatingWord("ei", *coreSize);
+  }
   AddRatings(out, "u", voltages);
   AddRatings(out, "i", currents);
   return out;
