@@ -133,8 +133,12 @@ BENCHMARK(BM_LibraryWindowOpen)->Unit(benchmark::kMillisecond);
 void BM_LibraryImport10000Files(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("ei-bench-import-" + std::to_string(getpid()));
   fs::create_directories(dir / "files");
-  for (int i = 0; i < 10000; ++i)
-    std::ofstream(dir / "files" / ("d" + std::to_string(i) + ".json"), std::ios::binary) << io::DesignFileJson(Sheet(i));
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = "d";
+    name += std::to_string(i);
+    name += ".json";
+    std::ofstream(dir / "files" / name, std::ios::binary) << io::DesignFileJson(Sheet(i));
+  }
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(dir / "lib.eilib");

@@ -39,7 +39,9 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
     EXPECT_EQ(run["design"]["TxtEI"], "48");
     EXPECT_EQ(run["design"]["txtT3"], b["T3"]);
     for (const json& item : b["checks"])
-      if (item["item"] == "K1" || item["item"] == "K2" || item["item"] == "T3") EXPECT_EQ(item["verdict"], "pass");
+      if (item["item"] == "K1" || item["item"] == "K2" || item["item"] == "T3") {
+        EXPECT_EQ(item["verdict"], "pass");
+      }
   }
   EXPECT_LE(std::stod(a["best"][0]["price"].get<std::string>()), std::stod(a["best"][1]["price"].get<std::string>()));
   EXPECT_EQ(a["pareto"]["temperature_rise"][0]["candidate"], a["best"][0]["candidate"]);

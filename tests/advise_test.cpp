@@ -136,7 +136,9 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
     test::FakeHost host(answers);
     const RunResult run = RunDesign(sheet, shared, host);
     for (const CheckItem& item : CheckDesign(run.figures, settings.limits))
-      if (item.item[0] == 'J') EXPECT_EQ(item.verdict, Verdict::Pass) << item.item << " " << item.value;
+      if (item.item[0] == 'J') {
+        EXPECT_EQ(item.verdict, Verdict::Pass) << item.item << " " << item.value;
+      }
   }
 }
 
@@ -181,7 +183,9 @@ TEST_F(SmallSpace, ObjectivesRankTheirOwnValue) {
     const advise::Result r = advise::Advise(book, settings);
     ASSERT_FALSE(r.best.empty());
     for (const Candidate& c : r.all)
-      if (c.Feasible()) EXPECT_GE(t.value(c), t.value(r.all[r.best.front()]));
+      if (c.Feasible()) {
+        EXPECT_GE(t.value(c), t.value(r.all[r.best.front()]));
+      }
   }
 }
 
@@ -212,7 +216,9 @@ TEST_F(SmallSpace, EveryCoreWithoutADesignIsExcludedWithItsReason) {
     bool feasible = false;
     for (std::uint32_t i = r.space.firstOfCore[k]; i < r.space.firstOfCore[k] + r.space.perCore[k]; ++i)
       feasible = feasible || r.all[i].Feasible();
-    if (!feasible) EXPECT_TRUE(excluded.count(static_cast<int>(k))) << r.space.cores[k].ei;
+    if (!feasible) {
+      EXPECT_TRUE(excluded.count(static_cast<int>(k))) << r.space.cores[k].ei;
+    }
   }
   // The smallest cores cannot carry 48 W, the largest are not ruled out.
   EXPECT_TRUE(excluded.count(0));

@@ -72,8 +72,9 @@ TEST(CostSheet, LabourFactorScalesTheQuoteAlone) {
   cost::RunCost(at12, d, kDate);
   EXPECT_EQ(at12[CF::txtQ5], "10.86");
   for (std::size_t i = 0; i < kCostFieldCount; ++i)
-    if (static_cast<CF>(i) != CF::txtQ5 && static_cast<CF>(i) != CF::cboX9)
+    if (static_cast<CF>(i) != CF::txtQ5 && static_cast<CF>(i) != CF::cboX9) {
       EXPECT_EQ(at12.texts[i], at15.texts[i]) << CostFields()[i].name;
+    }
 }
 
 TEST(CostSheet, CorePriceUsesTheSingleProductOfGc) {

@@ -73,7 +73,9 @@ TEST(DesignCheck, EachItemPassesOnAGoodDesignAndFlagsABadOne) {
     EXPECT_EQ(flagged->value, c.brokenValue);
     // Only the broken item changes its verdict.
     for (std::size_t k = 0; k < items.size(); ++k)
-      if (items[k].item != c.item) EXPECT_EQ(items[k].verdict, good[k].verdict) << items[k].item;
+      if (items[k].item != c.item) {
+        EXPECT_EQ(items[k].verdict, good[k].verdict) << items[k].item;
+      }
   }
 }
 
@@ -86,8 +88,9 @@ TEST(DesignCheck, LimitsAreTheEdgesOfTheirItems) {
   f.windings[static_cast<std::size_t>(Wound::J2)].current = 0.5;   // exactly 2 A/mm²
   EXPECT_EQ(WorstVerdict(f, {}), Verdict::Pass);
   for (const CheckItem& i : CheckDesign(f, {}))
-    if (i.item != "efficiency" && i.item != "I0" && i.item != "regulation")
+    if (i.item != "efficiency" && i.item != "I0" && i.item != "regulation") {
       EXPECT_EQ(i.verdict, Verdict::Pass) << i.item;
+    }
 }
 
 TEST(DesignCheck, ItemsOrderValuesAndLimits) {
@@ -215,7 +218,9 @@ TEST(DesignCheck, ComparisonRowsCarryTheirVerdict) {
     EXPECT_EQ(a["check"] == "", a["outcome"] == "refused") << a["core"] << " " << a["stack"];
     if (a["outcome"] == "refused") continue;
     const double t3 = std::stod(a["T3"].get<std::string>());
-    if (t3 > 20) EXPECT_EQ(strict[k]["check"], "fail");
+    if (t3 > 20) {
+      EXPECT_EQ(strict[k]["check"], "fail");
+    }
     tightened += a["check"] != strict[k]["check"];
   }
   EXPECT_GT(tightened, 10);

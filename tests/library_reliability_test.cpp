@@ -86,7 +86,9 @@ TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfO
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (round == kKills) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (round == kKills) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
     const int reported = Drain(fds[0]);
     close(fds[0]);
     // The save under way when the kill came either committed (not yet reported) or left

@@ -129,7 +129,7 @@ TEST(ProcessSheetCommand, NoSheetForADesignThatDidNotFitOrWasRefused) {
     const char* why;
   } cases[] = {{kDoesNotFit, "绕不下"}, {R"({"design": {"cboU1": "abc"}})", "计算未进行"}};
   for (const auto& c : cases) {
-    for (const std::string args : {std::string("--process-sheet-json"), "--process-sheet-pdf " + pdf.string()}) {
+    for (const std::string& args : {std::string("--process-sheet-json"), "--process-sheet-pdf " + pdf.string()}) {
       if (args != "--process-sheet-json" && !HasPdf()) continue;
       const Ran r = Command(args, c.in);
       EXPECT_EQ(r.code, 1) << args;

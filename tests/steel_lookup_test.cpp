@@ -95,7 +95,9 @@ TEST(SteelLookup, NoStepReachedKeepsPreviousAw) {
 TEST(SteelLookup, SizeWithoutDataChangesNothing) {
   const float sizes[] = {49, 30, 0, 48.5f, 41.00001f, std::nextafter(49.0f, 0.0f)};
   for (const float ei : sizes) {
-    SteelState s{1.25, 3.5};
+    SteelState s;
+    s.Ps = 1.25;
+    s.Aw = 3.5;
     SteelLookup(ei, 50, kWhite, 1.5, s);
     EXPECT_EQ(s.Ps, 1.25) << "EI " << ei;
     EXPECT_EQ(s.Aw, 3.5) << "EI " << ei;
