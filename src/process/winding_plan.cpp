@@ -285,8 +285,6 @@ class Planner {
   const WoundDesign& d_;
   const ProcessSettings& s_;
   WindingPlan plan_;
-  int primarySpace_ = 0;
-  int secondarySpace_ = 0;
   int wound_[2] = {0, 0};  // windings placed in each space so far
 };
 
