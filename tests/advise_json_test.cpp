@@ -71,12 +71,11 @@ TEST(AdviseJson, UnusableAdviseObjectsAreRefused) {
 }
 
 TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
-  Workbook book;
-  advise::Settings s = io::AdviseSettingsOf(kCase, book, {});
+  advise::Settings s = io::AdviseSettingsOf(kCase, {});
   s.hard.J = true;
   s.objective = advise::Objective::Efficiency;
   const std::string text = "{\"advise\":" + io::AdviseObjectJson(s) + "}";
-  const advise::Settings back = io::AdviseSettingsOf(text, book, {});
+  const advise::Settings back = io::AdviseSettingsOf(text, {});
   EXPECT_EQ(io::AdviseObjectJson(back), io::AdviseObjectJson(s));
   EXPECT_EQ(back.prices.metal[2], "24.5");
   EXPECT_EQ(back.prices.steel[2], "12");

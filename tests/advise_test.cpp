@@ -126,7 +126,7 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
     DesignSheet sheet;
     DesignShared shared;
     // Run alone as "计算" runs it, the candidate comes out as in the search.
-    const Candidate alone = advise::RunCandidate(r.space, settings, i, sheet, shared);
+    const Candidate alone = advise::RunCandidate(book, r.space, settings, i, sheet, shared);
     EXPECT_EQ(alone.price, r.all[i].price);
     EXPECT_EQ(alone.reason, r.all[i].reason);
     const advise::Choice ch = advise::ChoiceOf(r.space, i);
@@ -225,16 +225,58 @@ TEST_F(SmallSpace, EveryCoreWithoutADesignIsExcludedWithItsReason) {
   EXPECT_FALSE(excluded.count(static_cast<int>(r.space.cores.size()) - 1));
 }
 
+// A price left empty is the cost sheet's when the search runs, not a copy taken earlier; an
+// entered one holds whatever the cost sheet says; one that is no number stops the search.
+TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
+  settings.prices = {};
+  const advise::Result empty = advise::Advise(book, settings);
+  settings.prices = advise::DefaultPrices(book);
+  const advise::Result copied = advise::Advise(book, settings);
+  ASSERT_EQ(empty.all.size(), copied.all.size());
+  for (std::size_t i = 0; i < empty.all.size(); ++i) EXPECT_EQ(empty.all[i].price, copied.all[i].price) << i;
+
+  const advise::Prices before = advise::DefaultPrices(book);
+  book.cost[CF::txtX1] = "90";  // P1 dearer: every metal but the secondaries' follows it
+  settings.prices = {};
+  const advise::Result dearer = advise::Advise(book, settings);
+  ASSERT_FALSE(dearer.best.empty());
+  const std::uint32_t i = dearer.best.front();
+  EXPECT_GT(dearer.all[i].price, empty.all[i].price);
+  settings.prices.metal = before.metal;  // entered: the sheet's 90 no longer counts
+  const advise::Result entered = advise::Advise(book, settings);
+  EXPECT_EQ(entered.all[i].price, empty.all[i].price);
+
+  settings.prices.bobbin = "0,8";
+  const advise::Result bad = advise::Advise(book, settings);
+  EXPECT_TRUE(bad.all.empty());
+  EXPECT_EQ(bad.why, "价格「胶心价格」不是数字");
+}
+
 TEST(Advise, DefaultSpaceOfTheDefaultSheet) {
   Workbook book;
-  Settings settings;
-  settings.prices = advise::DefaultPrices(book);
+  Settings settings;  // every price the cost sheet's
   const advise::Result r = advise::Advise(book, settings);
   EXPECT_GE(r.space.count, 100000u);
   EXPECT_EQ(r.space.cores.size(), 66u);
   EXPECT_EQ(r.space.fluxes.size(), 16u);  // the default and 1.0 to 1.7 T
   ASSERT_FALSE(r.best.empty());
   EXPECT_LE(r.best.size(), 20u);
+  // The cost sheet's wire is free, so every design of a core and stack costs the same: of
+  // equal price the cooler design ranks first, and the best is on the front of price and rise.
+  for (std::size_t k = 1; k < r.best.size(); ++k) {
+    const Candidate &a = r.all[r.best[k - 1]], &b = r.all[r.best[k]];
+    EXPECT_TRUE(a.price < b.price || (a.price == b.price && a.T3 <= b.T3)) << k;
+  }
+  EXPECT_EQ(r.paretoRise.front(), r.best.front());
+  // No core is excluded at a price at which one of its designs passes.
+  for (const advise::Exclusion& e : r.excluded) {
+    const std::uint32_t first = r.space.firstOfCore[static_cast<std::size_t>(e.core)];
+    for (std::uint32_t i = first; i < first + r.space.perCore[static_cast<std::size_t>(e.core)]; ++i) {
+      if (r.all[i].Feasible()) {
+        EXPECT_GT(r.all[i].price, r.all[e.cheapest].price) << r.space.cores[static_cast<std::size_t>(e.core)].ei;
+      }
+    }
+  }
 }
 
 TEST(Advise, CancelledSearchLeavesTheWorkbookAsItWas) {

@@ -98,9 +98,13 @@ void Rank(Result& res, const Settings& settings) {
   std::vector<std::uint32_t> feasible;
   for (const Candidate& c : all)
     if (c.Feasible()) feasible.push_back(c.index);
+  // Equal on the objective (with wire at one price per kilogram, every design of a core and
+  // stack costs the same), the cheaper, then the cooler one first; the order of the space last.
   auto better = [&](std::uint32_t a, std::uint32_t b) {
     const double ka = Key(all[a], settings.objective), kb = Key(all[b], settings.objective);
     if (ka != kb) return ka < kb;
+    if (all[a].price != all[b].price) return all[a].price < all[b].price;
+    if (all[a].T3 != all[b].T3) return all[a].T3 < all[b].T3;
     return a < b;
   };
   const std::size_t n = std::min<std::size_t>(std::max(settings.bestCount, 0), feasible.size());
@@ -110,13 +114,18 @@ void Rank(Result& res, const Settings& settings) {
   res.paretoRise = Front(all, feasible, [](const Candidate& c) { return c.T3; });
   res.paretoLoss = Front(all, feasible, [](const Candidate& c) { return c.loss; });
 
+  // A core's cheapest candidate; of several at that price, one that passes if there is one,
+  // so that a core is never excluded at the price at which it is ranked.
   for (std::size_t k = 0; k < res.space.cores.size(); ++k) {
     const std::uint32_t first = res.space.firstOfCore[k], end = first + res.space.perCore[k];
     std::uint32_t cheapest = first;
     bool priced = false;
     for (std::uint32_t i = first; i < end; ++i) {
       if (all[i].outcome == Outcome::Refused) continue;
-      if (!priced || all[i].price < all[cheapest].price) cheapest = i;
+      const bool cheaper = all[i].price < all[cheapest].price;
+      const bool passesAtThePrice = all[i].price == all[cheapest].price && all[i].reason == Reason::None &&
+                                    all[cheapest].reason != Reason::None;
+      if (!priced || cheaper || passesAtThePrice) cheapest = i;
       priced = true;
     }
     const Reason why = priced ? all[cheapest].reason : Reason::Refused;
@@ -143,7 +152,7 @@ cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Ch
 
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress) {
   Result res;
-  const std::optional<PriceNumbers> prices = ReadPrices(settings.prices, res.why);
+  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
   if (!prices) return res;
   res.space = BuildSpace(book, settings, res.why);
   const Space& sp = res.space;
@@ -186,10 +195,10 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   return res;
 }
 
-Candidate RunCandidate(const Space& sp, const Settings& settings, std::uint32_t index, DesignSheet& sheet,
-                       DesignShared& shared) {
+Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& settings, std::uint32_t index,
+                       DesignSheet& sheet, DesignShared& shared) {
   std::string why;
-  const std::optional<PriceNumbers> prices = ReadPrices(settings.prices, why);
+  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
   const Choice ch = ChoiceOf(sp, index);
   sheet = SheetOf(sp, ch);
   shared = DesignShared{};
@@ -202,7 +211,7 @@ Candidate RunCandidate(const Space& sp, const Settings& settings, std::uint32_t 
 
 CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& settings, const Choice& c) {
   CostSheet cost = book.cost;
-  const Prices& p = settings.prices;
+  const Prices p = WithCostSheetPrices(settings.prices, book);
   const std::string& primary = p.metal[static_cast<int>(MetalOf(sp.primaryMetals[c.primaryMetal]))];
   const std::string& secondary = p.metal[static_cast<int>(MetalOf(sp.secondaryMetals[c.secondaryMetal]))];
   const CF unit[8] = {CF::txtX1, CF::txtX2, CF::txtX3, CF::txtX4, CF::txtX5, CF::txtX6, CF::txtX7, CF::txtX8};

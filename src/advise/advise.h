@@ -141,7 +141,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
 
 // Runs one candidate alone on its sheet as "计算" runs it, for the check values and the
 // texts of a candidate shown in full. `sheet` and `shared` receive the run's sheet.
-Candidate RunCandidate(const Space& space, const Settings& settings, std::uint32_t index,
+Candidate RunCandidate(const Workbook& book, const Space& space, const Settings& settings, std::uint32_t index,
                        DesignSheet& sheet, DesignShared& shared);
 
 // The unit prices of the cost sheet that reproduce the candidate's price there.

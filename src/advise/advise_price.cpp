@@ -65,6 +65,21 @@ Prices DefaultPrices(const Workbook& book) {
   return p;
 }
 
+Prices WithCostSheetPrices(Prices entered, const Workbook& book) {
+  const Prices cost = DefaultPrices(book);
+  auto fill = [](std::string& text, const std::string& from) {
+    if (text.empty()) text = from;
+  };
+  for (int m = 0; m < kMetalCount; ++m) fill(entered.metal[m], cost.metal[m]);
+  for (int s = 0; s < kSteelCount; ++s) fill(entered.steel[s], cost.steel[s]);
+  fill(entered.bobbin, cost.bobbin);
+  fill(entered.clamp, cost.clamp);
+  fill(entered.lead, cost.lead);
+  fill(entered.plasticCase, cost.plasticCase);
+  fill(entered.labour, cost.labour);
+  return entered;
+}
+
 std::optional<PriceNumbers> ReadPrices(const Prices& p, std::string& why) {
   PriceNumbers n;
   bool ok = true;

@@ -28,17 +28,21 @@ inline constexpr int kSteelCount = 8;
 int SteelIndex(const std::string& grade, bool white);
 std::string SteelKey(int index);  // "50/white", "11/black", ...
 
-// Every price as the engineer typed it (元/Kg for metals and steel, 元 for the parts).
+// Every price as the engineer typed it (元/Kg for metals and steel, 元 for the parts). An
+// empty price is not entered: it is the cost sheet's (see DefaultPrices), whatever that sheet
+// holds when the search runs, so it follows the cost sheet instead of a copy of it.
 struct Prices {
-  std::array<std::string, kMetalCount> metal{"0", "0", "0"};
-  std::array<std::string, kSteelCount> steel{"8", "8", "8", "8", "8", "8", "8", "8"};
-  std::string bobbin = "0", clamp = "0", lead = "1", plasticCase = "0", labour = "1.5";
+  std::array<std::string, kMetalCount> metal{};
+  std::array<std::string, kSteelCount> steel{};
+  std::string bobbin, clamp, lead, plasticCase, labour;
 };
 
 // The prices the cost sheet holds: the primary's metal at the price of row P1, the
 // secondaries' metal at that of row S1, a metal used by neither at the price of row P1; every
 // grade and finish at the core unit price; the parts and labour factor as entered.
 Prices DefaultPrices(const Workbook& book);
+// The prices a search uses: those entered, and the cost sheet's for every one left empty.
+Prices WithCostSheetPrices(Prices entered, const Workbook& book);
 
 // The prices as numbers; nullopt, with the price that is no number named in `why`.
 struct PriceNumbers {

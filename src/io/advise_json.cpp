@@ -59,17 +59,21 @@ void ReadPrices(const json& v, advise::Prices& p) {
   }
 }
 
+// The entered prices only: one left empty follows the cost sheet and is not written.
 ordered_json PricesJson(const advise::Prices& p) {
-  ordered_json o;
-  for (int m = 0; m < advise::kMetalCount; ++m) o[advise::MetalKey(static_cast<advise::Metal>(m))] = p.metal[m];
-  ordered_json steel;
-  for (int i = 0; i < advise::kSteelCount; ++i) steel[advise::SteelKey(i)] = p.steel[i];
-  o["steel"] = std::move(steel);
-  o["bobbin"] = p.bobbin;
-  o["clamp"] = p.clamp;
-  o["lead"] = p.lead;
-  o["case"] = p.plasticCase;
-  o["labour"] = p.labour;
+  ordered_json o = ordered_json::object();
+  auto put = [](ordered_json& to, const std::string& key, const std::string& text) {
+    if (!text.empty()) to[key] = text;
+  };
+  for (int m = 0; m < advise::kMetalCount; ++m) put(o, advise::MetalKey(static_cast<advise::Metal>(m)), p.metal[m]);
+  ordered_json steel = ordered_json::object();
+  for (int i = 0; i < advise::kSteelCount; ++i) put(steel, advise::SteelKey(i), p.steel[i]);
+  if (!steel.empty()) o["steel"] = std::move(steel);
+  put(o, "bobbin", p.bobbin);
+  put(o, "clamp", p.clamp);
+  put(o, "lead", p.lead);
+  put(o, "case", p.plasticCase);
+  put(o, "labour", p.labour);
   return o;
 }
 
@@ -110,9 +114,8 @@ ordered_json Brief(const advise::Result& r, std::uint32_t index) {
 
 }  // namespace
 
-Settings AdviseSettingsOf(std::string_view caseText, const Workbook& book, const DesignLimits& limits) {
-  Settings s;
-  s.prices = advise::DefaultPrices(book);
+Settings AdviseSettingsOf(std::string_view caseText, const DesignLimits& limits) {
+  Settings s;  // a price the case does not give is the cost sheet's when the search runs
   s.limits = limits;
   const json doc = json::parse(caseText.begin(), caseText.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) Bad("内容不是 JSON 对象");
@@ -211,7 +214,7 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
 
 std::string AdviseJson(std::string_view caseText) {
   const Case c = ParseCase(caseText);
-  const Settings settings = AdviseSettingsOf(caseText, c.book, c.limits);
+  const Settings settings = AdviseSettingsOf(caseText, c.limits);
   const advise::Result r = advise::Advise(c.book, settings);
   if (!r.why.empty()) Bad(r.why);
 

@@ -11,9 +11,10 @@
 
 namespace ei::io {
 
-// The settings a case asks for: its "advise" object over the defaults, the prices not named
-// taken from the case's cost sheet, the limits from its "limits". Throws CaseError.
-advise::Settings AdviseSettingsOf(std::string_view caseText, const Workbook& book, const DesignLimits& limits);
+// The settings a case asks for: its "advise" object over the defaults, the limits from its
+// "limits". A price it does not name (or names as "") stays empty: the search takes the
+// cost sheet's. Throws CaseError.
+advise::Settings AdviseSettingsOf(std::string_view caseText, const DesignLimits& limits);
 
 // The "advise" object of a set of settings, as the case format writes it.
 std::string AdviseObjectJson(const advise::Settings& settings);

@@ -64,9 +64,8 @@ const char* const kGroup = "advise/";
 
 }  // namespace
 
-advise::Settings KeptAdviseSettings(const Workbook& book, const DesignLimits& limits) {
-  advise::Settings s;
-  s.prices = advise::DefaultPrices(book);
+advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
+  advise::Settings s;  // prices never entered stay empty: the cost sheet's
   s.limits = limits;
   QSettings kept;
   const QString g = QString::fromLatin1(kGroup);
@@ -273,17 +272,20 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 QWidget* AdviseDialog::BuildPricesTab() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
-  auto edit = [](const std::string& text, const QString& name) {
+  // An empty field is the cost sheet's price, shown greyed inside it.
+  auto edit = [](const std::string& text, const QString& name, const std::string& costSheet) {
     auto* e = new QLineEdit(Q(text));
     e->setObjectName(name);
+    e->setPlaceholderText(Q(costSheet));
     e->setMaximumWidth(90);
     return e;
   };
+  const advise::Prices cost = advise::DefaultPrices(book_);
   auto* metals = new QGroupBox(QStringLiteral("导线单价 元/Kg"));
   auto* m = new QFormLayout(metals);
   for (int k = 0; k < advise::kMetalCount; ++k) {
     const auto metal = static_cast<advise::Metal>(k);
-    metal_[k] = edit(initial_.prices.metal[k], QStringLiteral("price_") + advise::MetalKey(metal));
+    metal_[k] = edit(initial_.prices.metal[k], QStringLiteral("price_") + advise::MetalKey(metal), cost.metal[k]);
     m->addRow(QString::fromUtf8(advise::MetalWords(metal)), metal_[k]);
   }
   grid->addWidget(metals, 0, 0);
@@ -295,18 +297,19 @@ QWidget* AdviseDialog::BuildPricesTab() {
     s->addWidget(new QLabel(QStringLiteral("H") + advise::kGrades[g]), g + 1, 0);
     for (int f = 0; f < 2; ++f) {
       const int i = g * 2 + f;
-      steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'));
+      steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'),
+                       cost.steel[i]);
       s->addWidget(steel_[i], g + 1, f + 1);
     }
   }
   grid->addWidget(steel, 0, 1);
   auto* parts = new QGroupBox(QStringLiteral("外购件与人工"));
   auto* p = new QFormLayout(parts);
-  bobbin_ = edit(initial_.prices.bobbin, QStringLiteral("price_bobbin"));
-  clamp_ = edit(initial_.prices.clamp, QStringLiteral("price_clamp"));
-  lead_ = edit(initial_.prices.lead, QStringLiteral("price_lead"));
-  case_ = edit(initial_.prices.plasticCase, QStringLiteral("price_case"));
-  labour_ = edit(initial_.prices.labour, QStringLiteral("price_labour"));
+  bobbin_ = edit(initial_.prices.bobbin, QStringLiteral("price_bobbin"), cost.bobbin);
+  clamp_ = edit(initial_.prices.clamp, QStringLiteral("price_clamp"), cost.clamp);
+  lead_ = edit(initial_.prices.lead, QStringLiteral("price_lead"), cost.lead);
+  case_ = edit(initial_.prices.plasticCase, QStringLiteral("price_case"), cost.plasticCase);
+  labour_ = edit(initial_.prices.labour, QStringLiteral("price_labour"), cost.labour);
   p->addRow(QStringLiteral("胶心价格\\元"), bobbin_);
   p->addRow(QStringLiteral("牛夹价格\\元"), clamp_);
   p->addRow(QStringLiteral("引出线价\\元"), lead_);
@@ -342,6 +345,13 @@ bool AdviseDialog::Start() {
   ran_ = Settings();
   if (std::optional<std::string> problem = LimitsProblem(ran_.limits)) {
     status_->setText(Q(*problem));
+    return false;
+  }
+  // A price that is no number stops the search before it is kept, so that it never reaches a
+  // saved design file.
+  std::string why;
+  if (!advise::ReadPrices(advise::WithCostSheetPrices(ran_.prices, book_), why)) {
+    status_->setText(Q(why));
     return false;
   }
   KeepAdviseSettings(ran_);

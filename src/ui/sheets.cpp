@@ -216,7 +216,7 @@ bool Sheets::SaveAs(QWidget* parent) {
 bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   ReadWindows();
   QString error;
-  const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits()), book_, check_->Limits());
+  const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits()), check_->Limits());
   if (!WriteWholeFile(path, QByteArray::fromStdString(file), error)) {
     WriteFailed(parent, path, error);
     return false;
@@ -265,7 +265,7 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   book_.design.texts = read.book.design.texts;
   book_.design.selected = read.book.design.selected;
   if (read.hasLimits) check_->SetLimits(read.limits);
-  TakeAdviseSettings(text, read.book, check_->Limits());
+  TakeAdviseSettings(text, check_->Limits());
   if (read.hasCost) {
     for (std::size_t i = 0; i < kCostFieldCount; ++i)
       if (CostFields()[i].Is(kInput)) book_.cost.texts[i] = read.book.cost.texts[i];

@@ -12,26 +12,26 @@
 
 namespace ei::ui {
 
-std::string WithAdviseSettings(const std::string& fileJson, const Workbook& book, const DesignLimits& limits) {
+std::string WithAdviseSettings(const std::string& fileJson, const DesignLimits& limits) {
   if (!HasKeptAdviseSettings()) return fileJson;  // the adviser was never run: the file as it was
   nlohmann::ordered_json file = nlohmann::ordered_json::parse(fileJson);
-  file["advise"] = nlohmann::ordered_json::parse(io::AdviseObjectJson(KeptAdviseSettings(book, limits)));
+  file["advise"] = nlohmann::ordered_json::parse(io::AdviseObjectJson(KeptAdviseSettings(limits)));
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-void TakeAdviseSettings(std::string_view fileJson, const Workbook& book, const DesignLimits& limits) {
+void TakeAdviseSettings(std::string_view fileJson, const DesignLimits& limits) {
   // A file without the adviser's settings leaves the kept ones; a file with unusable ones
   // opens all the same (its design is what counts), without them.
   if (fileJson.find("\"advise\"") == std::string_view::npos) return;
   try {
-    KeepAdviseSettings(io::AdviseSettingsOf(fileJson, book, limits));
+    KeepAdviseSettings(io::AdviseSettingsOf(fileJson, limits));
   } catch (const io::CaseError&) {
   }
 }
 
 bool Sheets::AdviseDesign(QWidget* parent) {
   ReadWindows();
-  AdviseDialog dialog(book_, KeptAdviseSettings(book_, check_->Limits()), parent);
+  AdviseDialog dialog(book_, KeptAdviseSettings(check_->Limits()), parent);
   if (dialog.exec() != QDialog::Accepted || !dialog.LastResult()) return false;
   TakeAdvisedDesign(*dialog.LastResult(), dialog.RanSettings(), dialog.Chosen());
   return true;
@@ -40,8 +40,9 @@ bool Sheets::AdviseDesign(QWidget* parent) {
 void Sheets::TakeAdvisedDesign(const advise::Result& r, const advise::Settings& settings, std::uint32_t index) {
   // The sheet designed afresh with the candidate's core, stack, grade, finish, metals, bobbin
   // and flux density, as the adviser ran it: results cleared as "清  零" clears them, the
-  // catalogue bobbin; the cost sheet gets the unit prices the candidate was priced with, and
-  // the check the limits it was judged by.
+  // catalogue bobbin; the cost sheet gets the unit prices the candidate was priced with and
+  // prices it at once, so that both sheets show the candidate; the check gets the limits it
+  // was judged by.
   ReadWindows();
   const advise::Choice ch = advise::ChoiceOf(r.space, index);
   ClearDesignSheet(book_.design);
@@ -53,7 +54,7 @@ void Sheets::TakeAdvisedDesign(const advise::Result& r, const advise::Settings& 
   ShowDesign();
   if (const std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty())
     host_.PresetAnswer(std::string(advise::kSlotQuestion), slot);
-  design_->Calculate();
+  if (design_->Calculate().outcome != Outcome::Refused) Cost().Calculate();
 }
 
 }  // namespace ei::ui

@@ -189,7 +189,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(!plain.readAll().contains("\"advise\""));  // never used: the file as before
     plain.close();
 
-    advise::Settings mine = KeptAdviseSettings(sheets_->Book(), {});
+    advise::Settings mine = KeptAdviseSettings({});
     mine.prices.metal[2] = "21.5";
     mine.objective = advise::Objective::Loss;
     mine.free[0] = false;
@@ -201,7 +201,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
     other.objective = advise::Objective::Price;
     KeepAdviseSettings(other);
     QVERIFY(sheets_->OpenFile(&D(), path));
-    const advise::Settings back = KeptAdviseSettings(sheets_->Book(), {});
+    const advise::Settings back = KeptAdviseSettings({});
     QCOMPARE(back.prices.metal[2], std::string("21.5"));
     QCOMPARE(back.objective, advise::Objective::Loss);
     QVERIFY(!back.free[0]);
