@@ -169,13 +169,43 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QCOMPARE(DText(f) + QString::fromLatin1(Def(f).name.data(), Def(f).name.size()),
                QString::fromStdString(want[f] + std::string(Def(f).name)));
     QCOMPARE(sheets_->Book().design.selected, want.selected);
-    // The cost sheet prices it at the adviser's price, with the unit prices of its metal and steel.
+    // The cost sheet has priced it at once, at the adviser's price, with the unit prices of its
+    // metal and steel; its own 计算 gives the same.
     CostWindow& cost = sheets_->Cost();
+    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.all[best].price));
     QVERIFY(cost.Calculate().done);
     QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.all[best].price));
     QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
     QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
     QVERIFY(DText(DF::txtT3).toDouble() <= 60);
+  }
+
+  // A price left empty shows the cost sheet's and follows it from one search to the next; a
+  // typed price that is no number stops the search and is not kept.
+  void pricesLeftEmptyFollowTheCostSheet() {
+    FillSheet();  // copper at 60 on the cost sheet
+    auto copper = [](AdviseDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("price_copper")); };
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      QCOMPARE(copper(d)->text(), QString());
+      QCOMPARE(copper(d)->placeholderText(), QStringLiteral("60"));
+      NarrowSpace(d);
+      RunSearch(d);
+      d->reject();
+    });
+    action->trigger();
+    Type(sheets_->Cost().Cell(CF::txtX1).widget, QStringLiteral("75"));
+    sheets_->ShowDesign();
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      QCOMPARE(copper(d)->text(), QString());
+      QCOMPARE(copper(d)->placeholderText(), QStringLiteral("75"));
+      copper(d)->setText(QStringLiteral("sechzig"));
+      QVERIFY(!d->Start());
+      QCOMPARE(d->findChild<QLabel*>(QStringLiteral("adviseStatus"))->text(), QStringLiteral("价格「铜线单价」不是数字"));
+      d->reject();
+    });
+    action->trigger();
+    QCOMPARE(KeptAdviseSettings({}).prices.metal[0], std::string());
   }
 
   // The adviser's settings go into the design file once the adviser has been used, and a file
