@@ -73,6 +73,7 @@ TEST(AdviseJson, UnusableAdviseObjectsAreRefused) {
 TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
   advise::Settings s = io::AdviseSettingsOf(kCase, {});
   s.hard.J = true;
+  s.hard.build = true;
   s.objective = advise::Objective::Efficiency;
   const std::string text = "{\"advise\":" + io::AdviseObjectJson(s) + "}";
   const advise::Settings back = io::AdviseSettingsOf(text, {});
@@ -80,6 +81,7 @@ TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
   EXPECT_EQ(back.prices.metal[2], "24.5");
   EXPECT_EQ(back.prices.steel[2], "12");
   EXPECT_TRUE(back.hard.J);
+  EXPECT_TRUE(back.hard.build);
   EXPECT_FALSE(back.free[0]);
 }
 

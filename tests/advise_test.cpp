@@ -252,6 +252,37 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
   EXPECT_EQ(bad.why, "价格「胶心价格」不是数字");
 }
 
+// With the layer build made hard, a candidate is taken exactly when it is taken without it and
+// its windings, as "计算" leaves them, come out in the window under the winding settings.
+TEST_F(SmallSpace, HardBuildKeepsOnlyDesignsWhoseLayersComeOutInTheWindow) {
+  settings.process.interlayerEvery = 3;  // some designs pass, some do not
+  const advise::Result without = advise::Advise(book, settings);
+  settings.hard.build = true;
+  const advise::Result with = advise::Advise(book, settings);
+  ASSERT_EQ(with.all.size(), without.all.size());
+  int kept = 0, dropped = 0;
+  for (std::size_t i = 0; i < with.all.size(); ++i) {
+    if (!without.all[i].Feasible()) {
+      EXPECT_FALSE(with.all[i].Feasible()) << i;
+      continue;
+    }
+    const advise::Choice ch = advise::ChoiceOf(with.space, static_cast<std::uint32_t>(i));
+    DesignSheet sheet = advise::SheetOf(with.space, ch);
+    DesignShared shared;
+    std::deque<std::string> answers;
+    if (std::string slot = advise::SlotAnswer(with.space, ch); !slot.empty()) answers.push_back(slot);
+    test::FakeHost host(answers);
+    const RunResult run = RunDesign(sheet, shared, host);
+    ASSERT_TRUE(run.wound);
+    const bool builds = process::BuildItem(*run.wound, settings.process).verdict == Verdict::Pass;
+    EXPECT_EQ(with.all[i].Feasible(), builds) << i;
+    EXPECT_EQ(with.all[i].reason, builds ? advise::Reason::None : advise::Reason::Check) << i;
+    (builds ? kept : dropped)++;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(dropped, 0);
+}
+
 TEST(Advise, DefaultSpaceOfTheDefaultSheet) {
   Workbook book;
   Settings settings;  // every price the cost sheet's

@@ -44,7 +44,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
     case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
     case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
     default:
-      switch (JudgeRun(r.figures, settings.hard, settings.limits)) {
+      switch (JudgeRun(r, settings.hard, settings.limits, settings.process)) {
         case CheckFail::None: c.reason = Reason::None; break;
         case CheckFail::Check: c.reason = Reason::Check; break;
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;
@@ -169,6 +169,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
     Worker w;
     w.sheet = sp.start;
     w.scratch.mode = RunMode::Fast;
+    w.scratch.keepWound = settings.hard.build;
     for (;;) {
       if (progress && progress->cancel.load(std::memory_order_relaxed)) {
         stopped = true;

@@ -44,6 +44,7 @@ struct Settings {
   Objective objective = Objective::Price;
   int bestCount = 20;
   Prices prices;
+  process::ProcessSettings process;  // the workshop's winding settings, for the build check
   unsigned threads = 0;  // 0: one per processor core
 
   bool Free(Variable v) const { return free[static_cast<int>(v)]; }

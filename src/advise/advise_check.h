@@ -1,21 +1,26 @@
 // Which items of the design check (设计校核) must pass for a candidate to be taken: by
-// default the window fills K1 and K2 and the temperature rise; the current densities when
-// the engineer asks for it (the check itself only notes a density outside its range).
+// default the window fills K1 and K2 and the temperature rise; the current densities and the
+// layer build of the windings (under the workshop's winding settings) when the engineer asks
+// for them (the check itself only notes a density outside its range, and the build informs).
 #pragma once
 
 #include "design/design_check.h"
+#include "design/run_design.h"
+#include "process/winding_plan.h"
 
 namespace ei::advise {
 
 using Limits = DesignLimits;
 
 struct HardChecks {
-  bool K1 = true, K2 = true, T3 = true, J = false;
+  bool K1 = true, K2 = true, T3 = true, J = false, build = false;
 };
 
-// What rules a completed run out: Check (K1, K2 or a current density), Temperature (the
-// rise above the allowed rise), or nothing.
+// What rules a completed run out: Check (K1, K2, a current density or the build),
+// Temperature (the rise above the allowed rise), or nothing. The build needs the run's
+// winding rows.
 enum class CheckFail : unsigned char { None, Check, Temperature };
-CheckFail JudgeRun(const DesignFigures& figures, const HardChecks& hard, const Limits& limits);
+CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
+                   const process::ProcessSettings& process);
 
 }  // namespace ei::advise

@@ -172,8 +172,9 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.outcome = Design(c, result.passes);
     c.FlushAll();
     FiguresOf(c, result.outcome, result.figures);
-    // The winding rows are for the process sheet, which a fast run has no use for.
-    if (result.outcome == Outcome::Fits && !fast) result.wound = WoundOf(c);
+    // The winding rows are for the process sheet and its build check, which a fast run
+    // needs only when asked.
+    if (result.outcome == Outcome::Fits && (!fast || scratch.keepWound)) result.wound = WoundOf(c);
   } catch (Refusal& r) {
     if (!fast) scratch.undo.Restore(sheet);
     shared = scratch.shared;

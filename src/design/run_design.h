@@ -38,6 +38,7 @@ struct RunScratch {
   DesignShared shared;
   PendingWrites pending;
   InputCache inputs;
+  bool keepWound = false;  // a fast run keeps the winding rows too (for the layer build check)
 
   // The text a field of the sheet shows after a fast run: its pending number in the sheet's
   // text form, or the text the sheet holds.

@@ -77,9 +77,10 @@ ordered_json PricesJson(const advise::Prices& p) {
   return o;
 }
 
-const char* const kHardKeys[4] = {"K1", "K2", "T3", "J"};
+constexpr int kHardCount = 5;
+const char* const kHardKeys[kHardCount] = {"K1", "K2", "T3", "J", "build"};
 bool* HardOf(advise::HardChecks& h, int i) {
-  bool* const all[4] = {&h.K1, &h.K2, &h.T3, &h.J};
+  bool* const all[kHardCount] = {&h.K1, &h.K2, &h.T3, &h.J, &h.build};
   return all[i];
 }
 
@@ -147,11 +148,11 @@ Settings AdviseSettingsOf(std::string_view caseText, const DesignLimits& limits)
       }
     } else if (k == "hard") {
       if (!v.is_array()) Bad(where + " 必须是数组");
-      s.hard = {false, false, false, false};
+      s.hard = {false, false, false, false, false};
       for (const json& name : v) {
         const std::string& n = Text(name, where);
         int found = -1;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kHardCount; ++i)
           if (n == kHardKeys[i]) found = i;
         if (found < 0) Bad(where + " 没有 \"" + n + "\"");
         *HardOf(s.hard, found) = true;
@@ -190,7 +191,7 @@ std::string AdviseObjectJson(const Settings& s) {
   o["flux_grid"] = {{"from", s.grid.from}, {"to", s.grid.to}, {"step", s.grid.step}};
   ordered_json hard = ordered_json::array();
   advise::HardChecks h = s.hard;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < kHardCount; ++i)
     if (*HardOf(h, i)) hard.push_back(kHardKeys[i]);
   o["hard"] = std::move(hard);
   o["objective"] = advise::ObjectiveKey(s.objective);
@@ -214,7 +215,8 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
 
 std::string AdviseJson(std::string_view caseText) {
   const Case c = ParseCase(caseText);
-  const Settings settings = AdviseSettingsOf(caseText, c.limits);
+  Settings settings = AdviseSettingsOf(caseText, c.limits);
+  settings.process = c.process;
   const advise::Result r = advise::Advise(c.book, settings);
   if (!r.why.empty()) Bad(r.why);
 
@@ -224,6 +226,10 @@ std::string AdviseJson(std::string_view caseText) {
   for (const advise::Candidate& k : r.all) feasible += k.Feasible();
   out["feasible"] = feasible;
   out["objective"] = advise::ObjectiveKey(settings.objective);
+  // The workshop's winding settings go with each candidate's case, so that its build item
+  // comes out the same when the case runs alone.
+  const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());
+  const ordered_json* process = doc.contains("process") ? &doc["process"] : nullptr;
   ordered_json best = ordered_json::array();
   for (std::uint32_t i : r.best) {
     ordered_json b = Brief(r, i);
@@ -241,6 +247,7 @@ std::string AdviseJson(std::string_view caseText) {
                         {"verdict", VerdictName(item.verdict)}});
     b["checks"] = std::move(checks);
     b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
+    if (process) b["case"]["process"] = *process;
     best.push_back(std::move(b));
   }
   out["best"] = std::move(best);
