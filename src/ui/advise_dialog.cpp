@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -28,6 +29,7 @@
 #include <set>
 
 #include "model/text_form.h"
+#include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
@@ -61,6 +63,15 @@ QDoubleSpinBox* Spin(double value, double low, double high, double step, int dec
 }
 
 const char* const kGroup = "advise/";
+
+// A page of settings that scrolls where the screen leaves the window too little room for it.
+QScrollArea* Scrolled(QWidget* page) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(page);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  return scroll;
+}
 
 }  // namespace
 
@@ -134,8 +145,8 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   auto* root = new QVBoxLayout(this);
   auto* splitter = new QSplitter(Qt::Vertical);
   auto* setup = new QTabWidget;
-  setup->addTab(BuildSpaceTab(), QStringLiteral("搜索范围与限值"));
-  setup->addTab(BuildPricesTab(), QStringLiteral("单价"));
+  setup->addTab(Scrolled(BuildSpaceTab()), QStringLiteral("搜索范围与限值"));
+  setup->addTab(Scrolled(BuildPricesTab()), QStringLiteral("单价"));
   splitter->addWidget(setup);
 
   auto* results = new QTabWidget;
@@ -158,7 +169,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   chart_ = new QChartView;
   chart_->setObjectName(QStringLiteral("adviseChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(260);
+  chart_->setMinimumHeight(180);
   results->addTab(chart_, QStringLiteral("报价—温升"));
 
   excluded_ = new QTableWidget(0, 4);
@@ -187,6 +198,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   cancel_->setObjectName(QStringLiteral("adviseCancel"));
   cancel_->setEnabled(false);
   auto* close = new QPushButton(QStringLiteral("关闭"));
+  close->setObjectName(QStringLiteral("adviseClose"));
   bar->addWidget(status_, 1);
   bar->addWidget(progressBar_);
   bar->addWidget(start_);
@@ -198,7 +210,8 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   connect(close, &QPushButton::clicked, this, &AdviseDialog::reject);
   poll_.setInterval(30);
   connect(&poll_, &QTimer::timeout, this, &AdviseDialog::Poll);
-  resize(1100, 760);
+  // As large as the screen allows, up to the size the tables and the chart want.
+  resize(QSize(1100, 760).boundedTo(MostWindowSize(*this)));
 }
 
 AdviseDialog::~AdviseDialog() {
@@ -548,6 +561,20 @@ void AdviseDialog::Choose(int row) {
   if (row < 0 || !result_ || Running()) return;
   chosen_ = table_->item(row, kRank)->data(kCandidate).toUInt();
   accept();
+}
+
+void AdviseDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitScreen();
+  // The frame the window manager adds is known only once the window is on the screen.
+  QTimer::singleShot(300, this, &AdviseDialog::FitScreen);
+}
+
+void AdviseDialog::FitScreen() {
+  if (!isVisible() || isMaximized() || isFullScreen()) return;
+  const QSize most = MostWindowSize(*this);
+  if (size() != size().boundedTo(most)) resize(size().boundedTo(most));
+  MoveOntoScreen(*this);
 }
 
 void AdviseDialog::keyPressEvent(QKeyEvent* event) {

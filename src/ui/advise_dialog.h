@@ -73,6 +73,7 @@ class AdviseDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* BuildSpaceTab();
@@ -82,6 +83,8 @@ class AdviseDialog : public QDialog {
   void FillTable();
   void FillChart();
   void Choose(int row);
+  // Keeps the whole window, frame and all, within the screen's available area.
+  void FitScreen();
 
   const Workbook book_;
   advise::Settings initial_;

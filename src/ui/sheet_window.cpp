@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "ui/app_settings.h"
+#include "ui/screen_fit.h"
 #include "ui/sheet_widgets.h"
 
 namespace ei::ui {
@@ -132,14 +133,7 @@ void SheetWindow::ZoomToFit(QSize room, double most) {
   }
 }
 
-QSize SheetWindow::MostWindowSize() const {
-  const QScreen* s = screen();
-  if (!s) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  QSize most = s->availableGeometry().size();
-  // The frame the window manager draws around the window counts against the screen too.
-  if (isVisible()) most -= frameGeometry().size() - geometry().size();
-  return most.expandedTo(minimumSize());
-}
+QSize SheetWindow::MostWindowSize() const { return ui::MostWindowSize(*this); }
 
 QSize SheetWindow::WindowSizeForSheet() const {
   const int menu = SheetArea().top();
@@ -277,18 +271,14 @@ void SheetWindow::KeepOnScreen() {
     wholeAtShow_ = false;
     return;
   }
-  const QSize margins = frame.size() - geometry().size();
-  const QSize most = (available.size() - margins).expandedTo(minimumSize());
+  const QSize most = ui::MostWindowSize(*this);
   setMaximumSize(most);
   // The whole sheet was in view when the window opened: so it stays.
   const bool sheetFitted = std::exchange(wholeAtShow_, false);
   const QSize next = size().boundedTo(most);
   const QSize room(next.width(), next.height() - SheetArea().top());
   resize(next);
-  QRect placed = frameGeometry();
-  placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
-  placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
-  move(placed.topLeft());
+  MoveOntoScreen(*this);
   // A sheet that was whole in view stays whole in view.
   if (sheetFitted && (paper_->width() > room.width() || paper_->height() > room.height())) ZoomToFit(room, Zoom());
 }

@@ -1,14 +1,18 @@
 // The sheets on the screen they are given (run on offscreen screens of 1366 × 768 and
 // 1920 × 1080 pixels, and at scale factor 2): each window within the available screen,
 // resizable, the whole sheet in view at start with every command button, and "适合窗口"
-// using the room there is.
+// using the room there is; the adviser's dialog within the screen with its buttons.
 #include <QAction>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QProgressBar>
 #include <QTest>
 
+#include "ui/advise_dialog.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -75,6 +79,31 @@ class ScreenTest : public QObject, SheetsUnderTest {
         QVERIFY2(w->Zoom() > 1.1, qPrintable(QString::number(w->Zoom())));
       if (available.height() < sheet.height()) QVERIFY(w->Zoom() < 1);
     }
+  }
+
+  // The adviser opens within the available screen, its bottom row (status, progress, 开始
+  // 取消 关闭) and the result tabs inside the window.
+  void adviserFitsTheScreen() {
+    bool checked = false;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      QApplication::processEvents();
+      const QRect available = d->screen()->availableGeometry();
+      QVERIFY2(available.contains(d->frameGeometry()),
+               qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6")
+                              .arg(d->width()).arg(d->height()).arg(d->x()).arg(d->y())
+                              .arg(available.width()).arg(available.height())));
+      for (QWidget* w : std::initializer_list<QWidget*>{d->StartButton(), d->CancelButton(), d->ProgressBar(),
+                                                        d->Table(), d->findChild<QPushButton*>(QStringLiteral("adviseClose"))}) {
+        QVERIFY(w);
+        const QRect at(w->mapTo(d, QPoint(0, 0)), w->size());
+        QVERIFY2(d->rect().contains(at) && w->isVisible(), qPrintable(w->objectName()));
+      }
+      QVERIFY(d->Table()->height() > 60);  // the results keep some room
+      checked = true;
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(checked);
   }
 };
 
