@@ -28,6 +28,9 @@
 #include <limits>
 #include <set>
 
+#include "advise/slot_host.h"
+#include "design/run_design.h"
+#include "io/case_io.h"
 #include "model/text_form.h"
 #include "ui/screen_fit.h"
 
@@ -53,6 +56,54 @@ class NumberItem : public QTableWidgetItem {
 
 QTableWidgetItem* Number(double v) { return new NumberItem(Q(FormatDouble(v)), v); }
 
+// A page of settings that scrolls where the screen leaves the window too little room for it.
+QScrollArea* Scrolled(QWidget* page) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(page);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  return scroll;
+}
+
+// The candidate run alone as "计算" runs it, for what the search keeps no text of: the
+// refusal message and the items of the design check.
+RunResult RunAlone(const advise::Space& space, std::uint32_t index) {
+  const advise::Choice ch = advise::ChoiceOf(space, index);
+  DesignSheet sheet = advise::SheetOf(space, ch);
+  DesignShared shared;
+  advise::SlotHost host;
+  host.slot = advise::SlotAnswer(space, ch);
+  return RunDesign(sheet, shared, host);
+}
+
+// What ruled out the cheapest candidate of an excluded core, in the engine's words: the
+// message of a refused run, or the items of the design check (the layer build among them)
+// that had to pass and did not (the rise too where the rise stopped the run), each with its
+// value and limit.
+QString Explanation(const advise::Result& r, const advise::Exclusion& e, const advise::Settings& settings) {
+  if (e.reason != advise::Reason::Refused && e.reason != advise::Reason::Check &&
+      e.reason != advise::Reason::Temperature)
+    return {};
+  const RunResult run = RunAlone(r.space, e.cheapest);
+  if (run.outcome == Outcome::Refused) return Q(run.message);
+  const advise::HardChecks& hard = settings.hard;
+  QStringList failed;
+  std::vector<CheckItem> items;
+  io::RunChecks(run, settings.limits, settings.process, items);
+  for (const CheckItem& item : items) {
+    const bool build = item.item == "build";
+    if (!(IsJudged(item.item) || build) || item.verdict == Verdict::Pass) continue;
+    const bool rise = item.item == "T3";
+    const bool mustPass = item.item == "K1" ? hard.K1 : item.item == "K2" ? hard.K2 : rise ? hard.T3
+                          : build ? hard.build : hard.J;
+    if (!mustPass && !(rise && e.reason == advise::Reason::Temperature)) continue;
+    failed << QStringLiteral("%1 %2（限值 %3，%4）")
+                  .arg(Q(CheckCaption(item.item)), Q(item.value), Q(item.limit),
+                       QString::fromUtf8(VerdictText(item.verdict)));
+  }
+  return failed.join(QStringLiteral("；"));
+}
+
 QDoubleSpinBox* Spin(double value, double low, double high, double step, int decimals) {
   auto* s = new QDoubleSpinBox;
   s->setRange(low, high);
@@ -63,15 +114,6 @@ QDoubleSpinBox* Spin(double value, double low, double high, double step, int dec
 }
 
 const char* const kGroup = "advise/";
-
-// A page of settings that scrolls where the screen leaves the window too little room for it.
-QScrollArea* Scrolled(QWidget* page) {
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(page);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  return scroll;
-}
 
 }  // namespace
 
@@ -172,11 +214,14 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   chart_->setMinimumHeight(180);
   results->addTab(chart_, QStringLiteral("报价—温升"));
 
-  excluded_ = new QTableWidget(0, 4);
+  excluded_ = new QTableWidget(0, kExcludedColumnCount);
   excluded_->setObjectName(QStringLiteral("adviseExcluded"));
-  excluded_->setHorizontalHeaderLabels({QStringLiteral("铁心"), QStringLiteral("迭厚"), QStringLiteral("原因"),
-                                        QStringLiteral("最便宜方案报价(元)")});
+  excluded_->setHorizontalHeaderLabels({QStringLiteral("铁心"), QStringLiteral("迭厚(mm)"), QStringLiteral("原因"),
+                                        QStringLiteral("最便宜方案报价(元)"), QStringLiteral("说明")});
   excluded_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  excluded_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  excluded_->setSortingEnabled(true);
+  excluded_->horizontalHeader()->setStretchLastSection(true);
   excluded_->verticalHeader()->hide();
   results->addTab(excluded_, QStringLiteral("排除的铁心"));
   splitter->addWidget(results);
@@ -421,16 +466,28 @@ void AdviseDialog::ShowResult() {
   status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(feasible));
   FillTable();
   FillChart();
+  FillExcluded();
+}
+
+void AdviseDialog::FillExcluded() {
+  const advise::Result& r = *result_;
+  excluded_->setSortingEnabled(false);
   excluded_->setRowCount(0);
   for (const advise::Exclusion& e : r.excluded) {
     const int row = excluded_->rowCount();
     excluded_->insertRow(row);
-    excluded_->setItem(row, 0, new QTableWidgetItem(QStringLiteral("EI-") + Q(r.space.cores[e.core].ei)));
-    excluded_->setItem(row, 1, new QTableWidgetItem(Q(r.space.cores[e.core].stack)));
-    excluded_->setItem(row, 2, new QTableWidgetItem(QString::fromUtf8(advise::ReasonWords(e.reason))));
+    const advise::CoreStack& core = r.space.cores[e.core];
+    excluded_->setItem(row, kExCore, new QTableWidgetItem(QStringLiteral("EI-") + Q(core.ei)));
+    excluded_->setItem(row, kExStack, Number(*ParseDouble(core.stack)));
+    excluded_->setItem(row, kExReason, new QTableWidgetItem(QString::fromUtf8(advise::ReasonWords(e.reason))));
     const advise::Candidate& c = r.all[e.cheapest];
-    excluded_->setItem(row, 3, new QTableWidgetItem(c.outcome == Outcome::Refused ? QString() : Q(FormatDouble(c.price))));
+    excluded_->setItem(row, kExPrice, c.outcome == Outcome::Refused
+                                          ? new NumberItem(QString(), std::numeric_limits<double>::infinity())
+                                          : Number(c.price));
+    excluded_->setItem(row, kExWhy, new QTableWidgetItem(Explanation(r, e, ran_)));
   }
+  excluded_->setSortingEnabled(true);
+  excluded_->resizeColumnsToContents();
 }
 
 void AdviseDialog::FillTable() {

@@ -3,7 +3,9 @@
 // prices; the search runs in a worker thread with a progress bar and a cancel button while
 // the window stays responsive; the ranked candidates and the Pareto front come back in a
 // table that sorts on any column and in a scatter of price against temperature rise, where a
-// click on a point selects its row. A double click on a row (or Enter) takes that candidate.
+// click on a point selects its row; the excluded cores with why each is out, the message of a
+// refused run or the check items that failed. A double click on a row (or Enter) takes that
+// candidate.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +36,8 @@ class AdviseDialog : public QDialog {
  public:
   enum Column { kRank, kPareto, kCore, kStack, kGrade, kFinish, kPrimary, kSecondary, kBobbin, kFlux,
                 kPrice, kT3, kLoss, kWeight, kEfficiency, kK1, kK2, kColumnCount };
+  // The excluded cores' table: the core, its cheapest candidate's price, why it is out.
+  enum ExcludedColumn { kExCore, kExStack, kExReason, kExPrice, kExWhy, kExcludedColumnCount };
 
   AdviseDialog(const Workbook& book, const advise::Settings& settings, QWidget* parent);
   ~AdviseDialog() override;
@@ -81,6 +85,7 @@ class AdviseDialog : public QDialog {
   void Poll();
   void ShowResult();
   void FillTable();
+  void FillExcluded();
   void FillChart();
   void Choose(int row);
   // Keeps the whole window, frame and all, within the screen's available area.

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,11 +17,14 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
+#include <set>
 
 #include "advise/advise.h"
 #include "cost/cost_sheet.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
+#include "io/advise_json.h"
+#include "io/case_io.h"
 #include "model/text_form.h"
 #include "ui/advise_dialog.h"
 #include "ui/app_setup.h"
@@ -206,6 +213,82 @@ class AdviseTest : public QObject, SheetsUnderTest {
     });
     action->trigger();
     QCOMPARE(KeptAdviseSettings({}).prices.metal[0], std::string());
+  }
+
+  // The excluded cores as ei-calc --advise lists them, each with why: a refused core with the
+  // run's message, a core that fails the check with the items that failed, its value among
+  // them; the whole header in view, and the columns sort, numbers as numbers.
+  void excludedCoresSayWhy() {
+    FillSheet();
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      NarrowSpace(d);
+      RunSearch(d);
+      const advise::Result* r = d->LastResult();
+      QVERIFY(r);
+      const DesignLimits limits = d->RanSettings().limits;
+      const QJsonArray cli = QJsonDocument::fromJson(QByteArray::fromStdString(io::AdviseJson(
+          WithAdviseSettings(io::DesignFileJson(Shown(), limits), limits)))).object()[u"excluded"].toArray();
+      QTableWidget* x = d->Excluded();
+      QCOMPARE(x->rowCount(), static_cast<int>(r->excluded.size()));
+      QCOMPARE(x->rowCount(), static_cast<int>(cli.size()));
+      std::set<QString> reasons;
+      for (const advise::Exclusion& e : r->excluded) {
+        const QString core = QStringLiteral("EI-") + QString::fromStdString(r->space.cores[e.core].ei);
+        const QString stack = QString::fromStdString(r->space.cores[e.core].stack);
+        int row = -1;
+        for (int k = 0; k < x->rowCount(); ++k)
+          if (x->item(k, AdviseDialog::kExCore)->text() == core && x->item(k, AdviseDialog::kExStack)->text() == stack)
+            row = k;
+        QVERIFY2(row >= 0, qPrintable(core + " " + stack));
+        QJsonObject line;
+        for (const QJsonValue v : cli)
+          if (v[u"core"].toString() == core && v[u"stack"].toString() == stack) line = v.toObject();
+        const QString reason = x->item(row, AdviseDialog::kExReason)->text();
+        QCOMPARE(reason, line[u"reason"].toString());
+        reasons.insert(reason);
+        const QString why = x->item(row, AdviseDialog::kExWhy)->text();
+        const advise::Candidate& c = r->all[e.cheapest];
+        switch (e.reason) {
+          case advise::Reason::Refused:
+            QVERIFY(!why.isEmpty());
+            QCOMPARE(why, line[u"message"].toString());
+            break;
+          case advise::Reason::Check:
+            QVERIFY(!why.isEmpty());
+            if (c.K1 >= 0.9) QVERIFY2(why.contains(QString::fromStdString(FormatDouble(c.K1))) && why.contains(u"K1"), qPrintable(why));
+            if (c.K2 >= 0.85) QVERIFY2(why.contains(QString::fromStdString(FormatDouble(c.K2))) && why.contains(u"K2"), qPrintable(why));
+            break;
+          case advise::Reason::Temperature:
+            QVERIFY2(why.contains(u"T3") && why.contains(QString::fromStdString(FormatDouble(c.T3))), qPrintable(why));
+            break;
+          default: break;
+        }
+      }
+      // The search of the test has a core of each kind, so that every case above was seen.
+      QVERIFY(reasons.count(QStringLiteral("不能计算")) && reasons.count(QStringLiteral("校核不通过")) &&
+              reasons.count(QStringLiteral("温升")));
+      for (int col = 0; col < x->columnCount() - 1; ++col)
+        QVERIFY(x->horizontalHeader()->sectionSize(col) >= x->horizontalHeader()->sectionSizeHint(col));
+      // Sorted by price: numbers rising, a refused core (no price) after every price.
+      x->sortByColumn(AdviseDialog::kExPrice, Qt::AscendingOrder);
+      double last = -1;
+      bool blank = false;
+      for (int row = 0; row < x->rowCount(); ++row) {
+        const QString text = x->item(row, AdviseDialog::kExPrice)->text();
+        if (text.isEmpty()) {
+          blank = true;
+          continue;
+        }
+        QVERIFY(!blank);
+        QVERIFY2(text.toDouble() >= last, qPrintable(text));
+        last = text.toDouble();
+      }
+      x->sortByColumn(AdviseDialog::kExStack, Qt::DescendingOrder);
+      for (int row = 1; row < x->rowCount(); ++row)
+        QVERIFY(x->item(row - 1, AdviseDialog::kExStack)->text().toDouble() >= x->item(row, AdviseDialog::kExStack)->text().toDouble());
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
   }
 
   // The adviser's settings go into the design file once the adviser has been used, and a file
