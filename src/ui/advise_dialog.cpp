@@ -206,6 +206,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   table_->setSortingEnabled(true);
   table_->verticalHeader()->hide();
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+  connect(table_, &QTableWidget::itemSelectionChanged, this, &AdviseDialog::MarkSelected);
   results->addTab(table_, QStringLiteral("推荐方案"));
 
   chart_ = new QChartView;
@@ -570,20 +571,31 @@ void AdviseDialog::FillChart() {
   best->setMarkerShape(QScatterSeries::MarkerShapeStar);
   best->setColor(QColor(220, 40, 40));
   if (!r.best.empty()) best->append(r.all[r.best.front()].price, r.all[r.best.front()].T3);
-  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{cloud, front, frontPoints, ranked, best})
+  // A ring round the candidate selected in the table, beneath the points so that a click
+  // still reaches them.
+  auto* mark = new QScatterSeries;
+  mark->setName(QStringLiteral("选中的方案"));
+  mark->setMarkerSize(22);
+  mark->setColor(Qt::transparent);
+  mark->setBorderColor(QColor(255, 140, 0));
+  mark->setPen(QPen(QColor(255, 140, 0), 2.5));
+  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{mark, cloud, front, frontPoints, ranked, best})
     chart->addSeries(s);
   chart->createDefaultAxes();
-  // Some room around the points, so that the marks at the edges show whole.
-  auto pad = [&](Qt::Orientation o, const QString& title) {
+  // Some room around the points, so that the marks at the edges show whole, then ticks on
+  // round numbers; prices and rises that are not negative keep their axis from 0 up.
+  auto scale = [&](Qt::Orientation o, const QString& title) {
     const QList<QAbstractAxis*> axes = chart->axes(o);
     if (axes.isEmpty()) return;
     auto* axis = qobject_cast<QValueAxis*>(axes.front());
     axis->setTitleText(title);
-    const double span = std::max(axis->max() - axis->min(), 1e-9);
-    axis->setRange(axis->min() - 0.04 * span, axis->max() + 0.04 * span);
+    const double low = axis->min(), high = axis->max();
+    const double span = std::max(high - low, 1e-9);
+    axis->setRange(low >= 0 ? std::max(0.0, low - 0.04 * span) : low - 0.04 * span, high + 0.04 * span);
+    axis->applyNiceNumbers();
   };
-  pad(Qt::Horizontal, QStringLiteral("报价 (元)"));
-  pad(Qt::Vertical, QStringLiteral("温升 (K)"));
+  scale(Qt::Horizontal, QStringLiteral("报价 (元)"));
+  scale(Qt::Vertical, QStringLiteral("温升 (K)"));
   // A click on a point of the table's candidates selects its row.
   auto pick = [this](const std::vector<std::uint32_t>& indices, QScatterSeries* series) {
     connect(series, &QScatterSeries::clicked, this, [this, indices, series](const QPointF& p) {
@@ -598,6 +610,18 @@ void AdviseDialog::FillChart() {
   QChart* old = chart_->chart();
   chart_->setChart(chart);
   delete old;
+  mark_ = mark;
+  MarkSelected();
+}
+
+void AdviseDialog::MarkSelected() {
+  if (!mark_ || !result_) return;
+  QList<QPointF> at;
+  if (const QModelIndexList rows = table_->selectionModel()->selectedRows(); !rows.isEmpty()) {
+    const advise::Candidate& c = result_->all[table_->item(rows.front().row(), kRank)->data(kCandidate).toUInt()];
+    at.append(QPointF(c.price, c.T3));
+  }
+  mark_->replace(at);
 }
 
 int AdviseDialog::RowOf(std::uint32_t index) const {

@@ -3,12 +3,13 @@
 // prices; the search runs in a worker thread with a progress bar and a cancel button while
 // the window stays responsive; the ranked candidates and the Pareto front come back in a
 // table that sorts on any column and in a scatter of price against temperature rise, where a
-// click on a point selects its row; the excluded cores with why each is out, the message of a
+// click on a point selects its row and a ring marks the row selected; the excluded cores with why each is out, the message of a
 // refused run or the check items that failed. A double click on a row (or Enter) takes that
 // candidate.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ class AdviseDialog : public QDialog {
   void FillTable();
   void FillExcluded();
   void FillChart();
+  // Moves the chart's ring to the candidate selected in the table.
+  void MarkSelected();
   void Choose(int row);
   // Keeps the whole window, frame and all, within the screen's available area.
   void FitScreen();
@@ -109,6 +112,7 @@ class AdviseDialog : public QDialog {
   QTableWidget* table_ = nullptr;
   QTableWidget* excluded_ = nullptr;
   QChartView* chart_ = nullptr;
+  QPointer<QScatterSeries> mark_;  // the ring round the selected candidate, in the chart shown
 
   std::thread worker_;
   advise::Progress progress_;

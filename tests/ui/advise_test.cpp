@@ -17,6 +17,8 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <cmath>
 #include <set>
 
 #include "advise/advise.h"
@@ -64,6 +66,12 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(d->CancelButton()->isEnabled());
     QVERIFY(ended.wait(30000));
     QVERIFY(!d->Running());
+  }
+
+  static QScatterSeries* Series(AdviseDialog* d, const QString& name) {
+    for (QAbstractSeries* s : d->Chart()->chart()->series())
+      if (s->name() == name) return qobject_cast<QScatterSeries*>(s);
+    return nullptr;
   }
 
   // The workbook as the windows show it.
@@ -145,16 +153,37 @@ class AdviseTest : public QObject, SheetsUnderTest {
       t->sortByColumn(AdviseDialog::kT3, Qt::AscendingOrder);
       for (int row = 1; row < t->rowCount(); ++row)
         QVERIFY(t->item(row - 1, AdviseDialog::kT3)->text().toDouble() <= t->item(row, AdviseDialog::kT3)->text().toDouble());
-      // A click on the last ranked point of the chart selects that candidate's row.
-      QScatterSeries* ranked = nullptr;
-      for (QAbstractSeries* s : d->Chart()->chart()->series())
-        if (s->name() == QStringLiteral("推荐方案")) ranked = qobject_cast<QScatterSeries*>(s);
-      QVERIFY(ranked);
+      // A click on the last ranked point of the chart selects that candidate's row, and the
+      // chart's ring goes to it; a row selected in the table takes the ring along.
+      QScatterSeries* ranked = Series(d, QStringLiteral("推荐方案"));
+      QScatterSeries* mark = Series(d, QStringLiteral("选中的方案"));
+      QVERIFY(ranked && mark);
       QCOMPARE(ranked->count(), static_cast<int>(engine.best.size()));
+      auto pointOf = [&](std::uint32_t i) { return QList<QPointF>{QPointF(engine.all[i].price, engine.all[i].T3)}; };
+      QCOMPARE(mark->points(), pointOf(engine.best.front()));  // the first row, selected at the start
       emit ranked->clicked(ranked->at(ranked->count() - 1));
       QCOMPARE(t->currentRow(), d->RowOf(engine.best.back()));
+      QCOMPARE(mark->points(), pointOf(engine.best.back()));
       best = engine.best.front();
       QVERIFY(d->SelectCandidate(best));  // brings its row into view
+      QCOMPARE(mark->points(), pointOf(best));
+      // Both axes from 0 up at the lowest, on round ticks, every point inside.
+      for (QAbstractAxis* a : d->Chart()->chart()->axes()) {
+        auto* axis = qobject_cast<QValueAxis*>(a);
+        QVERIFY(axis && axis->tickCount() >= 2);
+        QVERIFY2(axis->min() >= 0, qPrintable(QString::number(axis->min())));
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double unit = std::pow(10.0, std::floor(std::log10(step)));
+        const double lead = step / unit;
+        QVERIFY2(std::abs(lead - 1) < 1e-9 || std::abs(lead - 2) < 1e-9 || std::abs(lead - 5) < 1e-9,
+                 qPrintable(QStringLiteral("%1 to %2 in %3 ticks").arg(axis->min()).arg(axis->max()).arg(axis->tickCount())));
+        QVERIFY(std::abs(axis->min() / step - std::round(axis->min() / step)) < 1e-9);
+        for (QAbstractSeries* series : d->Chart()->chart()->series())
+          for (const QPointF& p : qobject_cast<QXYSeries*>(series)->points()) {
+            const double v = axis->orientation() == Qt::Horizontal ? p.x() : p.y();
+            QVERIFY(v >= axis->min() && v <= axis->max());
+          }
+      }
       QApplication::processEvents();       // the scroll is laid out
       const QPoint at = t->visualItemRect(t->item(d->RowOf(best), AdviseDialog::kPrice)).center();
       QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
