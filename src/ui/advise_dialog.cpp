@@ -187,8 +187,9 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   auto* root = new QVBoxLayout(this);
   auto* splitter = new QSplitter(Qt::Vertical);
   auto* setup = new QTabWidget;
-  setup->addTab(Scrolled(BuildSpaceTab()), QStringLiteral("搜索范围与限值"));
-  setup->addTab(Scrolled(BuildPricesTab()), QStringLiteral("单价"));
+  setupPages_ = {BuildSpaceTab(), BuildPricesTab()};
+  setup->addTab(Scrolled(setupPages_[0]), QStringLiteral("搜索范围与限值"));
+  setup->addTab(Scrolled(setupPages_[1]), QStringLiteral("单价"));
   splitter->addWidget(setup);
 
   auto* results = new QTabWidget;
@@ -421,6 +422,7 @@ bool AdviseDialog::Start() {
   running_ = std::make_unique<advise::Result>();
   start_->setEnabled(false);
   cancel_->setEnabled(true);
+  SetInputsEnabled(false);
   progressBar_->setValue(0);
   status_->setText(QStringLiteral("正在计算……"));
   // The search reads its own copy of the sheets; the window goes on while it runs.
@@ -430,6 +432,12 @@ bool AdviseDialog::Start() {
   });
   poll_.start();
   return true;
+}
+
+// The settings stay as the search was started with them until it ends: the pages can be
+// looked at and scrolled, not changed.
+void AdviseDialog::SetInputsEnabled(bool enabled) {
+  for (QWidget* page : setupPages_) page->setEnabled(enabled);
 }
 
 void AdviseDialog::Cancel() {
@@ -446,6 +454,7 @@ void AdviseDialog::Poll() {
   worker_.join();
   start_->setEnabled(true);
   cancel_->setEnabled(false);
+  SetInputsEnabled(true);
   std::unique_ptr<advise::Result> r = std::move(running_);
   if (r->cancelled) {
     status_->setText(QStringLiteral("已取消，设计单没有改动。"));

@@ -84,6 +84,7 @@ class AdviseDialog : public QDialog {
   QWidget* BuildSpaceTab();
   QWidget* BuildPricesTab();
   void Poll();
+  void SetInputsEnabled(bool enabled);
   void ShowResult();
   void FillTable();
   void FillExcluded();
@@ -106,6 +107,7 @@ class AdviseDialog : public QDialog {
   std::array<QLineEdit*, advise::kSteelCount> steel_{};
   QLineEdit *bobbin_ = nullptr, *clamp_ = nullptr, *lead_ = nullptr, *case_ = nullptr, *labour_ = nullptr;
 
+  std::array<QWidget*, 2> setupPages_{};  // the search space and limits, the prices
   QPushButton *start_ = nullptr, *cancel_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* status_ = nullptr;

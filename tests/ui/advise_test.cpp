@@ -1,13 +1,16 @@
 // "工具 → 设计优化…": the search in a worker thread, cancelling, the table and the chart against
 // what the engine's adviser finds for the same sheet, and a candidate taken into the sheets.
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -18,7 +21,9 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "advise/advise.h"
@@ -57,15 +62,34 @@ class AdviseTest : public QObject, SheetsUnderTest {
     d->findChild<QCheckBox*>(QStringLiteral("free_secondary_metal"))->setChecked(false);
   }
 
-  // Starts the search and waits for its end, the window going on meanwhile.
+  // Whether every input of the settings (free variables, grid, limits, objective, prices)
+  // takes changes; false when none does.
+  static std::optional<bool> InputsEnabled(AdviseDialog* d) {
+    QList<QWidget*> inputs;
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+          qobject_cast<QLineEdit*>(w))
+        inputs << w;
+    const auto on = std::count_if(inputs.begin(), inputs.end(), [](QWidget* w) { return w->isEnabled(); });
+    if (inputs.size() < 20) return std::nullopt;  // not the dialog's inputs
+    if (on == 0) return false;
+    if (on == inputs.size()) return true;
+    return std::nullopt;
+  }
+
+  // Starts the search and waits for its end, the window going on meanwhile; the settings
+  // cannot be changed while it runs.
   static void RunSearch(AdviseDialog* d) {
     QSignalSpy ended(d, &AdviseDialog::finished);
+    QCOMPARE(InputsEnabled(d), std::optional<bool>(true));
     QVERIFY(d->Start());
     QVERIFY(d->Running());  // Start returned while the search runs
     QVERIFY(!d->StartButton()->isEnabled());
     QVERIFY(d->CancelButton()->isEnabled());
+    QCOMPARE(InputsEnabled(d), std::optional<bool>(false));
     QVERIFY(ended.wait(30000));
     QVERIFY(!d->Running());
+    QCOMPARE(InputsEnabled(d), std::optional<bool>(true));
   }
 
   static QScatterSeries* Series(AdviseDialog* d, const QString& name) {
@@ -107,7 +131,8 @@ class AdviseTest : public QObject, SheetsUnderTest {
       d->CancelButton()->click();
       QVERIFY(ended.wait(30000));
       cancelled = d->LastResult() == nullptr &&
-                  d->findChild<QLabel*>(QStringLiteral("adviseStatus"))->text().contains(QStringLiteral("已取消"));
+                  d->findChild<QLabel*>(QStringLiteral("adviseStatus"))->text().contains(QStringLiteral("已取消")) &&
+                  InputsEnabled(d) == std::optional<bool>(true);
       d->reject();
     });
     auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
