@@ -196,10 +196,10 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   table_ = new QTableWidget(0, kColumnCount);
   table_->setObjectName(QStringLiteral("adviseTable"));
   table_->setHorizontalHeaderLabels({QStringLiteral("名次"), QStringLiteral("帕累托"), QStringLiteral("铁心"),
-                                     QStringLiteral("迭厚"), QStringLiteral("材料H"), QStringLiteral("铁心状态"),
+                                     QStringLiteral("迭厚(mm)"), QStringLiteral("材料H"), QStringLiteral("铁心状态"),
                                      QStringLiteral("初级导线"), QStringLiteral("次级导线"), QStringLiteral("胶心"),
-                                     QStringLiteral("磁通密度"), QStringLiteral("报价(元)"), QStringLiteral("温升"),
-                                     QStringLiteral("总损耗(W)"), QStringLiteral("重量(g)"), QStringLiteral("效率%"),
+                                     QStringLiteral("磁通密度(T)"), QStringLiteral("报价(元)"), QStringLiteral("温升(K)"),
+                                     QStringLiteral("总损耗(W)"), QStringLiteral("重量(g)"), QStringLiteral("效率(%)"),
                                      QStringLiteral("K1"), QStringLiteral("K2")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -300,6 +300,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   hardT3_->setChecked(initial_.hard.T3);
   hardJ_->setChecked(initial_.hard.J);
   rise_ = Spin(initial_.limits.allowedRise, 1, 200, 1, 1);
+  rise_->setSuffix(QStringLiteral(" K"));
   jMin_ = Spin(initial_.limits.currentDensityMin, 0.1, 20, 0.1, 2);
   jMax_ = Spin(initial_.limits.currentDensityMax, 0.1, 20, 0.1, 2);
   hard->addRow(hardK1_);
@@ -535,7 +536,7 @@ void AdviseDialog::FillTable() {
     table_->setItem(row, kT3, Number(c.T3));
     table_->setItem(row, kLoss, Number(c.loss));
     table_->setItem(row, kWeight, Number(c.weight));
-    table_->setItem(row, kEfficiency, Number(0.1 * Int(1000 * (c.efficiency / 100) + 0.5)));
+    table_->setItem(row, kEfficiency, Number(c.efficiency));
     table_->setItem(row, kK1, Number(c.K1));
     table_->setItem(row, kK2, Number(c.K2));
   }

@@ -145,9 +145,11 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(sheets_->Book().design.surface.empty());
   }
 
-  // The table holds the engine's best candidates in their order, with the engine's numbers; a
-  // click on a chart point selects its row; a double click takes the best into the sheets,
-  // calculates it, and the cost sheet then gives the table's price and the check passes.
+  // The table holds the engine's best candidates in their order, with the engine's numbers as
+  // the engine writes them; a click on a chart point selects its row, and a ring marks the
+  // selected row on the chart, whose axes run from 0 on round ticks; a double click takes the
+  // best into the sheets, calculates it, and the cost sheet then gives the table's price and
+  // the check passes.
   void bestCandidateGoesIntoTheSheets() {
     FillSheet();
     std::uint32_t best = 0;
@@ -169,8 +171,12 @@ class AdviseTest : public QObject, SheetsUnderTest {
         const advise::Candidate& c = engine.all[engine.best[k]];
         const int row = d->RowOf(engine.best[k]);
         QCOMPARE(row, static_cast<int>(k));  // sorted by rank
-        QCOMPARE(t->item(row, AdviseDialog::kPrice)->text().toStdString(), FormatDouble(c.price));
-        QCOMPARE(t->item(row, AdviseDialog::kT3)->text().toStdString(), FormatDouble(c.T3));
+        const std::pair<AdviseDialog::Column, double> numbers[] = {
+            {AdviseDialog::kPrice, c.price}, {AdviseDialog::kT3, c.T3},   {AdviseDialog::kLoss, c.loss},
+            {AdviseDialog::kWeight, c.weight}, {AdviseDialog::kEfficiency, c.efficiency},
+            {AdviseDialog::kK1, c.K1},       {AdviseDialog::kK2, c.K2}};
+        for (const auto& [column, value] : numbers)
+          QCOMPARE(t->item(row, column)->text().toStdString(), FormatDouble(value));
         QCOMPARE(t->item(row, AdviseDialog::kCore)->text().toStdString(),
                  "EI-" + engine.space.cores[advise::ChoiceOf(engine.space, engine.best[k]).core].ei);
       }
