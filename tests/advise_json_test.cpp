@@ -38,10 +38,14 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
     EXPECT_EQ(run["checks"], b["checks"]);
     EXPECT_EQ(run["design"]["TxtEI"], "48");
     EXPECT_EQ(run["design"]["txtT3"], b["T3"]);
-    for (const json& item : b["checks"])
+    for (const json& item : b["checks"]) {
       if (item["item"] == "K1" || item["item"] == "K2" || item["item"] == "T3") {
         EXPECT_EQ(item["verdict"], "pass");
       }
+      if (item["item"] == "efficiency") {
+        EXPECT_EQ(item["value"], b["efficiency"]);  // one figure in both
+      }
+    }
   }
   EXPECT_LE(std::stod(a["best"][0]["price"].get<std::string>()), std::stod(a["best"][1]["price"].get<std::string>()));
   EXPECT_EQ(a["pareto"]["temperature_rise"][0]["candidate"], a["best"][0]["candidate"]);

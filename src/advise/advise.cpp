@@ -36,7 +36,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   c.weight = Int((static_cast<double>(shared.Gc) * 1000 + wire) * 100 + 0.5) * 0.01;
   const DesignFigures& f = r.figures;
   c.loss = f.Pc + f.Pm;
-  c.efficiency = 100 * f.P2 / (f.P2 + c.loss);
+  c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree
   c.T3 = f.T3;
   c.K1 = f.K1;
   c.K2 = f.K2;

@@ -103,7 +103,7 @@ struct Candidate {
   double price = 0;       // the quote, 元
   double weight = 0;      // core and wire, g (to 0.01 g)
   double loss = 0;        // iron and copper loss Pc + Pm, W
-  double efficiency = 0;  // P2 / (P2 + Pc + Pm), %
+  double efficiency = 0;  // P2 / (P2 + Pc + Pm), %, to 0.1 % as the design check gives it
   double T3 = 0, K1 = 0, K2 = 0;
   bool Feasible() const { return reason == Reason::None; }
 };

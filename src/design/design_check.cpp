@@ -34,12 +34,11 @@ Verdict DensityVerdict(const std::optional<double>& j, const DesignLimits& l) {
   return *j < l.currentDensityMin || *j > l.currentDensityMax ? Verdict::Note : Verdict::Pass;
 }
 
-// Efficiency in percent, to 0.1 %.
+}  // namespace
+
 double Efficiency(const DesignFigures& f) {
   return 0.1 * Int(1000 * (f.P2 / (f.P2 + f.Pc + f.Pm)) + 0.5);
 }
-
-}  // namespace
 
 std::optional<std::string> LimitsProblem(const DesignLimits& l) {
   auto usable = [](double v) { return std::isfinite(v) && v > 0; };

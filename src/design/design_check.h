@@ -81,6 +81,9 @@ struct JudgedItems {
 };
 JudgedItems JudgeItems(const DesignFigures& figures, const DesignLimits& limits);
 
+// Efficiency in percent, to 0.1 %, as the item "efficiency" gives it.
+double Efficiency(const DesignFigures& figures);
+
 // "pass", "note", "fail" (ei-calc) and 通过, 注意, 不通过 (what the engineer reads).
 const char* VerdictName(Verdict v);
 const char* VerdictText(Verdict v);
