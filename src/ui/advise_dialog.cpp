@@ -133,6 +133,7 @@ advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
   s.hard.K2 = kept.value(g + "hard/K2", s.hard.K2).toBool();
   s.hard.T3 = kept.value(g + "hard/T3", s.hard.T3).toBool();
   s.hard.J = kept.value(g + "hard/J", s.hard.J).toBool();
+  s.hard.build = kept.value(g + "hard/build", s.hard.build).toBool();
   s.objective = static_cast<advise::Objective>(
       std::clamp(kept.value(g + "objective", 0).toInt(), 0, static_cast<int>(advise::Objective::Efficiency)));
   s.bestCount = std::clamp(kept.value(g + "best", s.bestCount).toInt(), 1, 1000);
@@ -167,6 +168,7 @@ void KeepAdviseSettings(const advise::Settings& s) {
   kept.setValue(g + "hard/K2", s.hard.K2);
   kept.setValue(g + "hard/T3", s.hard.T3);
   kept.setValue(g + "hard/J", s.hard.J);
+  kept.setValue(g + "hard/build", s.hard.build);
   kept.setValue(g + "objective", static_cast<int>(s.objective));
   kept.setValue(g + "best", s.bestCount);
   for (int m = 0; m < advise::kMetalCount; ++m)
@@ -295,6 +297,11 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   hardK2_ = new QCheckBox(QStringLiteral("K2 小于 0.85"));
   hardT3_ = new QCheckBox(QStringLiteral("温升不超过"));
   hardJ_ = new QCheckBox(QStringLiteral("电流密度在范围内"));
+  hardBuild_ = new QCheckBox(QStringLiteral("绕组叠厚绕得下（按绕线工艺设置）"));
+  hardBuild_->setObjectName(QStringLiteral("hard_build"));
+  hardBuild_->setToolTip(QStringLiteral("各层导线与层间、绕组间、外包胶带的叠厚不超过绕线深度，"
+                                        "胶带与边距取自“工具 → 绕线工艺设置…”"));
+  hardBuild_->setChecked(initial_.hard.build);
   hardK1_->setChecked(initial_.hard.K1);
   hardK2_->setChecked(initial_.hard.K2);
   hardT3_->setChecked(initial_.hard.T3);
@@ -312,6 +319,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   range->addWidget(jMax_);
   range->addWidget(new QLabel(QStringLiteral("A/mm²")));
   hard->addRow(hardJ_, range);
+  hard->addRow(hardBuild_);
   grid->addWidget(hardBox, 0, 2);
 
   auto* goalBox = new QGroupBox(QStringLiteral("目标"));
@@ -387,7 +395,8 @@ advise::Settings AdviseDialog::Settings() const {
   advise::Settings s = initial_;
   for (int v = 0; v < advise::kVariableCount; ++v) s.free[v] = free_[v]->isChecked();
   s.grid = {from_->value(), to_->value(), step_->value()};
-  s.hard = {hardK1_->isChecked(), hardK2_->isChecked(), hardT3_->isChecked(), hardJ_->isChecked()};
+  s.hard = {hardK1_->isChecked(), hardK2_->isChecked(), hardT3_->isChecked(), hardJ_->isChecked(),
+            hardBuild_->isChecked()};
   s.limits = {rise_->value(), jMin_->value(), jMax_->value()};
   s.objective = static_cast<advise::Objective>(objective_->currentIndex());
   s.bestCount = bestCount_->value();

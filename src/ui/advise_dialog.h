@@ -99,7 +99,7 @@ class AdviseDialog : public QDialog {
   advise::Settings initial_;
   std::array<QCheckBox*, advise::kVariableCount> free_{};
   QDoubleSpinBox *from_ = nullptr, *to_ = nullptr, *step_ = nullptr;
-  QCheckBox *hardK1_ = nullptr, *hardK2_ = nullptr, *hardT3_ = nullptr, *hardJ_ = nullptr;
+  QCheckBox *hardK1_ = nullptr, *hardK2_ = nullptr, *hardT3_ = nullptr, *hardJ_ = nullptr, *hardBuild_ = nullptr;
   QDoubleSpinBox *rise_ = nullptr, *jMin_ = nullptr, *jMax_ = nullptr;
   QComboBox* objective_ = nullptr;
   QSpinBox* bestCount_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/advise_dialog.h"
 #include "ui/check_panel.h"
 #include "ui/design_window.h"
+#include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
@@ -31,7 +32,9 @@ void TakeAdviseSettings(std::string_view fileJson, const DesignLimits& limits) {
 
 bool Sheets::AdviseDesign(QWidget* parent) {
   ReadWindows();
-  AdviseDialog dialog(book_, KeptAdviseSettings(check_->Limits()), parent);
+  advise::Settings settings = KeptAdviseSettings(check_->Limits());
+  settings.process = StoredProcessSettings();  // for the build check, as the check panel judges it
+  AdviseDialog dialog(book_, settings, parent);
   if (dialog.exec() != QDialog::Accepted || !dialog.LastResult()) return false;
   TakeAdvisedDesign(*dialog.LastResult(), dialog.RanSettings(), dialog.Chosen());
   return true;

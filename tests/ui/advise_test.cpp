@@ -36,6 +36,7 @@
 #include "ui/advise_dialog.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
+#include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
 
@@ -245,6 +246,39 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
     QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
     QVERIFY(DText(DF::txtT3).toDouble() <= 60);
+  }
+
+  // With the layer build made hard the search judges the windings under the workshop's winding
+  // settings, as the check panel does, and gives the engine's answer for them; the choice is kept.
+  void hardBuildJudgesUnderTheWorkshopSettings() {
+    FillSheet();
+    process::ProcessSettings workshop;
+    workshop.interlayerEvery = 3;
+    StoreProcessSettings(workshop);
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] {
+        if (d->isVisible()) d->reject();
+      });
+      d->findChild<QCheckBox*>(QStringLiteral("hard_build"))->setChecked(true);
+      NarrowSpace(d);
+      RunSearch(d);
+      QVERIFY(d->LastResult());
+      const advise::Settings ran = d->RanSettings();
+      QVERIFY(ran.hard.build);
+      QCOMPARE(ran.process.interlayerEvery, 3);
+      const advise::Result engine = advise::Advise(Shown(), ran);
+      QCOMPARE(d->LastResult()->best, engine.best);
+      advise::Settings loose = ran;
+      loose.hard.build = false;
+      const advise::Result without = advise::Advise(Shown(), loose);
+      auto feasible = [](const advise::Result& r) {
+        return std::count_if(r.all.begin(), r.all.end(), [](const advise::Candidate& c) { return c.Feasible(); });
+      };
+      QVERIFY(feasible(engine) > 0);
+      QVERIFY(feasible(engine) < feasible(without));
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(KeptAdviseSettings({}).hard.build);
   }
 
   // A price left empty shows the cost sheet's and follows it from one search to the next; a
