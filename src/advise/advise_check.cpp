@@ -2,6 +2,14 @@
 
 namespace ei::advise {
 
+bool MustPass(const std::string& item, const HardChecks& hard) {
+  if (item == "K1") return hard.K1;
+  if (item == "K2") return hard.K2;
+  if (item == "T3") return hard.T3;
+  if (item == "build") return hard.build;
+  return IsJudged(item) && hard.J;  // the current densities
+}
+
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process) {
   const JudgedItems j = JudgeItems(run.figures, limits);

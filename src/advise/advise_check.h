@@ -16,6 +16,10 @@ struct HardChecks {
   bool K1 = true, K2 = true, T3 = true, J = false, build = false;
 };
 
+// Whether the design check's item `item` ("K1", "K2", "T3", "build", the densities "J…")
+// must pass under `hard`.
+bool MustPass(const std::string& item, const HardChecks& hard);
+
 // What rules a completed run out: Check (K1, K2, a current density or the build),
 // Temperature (the rise above the allowed rise), or nothing. The build needs the run's
 // winding rows.

@@ -86,17 +86,13 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
     return {};
   const RunResult run = RunAlone(r.space, e.cheapest);
   if (run.outcome == Outcome::Refused) return Q(run.message);
-  const advise::HardChecks& hard = settings.hard;
   QStringList failed;
   std::vector<CheckItem> items;
   io::RunChecks(run, settings.limits, settings.process, items);
   for (const CheckItem& item : items) {
-    const bool build = item.item == "build";
-    if (!(IsJudged(item.item) || build) || item.verdict == Verdict::Pass) continue;
+    if (item.verdict == Verdict::Pass) continue;
     const bool rise = item.item == "T3";
-    const bool mustPass = item.item == "K1" ? hard.K1 : item.item == "K2" ? hard.K2 : rise ? hard.T3
-                          : build ? hard.build : hard.J;
-    if (!mustPass && !(rise && e.reason == advise::Reason::Temperature)) continue;
+    if (!advise::MustPass(item.item, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
     failed << QStringLiteral("%1 %2（限值 %3，%4）")
                   .arg(Q(CheckCaption(item.item)), Q(item.value), Q(item.limit),
                        QString::fromUtf8(VerdictText(item.verdict)));
