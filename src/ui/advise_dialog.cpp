@@ -25,6 +25,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -55,6 +56,14 @@ class NumberItem : public QTableWidgetItem {
 };
 
 QTableWidgetItem* Number(double v) { return new NumberItem(Q(FormatDouble(v)), v); }
+
+// A core's cell: "EI-41" as the sheet names it, sorted by size and then stack (as text,
+// EI-105 would come before EI-28).
+QTableWidgetItem* CoreCell(const advise::CoreStack& core) {
+  auto* item = new NumberItem(QStringLiteral("EI-") + Q(core.ei), *ParseDouble(core.ei) * 1000 + *ParseDouble(core.stack));
+  item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return item;
+}
 
 // A page of settings that scrolls where the screen leaves the window too little room for it.
 QScrollArea* Scrolled(QWidget* page) {
@@ -183,8 +192,8 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   setWindowTitle(QStringLiteral("设计优化"));
   setObjectName(QStringLiteral("adviseDialog"));
   auto* root = new QVBoxLayout(this);
-  auto* splitter = new QSplitter(Qt::Vertical);
-  auto* setup = new QTabWidget;
+  auto* splitter = splitter_ = new QSplitter(Qt::Vertical);
+  auto* setup = setup_ = new QTabWidget;
   setupPages_ = {BuildSpaceTab(), BuildPricesTab()};
   setup->addTab(Scrolled(setupPages_[0]), QStringLiteral("搜索范围与限值"));
   setup->addTab(Scrolled(setupPages_[1]), QStringLiteral("单价"));
@@ -264,6 +273,12 @@ AdviseDialog::~AdviseDialog() {
   if (worker_.joinable()) worker_.join();
 }
 
+// Where each free variable's box stands: the core, its grade and finish in the first column
+// with the flux density below them, the wire metals and the bobbin in the second.
+constexpr int kFreeRow[] = {0, 1, 2, 0, 1, 2, 3};
+constexpr int kFreeColumn[] = {0, 0, 0, 1, 1, 1, 0};
+static_assert(std::size(kFreeRow) == advise::kVariableCount && std::size(kFreeColumn) == advise::kVariableCount);
+
 QWidget* AdviseDialog::BuildSpaceTab() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
@@ -273,7 +288,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
     free_[v] = new QCheckBox(QString::fromUtf8(advise::VariableWords(static_cast<advise::Variable>(v))));
     free_[v]->setObjectName(QStringLiteral("free_") + advise::VariableKey(static_cast<advise::Variable>(v)));
     free_[v]->setChecked(initial_.free[v]);
-    freeLayout->addWidget(free_[v], v % 4, v / 4);
+    freeLayout->addWidget(free_[v], kFreeRow[v], kFreeColumn[v]);
   }
   grid->addWidget(freeBox, 0, 0, 2, 1);
 
@@ -493,7 +508,7 @@ void AdviseDialog::FillExcluded() {
     const int row = excluded_->rowCount();
     excluded_->insertRow(row);
     const advise::CoreStack& core = r.space.cores[e.core];
-    excluded_->setItem(row, kExCore, new QTableWidgetItem(QStringLiteral("EI-") + Q(core.ei)));
+    excluded_->setItem(row, kExCore, CoreCell(core));
     excluded_->setItem(row, kExStack, Number(*ParseDouble(core.stack)));
     excluded_->setItem(row, kExReason, new QTableWidgetItem(QString::fromUtf8(advise::ReasonWords(e.reason))));
     const advise::Candidate& c = r.all[e.cheapest];
@@ -503,6 +518,7 @@ void AdviseDialog::FillExcluded() {
     excluded_->setItem(row, kExWhy, new QTableWidgetItem(Explanation(r, e, ran_)));
   }
   excluded_->setSortingEnabled(true);
+  excluded_->sortByColumn(kExCore, Qt::AscendingOrder);
   excluded_->resizeColumnsToContents();
 }
 
@@ -526,7 +542,7 @@ void AdviseDialog::FillTable() {
     rank->setData(kCandidate, i);
     table_->setItem(row, kRank, rank);
     table_->setItem(row, kPareto, new QTableWidgetItem(front.count(i) ? QStringLiteral("是") : QString()));
-    table_->setItem(row, kCore, new QTableWidgetItem(QStringLiteral("EI-") + Q(r.space.cores[ch.core].ei)));
+    table_->setItem(row, kCore, CoreCell(r.space.cores[ch.core]));
     table_->setItem(row, kStack, Number(*ParseDouble(r.space.cores[ch.core].stack)));
     table_->setItem(row, kGrade, new QTableWidgetItem(Q(r.space.grades[ch.grade])));
     table_->setItem(row, kFinish, new QTableWidgetItem(Q(std::string(Def(r.space.finishes[ch.finish]).caption))));
@@ -662,8 +678,24 @@ void AdviseDialog::Choose(int row) {
 void AdviseDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FitScreen();
+  if (!setupSized_) {
+    setupSized_ = true;
+    SizeSetup();
+  }
   // The frame the window manager adds is known only once the window is on the screen.
   QTimer::singleShot(300, this, &AdviseDialog::FitScreen);
+}
+
+void AdviseDialog::SizeSetup() {
+  // The settings whole in view, every free variable and the objective among them, as far as
+  // the window leaves the results room for a few rows; the rest scrolls.
+  constexpr int kResultsAtLeast = 220;
+  int page = 0;
+  for (QWidget* p : setupPages_) page = std::max(page, p->sizeHint().height());
+  const int chrome = setup_->height() - setup_->currentWidget()->height();
+  const int total = splitter_->height() - splitter_->handleWidth();
+  const int wanted = std::min(page + chrome, std::max(total - kResultsAtLeast, total / 3));
+  splitter_->setSizes({wanted, total - wanted});
 }
 
 void AdviseDialog::FitScreen() {

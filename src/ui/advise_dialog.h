@@ -20,6 +20,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QSplitter;
+class QTabWidget;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -94,6 +96,8 @@ class AdviseDialog : public QDialog {
   void Choose(int row);
   // Keeps the whole window, frame and all, within the screen's available area.
   void FitScreen();
+  // Shares the height between the settings and the results once the window is laid out.
+  void SizeSetup();
 
   const Workbook book_;
   advise::Settings initial_;
@@ -108,6 +112,9 @@ class AdviseDialog : public QDialog {
   QLineEdit *bobbin_ = nullptr, *clamp_ = nullptr, *lead_ = nullptr, *case_ = nullptr, *labour_ = nullptr;
 
   std::array<QWidget*, 2> setupPages_{};  // the search space and limits, the prices
+  QTabWidget* setup_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  bool setupSized_ = false;
   QPushButton *start_ = nullptr, *cancel_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* status_ = nullptr;

@@ -93,6 +93,20 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QCOMPARE(InputsEnabled(d), std::optional<bool>(true));
   }
 
+  // Whether the rows go by core size and then stack, both rising; false where they do not, or
+  // where the rows hold one size only and so show nothing of the order.
+  static bool SortedByCore(QTableWidget* t, int coreColumn, int stackColumn) {
+    std::set<double> sizes;
+    for (int row = 0; row < t->rowCount(); ++row) {
+      const auto key = [&](int k) {
+        return std::pair(t->item(k, coreColumn)->text().mid(3).toDouble(), t->item(k, stackColumn)->text().toDouble());
+      };
+      sizes.insert(key(row).first);
+      if (row > 0 && key(row) < key(row - 1)) return false;
+    }
+    return sizes.size() > 1;
+  }
+
   static QScatterSeries* Series(AdviseDialog* d, const QString& name) {
     for (QAbstractSeries* s : d->Chart()->chart()->series())
       if (s->name() == name) return qobject_cast<QScatterSeries*>(s);
@@ -325,6 +339,11 @@ class AdviseTest : public QObject, SheetsUnderTest {
           WithAdviseSettings(io::DesignFileJson(Shown(), limits), limits)))).object()[u"excluded"].toArray();
       QTableWidget* x = d->Excluded();
       QCOMPARE(x->rowCount(), static_cast<int>(r->excluded.size()));
+      // The cores stand smallest first, each core's stacks rising; sorting by 铁心 sorts by size
+      // (as text, EI-105 would come before EI-28), here in the ranked table too.
+      QVERIFY(SortedByCore(x, AdviseDialog::kExCore, AdviseDialog::kExStack));
+      d->Table()->sortByColumn(AdviseDialog::kCore, Qt::AscendingOrder);
+      QVERIFY(SortedByCore(d->Table(), AdviseDialog::kCore, AdviseDialog::kStack));
       QCOMPARE(x->rowCount(), static_cast<int>(cli.size()));
       std::set<QString> reasons;
       for (const advise::Exclusion& e : r->excluded) {
