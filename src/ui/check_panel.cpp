@@ -242,12 +242,24 @@ void CheckPanel::Judge() {
 
 void CheckPanel::Present() {
   if (!placed_ && parentWidget()) {
-    // Beside the sheet, not over it, as far as the screen allows.
-    const QRect sheet = parentWidget()->frameGeometry();
-    QPoint at = sheet.topRight() + QPoint(8, 0);
-    if (const QScreen* screen = parentWidget()->screen()) {
+    // Beside the sheet, not over it, as far as the screen allows: where the screen has room
+    // for both side by side but not on the sheet's right, the sheet steps left to make it, so
+    // that the panel covers none of the sheet's results.
+    QWidget* sheetWindow = parentWidget();
+    const QRect sheet = sheetWindow->frameGeometry();
+    constexpr int kGap = 8;
+    // The panel's frame is known only once it is on the screen: take it as wide as the sheet's.
+    const int panelWidth = width() + sheet.width() - sheetWindow->width();
+    QPoint at = sheet.topRight() + QPoint(kGap + 1, 0);
+    if (const QScreen* screen = sheetWindow->screen()) {
       const QRect free = screen->availableGeometry();
-      at.setX(std::min(at.x(), free.right() - width()));
+      const int rightmost = free.right() + 1 - panelWidth;  // the panel's left edge at the most
+      const int shift = std::min(std::max(at.x() - rightmost, 0), std::max(sheet.left() - free.left(), 0));
+      if (shift > 0) {
+        sheetWindow->move(sheetWindow->pos() - QPoint(shift, 0));
+        at.rx() -= shift;
+      }
+      at.setX(std::min(at.x(), rightmost));
       at.setY(std::max(at.y(), free.top()));
     }
     move(at);

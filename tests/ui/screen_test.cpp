@@ -3,6 +3,8 @@
 // resizable, the whole sheet in view at start with every command button, and "适合窗口"
 // using the room there is; the adviser's dialog within the screen with its buttons.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include "ui/advise_dialog.h"
+#include "ui/check_panel.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -81,6 +84,28 @@ class ScreenTest : public QObject, SheetsUnderTest {
     }
   }
 
+  // The check panel comes up beside the sheet: where the screen has room for both side by side,
+  // it covers none of the sheet, the sheet stepping left when the room is not on its right.
+  void checkPanelBesideTheSheet() {
+    const QRect available = D().screen()->availableGeometry();
+    D().move(available.center() - QPoint(D().frameGeometry().width() / 2, D().frameGeometry().height() / 2));
+    QApplication::processEvents();
+    D().findChild<QAction*>(QStringLiteral("actionCalculate"))->trigger();
+    QApplication::processEvents();
+    CheckPanel& panel = sheets_->Check();
+    QVERIFY(panel.isVisible());
+    const auto where = [&] {
+      const QRect p = panel.frameGeometry(), d = D().frameGeometry();
+      return QStringLiteral("sheet %1,%2 %3x%4, panel %5,%6 %7x%8 on %9x%10")
+          .arg(d.x()).arg(d.y()).arg(d.width()).arg(d.height()).arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height())
+          .arg(available.width()).arg(available.height());
+    };
+    QVERIFY2(available.contains(panel.frameGeometry()), qPrintable(where()));
+    QVERIFY2(available.contains(D().frameGeometry()), qPrintable(where()));
+    if (D().frameGeometry().width() + 8 + panel.frameGeometry().width() <= available.width())
+      QVERIFY2(!panel.frameGeometry().intersects(D().frameGeometry()), qPrintable(where()));
+  }
+
   // The adviser opens within the available screen, its bottom row (status, progress, 开始
   // 取消 关闭) and the result tabs inside the window.
   void adviserFitsTheScreen() {
@@ -100,6 +125,23 @@ class ScreenTest : public QObject, SheetsUnderTest {
         QVERIFY2(d->rect().contains(at) && w->isVisible(), qPrintable(w->objectName()));
       }
       QVERIFY(d->Table()->height() > 60);  // the results keep some room
+      // A window tall enough shows the settings whole: every free variable and the objective
+      // in view without scrolling.
+      if (d->height() >= 600) {
+        std::vector<QWidget*> settings;
+        for (QCheckBox* b : d->findChildren<QCheckBox*>())
+          if (b->objectName().startsWith(QStringLiteral("free_"))) settings.push_back(b);
+        QCOMPARE(settings.size(), std::size_t{7});
+        settings.push_back(d->findChild<QComboBox*>(QStringLiteral("adviseObjective")));
+        for (QWidget* w : settings) {
+          QVERIFY(w);
+          QScrollArea* scroll = nullptr;
+          for (QWidget* up = w; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+          QVERIFY(scroll);
+          const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+          QVERIFY2(scroll->viewport()->rect().contains(at), qPrintable(w->objectName()));
+        }
+      }
       checked = true;
     });
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
