@@ -26,6 +26,7 @@ struct SmallSpace : ::testing::Test {
   SmallSpace() {
     book.design[DF::cboU2] = "24";
     book.design[DF::cboI2] = "2";
+    book.design[DF::cboH50] = "18";  // not the cost sheet's 50: the quote must name it
     book.design[DF::txtd10] = "0.5";  // results of an earlier run: cleared for every candidate
     book.design[DF::txtW1] = "1500";
     book.cost[CF::txtX1] = "62";
@@ -65,6 +66,7 @@ ByHand RunByHand(const Workbook& book, const advise::Space& sp, const Settings& 
   if (h.outcome == Outcome::Refused) return h;
   h.passes = h.outcome == Outcome::Fits && PassesOnTheSheet(h.sheet, settings.limits.allowedRise);
   CostSheet cost = advise::CostSheetOf(book, sp, settings, ch);
+  EXPECT_EQ(cost[CF::cboH50], h.sheet[DF::cboH50]);  // the quote names the candidate's grade
   EXPECT_TRUE(cost::RunCost(cost, shared, "").done);
   h.quote = cost[CF::txtQ5];
   return h;

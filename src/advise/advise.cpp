@@ -218,6 +218,7 @@ CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& set
   const CF unit[8] = {CF::txtX1, CF::txtX2, CF::txtX3, CF::txtX4, CF::txtX5, CF::txtX6, CF::txtX7, CF::txtX8};
   cost[unit[0]] = primary;
   for (int k = 1; k < 8; ++k) cost[unit[k]] = secondary;
+  cost[CF::cboH50] = sp.grades[c.grade];  // the grade the steel price is for, as the quote shows it
   cost[CF::txtG12] = p.steel[SteelIndex(sp.grades[c.grade], sp.finishes[c.finish] == Opt::opt3)];
   cost[CF::txtY4] = p.bobbin;
   cost[CF::txtV3] = p.clamp;
