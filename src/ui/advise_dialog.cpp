@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -33,6 +32,7 @@
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "model/text_form.h"
+#include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
@@ -118,74 +118,7 @@ QDoubleSpinBox* Spin(double value, double low, double high, double step, int dec
   return s;
 }
 
-const char* const kGroup = "advise/";
-
 }  // namespace
-
-advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
-  advise::Settings s;  // prices never entered stay empty: the cost sheet's
-  s.limits = limits;
-  QSettings kept;
-  const QString g = QString::fromLatin1(kGroup);
-  for (int v = 0; v < advise::kVariableCount; ++v) {
-    const QString key = g + "free/" + advise::VariableKey(static_cast<advise::Variable>(v));
-    s.free[v] = kept.value(key, s.free[v]).toBool();
-  }
-  s.grid.from = kept.value(g + "grid/from", s.grid.from).toDouble();
-  s.grid.to = kept.value(g + "grid/to", s.grid.to).toDouble();
-  s.grid.step = kept.value(g + "grid/step", s.grid.step).toDouble();
-  s.hard.K1 = kept.value(g + "hard/K1", s.hard.K1).toBool();
-  s.hard.K2 = kept.value(g + "hard/K2", s.hard.K2).toBool();
-  s.hard.T3 = kept.value(g + "hard/T3", s.hard.T3).toBool();
-  s.hard.J = kept.value(g + "hard/J", s.hard.J).toBool();
-  s.hard.build = kept.value(g + "hard/build", s.hard.build).toBool();
-  s.objective = static_cast<advise::Objective>(
-      std::clamp(kept.value(g + "objective", 0).toInt(), 0, static_cast<int>(advise::Objective::Efficiency)));
-  s.bestCount = std::clamp(kept.value(g + "best", s.bestCount).toInt(), 1, 1000);
-  auto price = [&](const QString& key, std::string& text) {
-    if (kept.contains(g + "prices/" + key)) text = kept.value(g + "prices/" + key).toString().toStdString();
-  };
-  for (int m = 0; m < advise::kMetalCount; ++m)
-    price(advise::MetalKey(static_cast<advise::Metal>(m)), s.prices.metal[m]);
-  for (int i = 0; i < advise::kSteelCount; ++i) price(Q(advise::SteelKey(i)).replace('/', '_'), s.prices.steel[i]);
-  price("bobbin", s.prices.bobbin);
-  price("clamp", s.prices.clamp);
-  price("lead", s.prices.lead);
-  price("case", s.prices.plasticCase);
-  price("labour", s.prices.labour);
-  return s;
-}
-
-bool HasKeptAdviseSettings() {
-  QSettings kept;
-  return kept.contains(QString::fromLatin1(kGroup) + "objective");
-}
-
-void KeepAdviseSettings(const advise::Settings& s) {
-  QSettings kept;
-  const QString g = QString::fromLatin1(kGroup);
-  for (int v = 0; v < advise::kVariableCount; ++v)
-    kept.setValue(g + "free/" + advise::VariableKey(static_cast<advise::Variable>(v)), s.free[v]);
-  kept.setValue(g + "grid/from", s.grid.from);
-  kept.setValue(g + "grid/to", s.grid.to);
-  kept.setValue(g + "grid/step", s.grid.step);
-  kept.setValue(g + "hard/K1", s.hard.K1);
-  kept.setValue(g + "hard/K2", s.hard.K2);
-  kept.setValue(g + "hard/T3", s.hard.T3);
-  kept.setValue(g + "hard/J", s.hard.J);
-  kept.setValue(g + "hard/build", s.hard.build);
-  kept.setValue(g + "objective", static_cast<int>(s.objective));
-  kept.setValue(g + "best", s.bestCount);
-  for (int m = 0; m < advise::kMetalCount; ++m)
-    kept.setValue(g + "prices/" + advise::MetalKey(static_cast<advise::Metal>(m)), Q(s.prices.metal[m]));
-  for (int i = 0; i < advise::kSteelCount; ++i)
-    kept.setValue(g + "prices/" + Q(advise::SteelKey(i)).replace('/', '_'), Q(s.prices.steel[i]));
-  kept.setValue(g + "prices/bobbin", Q(s.prices.bobbin));
-  kept.setValue(g + "prices/clamp", Q(s.prices.clamp));
-  kept.setValue(g + "prices/lead", Q(s.prices.lead));
-  kept.setValue(g + "prices/case", Q(s.prices.plasticCase));
-  kept.setValue(g + "prices/labour", Q(s.prices.labour));
-}
 
 AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& settings, QWidget* parent)
     : QDialog(parent), book_(book), initial_(settings) {

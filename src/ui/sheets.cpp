@@ -20,6 +20,7 @@
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/kept_advise_settings.h"
 #include "ui/library_dialog.h"
 #include "ui/pdf_pages.h"
 #include "ui/report_painter.h"

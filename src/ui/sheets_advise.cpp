@@ -1,34 +1,14 @@
 // "工具 → 设计优化…": the adviser over the design sheet's design space, and a chosen
 // candidate taken into both sheets.
-#include <nlohmann/json.hpp>
-
 #include "advise/slot_host.h"
-#include "io/advise_json.h"
-#include "io/case_io.h"
 #include "ui/advise_dialog.h"
 #include "ui/check_panel.h"
 #include "ui/design_window.h"
+#include "ui/kept_advise_settings.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
-
-std::string WithAdviseSettings(const std::string& fileJson, const DesignLimits& limits) {
-  if (!HasKeptAdviseSettings()) return fileJson;  // the adviser was never run: the file as it was
-  nlohmann::ordered_json file = nlohmann::ordered_json::parse(fileJson);
-  file["advise"] = nlohmann::ordered_json::parse(io::AdviseObjectJson(KeptAdviseSettings(limits)));
-  return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-void TakeAdviseSettings(std::string_view fileJson, const DesignLimits& limits) {
-  // A file without the adviser's settings leaves the kept ones; a file with unusable ones
-  // opens all the same (its design is what counts), without them.
-  if (fileJson.find("\"advise\"") == std::string_view::npos) return;
-  try {
-    KeepAdviseSettings(io::AdviseSettingsOf(fileJson, limits));
-  } catch (const io::CaseError&) {
-  }
-}
 
 bool Sheets::AdviseDesign(QWidget* parent) {
   ReadWindows();

@@ -36,6 +36,7 @@
 #include "ui/advise_dialog.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
+#include "ui/kept_advise_settings.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
