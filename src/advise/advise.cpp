@@ -196,18 +196,21 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   return res;
 }
 
-Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& settings, std::uint32_t index,
-                       DesignSheet& sheet, DesignShared& shared) {
-  std::string why;
-  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
+RunResult RunAlone(const Space& sp, std::uint32_t index, DesignSheet& sheet, DesignShared& shared) {
   const Choice ch = ChoiceOf(sp, index);
   sheet = SheetOf(sp, ch);
   shared = DesignShared{};
   SlotHost host;
   host.slot = SlotAnswer(sp, ch);
-  RunScratch scratch;
-  const RunResult r = RunDesign(sheet, shared, host, scratch);
-  return Judge(sp, settings, prices ? *prices : PriceNumbers{}, ch, index, r, shared);
+  return RunDesign(sheet, shared, host);
+}
+
+Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& settings, std::uint32_t index,
+                       DesignSheet& sheet, DesignShared& shared) {
+  std::string why;
+  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
+  const RunResult r = RunAlone(sp, index, sheet, shared);
+  return Judge(sp, settings, prices ? *prices : PriceNumbers{}, ChoiceOf(sp, index), index, r, shared);
 }
 
 CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& settings, const Choice& c) {

@@ -140,8 +140,13 @@ unsigned ProcessorCores();
 // The search. The workbook is not changed; the result does not depend on the thread count.
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);
 
-// Runs one candidate alone on its sheet as "计算" runs it, for the check values and the
-// texts of a candidate shown in full. `sheet` and `shared` receive the run's sheet.
+// The candidate run alone on its own sheet as "计算" runs it, for what the search keeps no
+// text of (a refusal's message, the check items). `sheet` and `shared` receive the run's
+// sheet and shared values.
+RunResult RunAlone(const Space& space, std::uint32_t index, DesignSheet& sheet, DesignShared& shared);
+
+// The same judged as the search judges it, for the check values and the texts of a candidate
+// shown in full.
 Candidate RunCandidate(const Workbook& book, const Space& space, const Settings& settings, std::uint32_t index,
                        DesignSheet& sheet, DesignShared& shared);
 

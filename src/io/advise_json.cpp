@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "advise/slot_host.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "model/text_form.h"
@@ -235,14 +234,11 @@ std::string AdviseJson(std::string_view caseText) {
     ordered_json b = Brief(r, i);
     b["efficiency"] = FormatDouble(r.all[i].efficiency);
     // The candidate on its own, as "计算" runs it: its check items as the sheet shows them.
-    const advise::Choice ch = advise::ChoiceOf(r.space, i);
-    DesignSheet sheet = advise::SheetOf(r.space, ch);
+    DesignSheet sheet;
     DesignShared shared;
-    advise::SlotHost host;
-    host.slot = advise::SlotAnswer(r.space, ch);
-    const RunResult run = RunDesign(sheet, shared, host);
+    const RunResult run = advise::RunAlone(r.space, i, sheet, shared);
     ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : RunChecks(sheet, run, settings.limits, c.process))
+    for (const CheckItem& item : RunChecks(run, settings.limits, c.process))
       checks.push_back({{"item", item.item}, {"value", item.value}, {"limit", item.limit},
                         {"verdict", VerdictName(item.verdict)}});
     b["checks"] = std::move(checks);
@@ -267,12 +263,9 @@ std::string AdviseJson(std::string_view caseText) {
     x["cheapest"] = Brief(r, e.cheapest);
     if (e.reason == advise::Reason::Refused) {
       // Why the run could not be carried out, as the sheet would say it.
-      const advise::Choice ch = advise::ChoiceOf(r.space, e.cheapest);
-      DesignSheet sheet = advise::SheetOf(r.space, ch);
+      DesignSheet sheet;
       DesignShared shared;
-      advise::SlotHost host;
-      host.slot = advise::SlotAnswer(r.space, ch);
-      x["message"] = RunDesign(sheet, shared, host).message;
+      x["message"] = advise::RunAlone(r.space, e.cheapest, sheet, shared).message;
     }
     excluded.push_back(std::move(x));
   }

@@ -28,7 +28,6 @@
 #include <limits>
 #include <set>
 
-#include "advise/slot_host.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "model/text_form.h"
@@ -74,17 +73,6 @@ QScrollArea* Scrolled(QWidget* page) {
   return scroll;
 }
 
-// The candidate run alone as "计算" runs it, for what the search keeps no text of: the
-// refusal message and the items of the design check.
-RunResult RunAlone(const advise::Space& space, std::uint32_t index) {
-  const advise::Choice ch = advise::ChoiceOf(space, index);
-  DesignSheet sheet = advise::SheetOf(space, ch);
-  DesignShared shared;
-  advise::SlotHost host;
-  host.slot = advise::SlotAnswer(space, ch);
-  return RunDesign(sheet, shared, host);
-}
-
 // What ruled out the cheapest candidate of an excluded core, in the engine's words: the
 // message of a refused run, or the items of the design check (the layer build among them)
 // that had to pass and did not (the rise too where the rise stopped the run), each with its
@@ -93,7 +81,9 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   if (e.reason != advise::Reason::Refused && e.reason != advise::Reason::Check &&
       e.reason != advise::Reason::Temperature)
     return {};
-  const RunResult run = RunAlone(r.space, e.cheapest);
+  DesignSheet sheet;
+  DesignShared shared;
+  const RunResult run = advise::RunAlone(r.space, e.cheapest, sheet, shared);
   if (run.outcome == Outcome::Refused) return Q(run.message);
   QStringList failed;
   std::vector<CheckItem> items;
