@@ -152,7 +152,7 @@ std::string CompareJson(std::string_view caseText) {
   return rows.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::vector<CheckItem> RunChecks(const DesignSheet&, const RunResult& run, const DesignLimits& limits,
+std::vector<CheckItem> RunChecks(const RunResult& run, const DesignLimits& limits,
                                  const process::ProcessSettings& settings) {
   std::vector<CheckItem> items;
   RunChecks(run, limits, settings, items);

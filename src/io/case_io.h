@@ -54,7 +54,7 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {}
 
 // The design check of a press as ei-calc lists it: the items of CheckDesign and, for a design
 // that fits, the layer build of its winding process sheet ("build").
-std::vector<CheckItem> RunChecks(const DesignSheet& sheet, const RunResult& run, const DesignLimits& limits,
+std::vector<CheckItem> RunChecks(const RunResult& run, const DesignLimits& limits,
                                  const process::ProcessSettings& settings);
 // The same into `items` (what it held is replaced), whose texts keep their buffers: for the batch.
 void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,

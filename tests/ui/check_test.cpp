@@ -36,7 +36,7 @@ std::vector<CheckItem> EngineCheck(DesignSheet sheet, const DesignLimits& limits
   ScriptedHost host({}, "d");
   const RunResult r = RunDesign(sheet, shared, host);
   if (r.outcome == Outcome::Refused) return {};
-  return io::RunChecks(sheet, r, limits, {});
+  return io::RunChecks(r, limits, {});
 }
 
 }  // namespace
