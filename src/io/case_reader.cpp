@@ -372,66 +372,42 @@ class QuickScan {
       sink_.String(s);
       return true;
     }
-    if (*p_ == '{') return depth < kMostDepth && Object(depth + 1);
-    if (*p_ == '[') return depth < kMostDepth && Array(depth + 1);
+    if (*p_ == '{') return depth < kMostDepth && Container(depth + 1, '}');
+    if (*p_ == '[') return depth < kMostDepth && Container(depth + 1, ']');
     return Number();
   }
 
-  bool Object(int depth) {
+  // An object (`close` '}', members "key": value) or a list (`close` ']', values) from its
+  // opening bracket on, `depth` deep.
+  bool Container(int depth, char close) {
+    const bool object = close == '}';
     ++p_;
-    sink_.start_object(kUnknownSize);
+    if (object) sink_.start_object(kUnknownSize);
+    else sink_.start_array(kUnknownSize);
     Blanks();
-    if (At('}')) {
-      ++p_;
-      sink_.end_object();
-      return true;
-    }
-    for (;;) {
-      std::string_view key;
-      if (!At('"') || !String(key)) return false;
-      sink_.Key(key);
-      Blanks();
-      if (!At(':')) return false;
-      ++p_;
-      Blanks();
-      if (!Value(depth)) return false;
-      Blanks();
-      if (At(',')) {
+    if (!At(close)) {
+      for (;;) {
+        if (object) {
+          std::string_view key;
+          if (!At('"') || !String(key)) return false;
+          sink_.Key(key);
+          Blanks();
+          if (!At(':')) return false;
+          ++p_;
+          Blanks();
+        }
+        if (!Value(depth)) return false;
+        Blanks();
+        if (!At(',')) break;
         ++p_;
         Blanks();
-      } else if (At('}')) {
-        ++p_;
-        sink_.end_object();
-        return true;
-      } else {
-        return false;
       }
+      if (!At(close)) return false;
     }
-  }
-
-  bool Array(int depth) {
     ++p_;
-    sink_.start_array(kUnknownSize);
-    Blanks();
-    if (At(']')) {
-      ++p_;
-      sink_.end_array();
-      return true;
-    }
-    for (;;) {
-      if (!Value(depth)) return false;
-      Blanks();
-      if (At(',')) {
-        ++p_;
-        Blanks();
-      } else if (At(']')) {
-        ++p_;
-        sink_.end_array();
-        return true;
-      } else {
-        return false;
-      }
-    }
+    if (object) sink_.end_object();
+    else sink_.end_array();
+    return true;
   }
 
   // A string of printable ASCII without a backslash, from its opening quote on.
