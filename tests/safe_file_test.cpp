@@ -137,6 +137,55 @@ TEST(SafeFile, WritesThroughASymbolicLinkAndNeverOverADevice) {
   EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"designs", "later.json", "link.json", "pipe"}));
 }
 
+TEST(SafeFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  // A shared folder like /tmp (sticky, writable by all) where someone else planted links
+  // to a private file of the user; links of the user's own are followed as ever.
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link another owner needs root: planted-link case not run";
+  constexpr uid_t kOther = 54321;
+  TempDir dir;
+  const fs::path priv = dir.path / "private.txt";
+  std::ofstream(priv) << "mine";
+  struct Row {
+    const char* name;
+    mode_t folderMode;
+    bool folderOfOther;  // the folder belongs to the link's owner
+    bool linkOfOther;
+    bool followed;
+  };
+  const Row rows[] = {
+      {"planted", 01777, false, true, false},
+      {"own", 01777, false, false, true},
+      {"folder-owner", 01777, true, true, true},
+      {"not-sticky", 0777, false, true, true},
+      {"sticky-not-world", 01775, false, true, true},
+  };
+  for (const Row& row : rows) {
+    const fs::path folder = dir.path / row.name;
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
+    if (row.folderOfOther) ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+    const fs::path link = folder / "report.pdf";
+    fs::create_symlink(priv, link);
+    if (row.linkOfOther) ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+    std::string error;
+    EXPECT_EQ(WriteFileAtomic(link.string(), "written", error), row.followed) << row.name << ": " << error;
+    if (row.followed) {
+      EXPECT_EQ(Slurp(priv), "written") << row.name;
+      std::ofstream(priv) << "mine";
+    } else {
+      EXPECT_EQ(Slurp(priv), "mine") << row.name;
+      EXPECT_NE(error.find(link.string()), std::string::npos) << error;
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(Names(folder), std::vector<std::string>{"report.pdf"});
+    }
+  }
+  // A chain is judged at every link: the user's own link onto a planted one is refused too.
+  fs::create_symlink(dir.path / "planted" / "report.pdf", dir.path / "chain.pdf");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic((dir.path / "chain.pdf").string(), "x", error));
+  EXPECT_EQ(Slurp(priv), "mine");
+}
+
 TEST(SafeFile, OnlyRegularFilesWithinTheBoundAreRead) {
   TempDir dir;
   const fs::path fifo = dir.path / "pipe";

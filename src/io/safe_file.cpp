@@ -82,9 +82,23 @@ void KeepMode(int fd, const std::string& target) {
 }
 #endif
 
+#ifndef _WIN32
+// The kernel's rule for protected links: in a folder that is both sticky and writable by
+// everyone (/tmp and the like), a link is followed only when the follower or the folder's
+// owner made it. Anyone may plant a link there, so a link of someone else would turn a
+// write onto a file of the user's own choosing.
+bool SafeToFollow(const std::string& linkPath, const struct stat& link) {
+  struct stat folder{};
+  const std::string dir = FolderOf(linkPath);
+  if (::stat(dir.empty() ? "." : dir.c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+#endif
+
 // The file a write replaces: through a symbolic link to the file it names (the link stays a
 // link, as every editor keeps it), and never a folder, device or FIFO, which a rename would
-// replace by a plain file.
+// replace by a plain file, nor through another user's link in a shared folder.
 bool ResolveTarget(const std::string& target, std::string& path, std::string& error) {
   path = target;
 #ifndef _WIN32
@@ -94,6 +108,10 @@ bool ResolveTarget(const std::string& target, std::string& path, std::string& er
     if (S_ISREG(st.st_mode)) return true;
     if (!S_ISLNK(st.st_mode)) {
       error = "目标不是普通文件，不能写入";
+      return false;
+    }
+    if (!SafeToFollow(path, st)) {
+      error = "符号链接 " + path + " 属于另一用户，且在人人可写的共享文件夹中，不能经它写入";
       return false;
     }
     std::string link(4096, '\0');

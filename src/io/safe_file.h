@@ -16,7 +16,9 @@ inline constexpr std::size_t kMostInputBytes = 16u * 1024u * 1024u;
 // and the close checked and the data forced to disk, then renamed over `path`. On any
 // failure the earlier file at `path` is untouched, the temporary file is removed, `error`
 // says what failed and the result is false. Concurrent writers onto one path each leave a
-// whole file; the last rename wins.
+// whole file; the last rename wins. A symbolic link is written through (it stays a link),
+// except another user's link in a sticky folder writable by everyone, which is refused as
+// the kernel's protected-links rule refuses it.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error);
 
 // Reads the regular file at `path` (a directory, FIFO or device is refused at once, without
