@@ -58,6 +58,40 @@ TEST(CaseReader, RefusesWhatIsNotExactlyOneCase) {
   EXPECT_NO_THROW(io::ParseCase(" {\"runs\": 2} \n\t"));
 }
 
+// A key twice is refused in every object of a case, not only at the top (where the last
+// one once won), and a text never holds a NUL, typed raw or as an escape.
+TEST(CaseReader, RefusesAKeyTwiceAtAnyDepthAndANulEscape) {
+  const struct {
+    const char* text;
+    const char* word;  // of the message
+  } rows[] = {
+      {R"({"design":{"cboU1":"220","cboU1":"110"}})", "cboU1"},
+      {R"({"design":{"cboU1":"220","cboU2":"12","cboU1":"220"}})", "cboU1"},
+      {R"({"cost":{"txtX1":"60","txtX1":"61"}})", "txtX1"},
+      {R"({"limits":{"allowed_rise":40,"allowed_rise":60}})", "allowed_rise"},
+      {R"({"process":{"interlayer_every":1,"interlayer_every":2}})", "interlayer_every"},
+      {R"({"advise":{"best":3,"best":5}})", "best"},
+      {R"({"advise":{"flux_grid":{"from":1.2,"to":1.7,"from":1.3}}})", "from"},
+      {R"({"advise":{"prices":{"steel":{"11/white":"12","11/white":"13"}}}})", "11/white"},
+      {R"({"design":{"Text15":"a\u0000b"}})", "NUL"},
+      {R"({"answers":["26\u0000.5"]})", "NUL"},
+      {R"({"advise":{"objective":"price\u0000"}})", "NUL"},
+      {R"({"advise":{"prices":{"x\u0000":1}}})", "NUL"},
+  };
+  for (const auto& row : rows) {
+    try {
+      io::ParseCase(row.text);
+      ADD_FAILURE() << "accepted: " << row.text;
+    } catch (const io::CaseError& e) {
+      EXPECT_NE(e.reason.find(row.word), std::string::npos) << row.text << ": " << e.reason;
+    }
+  }
+  // The same key in two different objects is two keys.
+  EXPECT_NO_THROW(io::ParseCase(R"({"advise":{"flux_grid":{"from":1.25,"to":1.7,"step":0.15},
+                                  "prices":{"steel":{"11/white":"12"},"clad":"40"}},"design":{"cboU1":"220"},
+                                  "cost":{"txtX1":"60"}})"));
+}
+
 // The window's fields hold 32,767 UTF-16 units; a longer text must be refused on open, not
 // shown cut. A character beyond U+FFFF takes two units.
 TEST(CaseReader, AFieldTextFitsTheWindowsField) {
@@ -92,6 +126,9 @@ TEST(CaseReader, TheQuickScanReadsAsTheLibraryDoes) {
       R"( {"design" : {"cboU1":"110"} ,"runs":-3 ,"cost":{"txtX1":"60"},"limits":{"allowed_rise":40}} )",
       "{\"design\":{\"cboU2\":\"\"},\r\n\t\"options\":[],\"answers\":[]}",
       R"({"design":{"cboU1":"1","cboU1":"2"}})",
+      R"({"design":{},"cost":{"txtX1":"1","txtX1":"2"}})",
+      R"({"design":{},"limits":{"allowed_rise":40,"allowed_rise":50}})",
+      R"({"design":{},"advise":{"best":3,"best":4}})",
       R"({"design":{"cboU1":"110"},"design":{}})",
       R"({"design":{"nosuch":"1"}})",
       R"({"design":{"cboU1":110}})",

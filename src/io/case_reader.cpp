@@ -1,6 +1,8 @@
 // Reading a case (or a design file, which is a case) from its JSON text. The text is read
 // in one pass, event by event, straight into the sheets: no JSON tree is built, so that a
 // batch of many cases spends its time on the calculation.
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -147,15 +149,18 @@ class CaseReader {
   bool number_float(json::number_float_t v, const json::string_t&) {
     return Value(Kind::Float, {}, 0, 0, v);
   }
-  bool string(json::string_t& s) { return Value(Kind::String, s); }
+  bool string(json::string_t& s) { return String(s); }
   bool binary(json::binary_t&) { return Value(Kind::Null); }
   bool start_object(std::size_t) {
     Value(Kind::Object);
     ++depth_;
+    objectStarts_.push_back(keys_.size());
     return true;
   }
   bool end_object() {
     --depth_;
+    keys_.resize(objectStarts_.back());
+    objectStarts_.pop_back();
     return true;
   }
   bool start_array(std::size_t) {
@@ -168,8 +173,12 @@ class CaseReader {
     return true;
   }
   bool key(json::string_t& k) {
-    if (depth_ > 2) return true;  // a key inside a section's member is not the reader's
-    libraryKey_ = k;              // the parser reuses its buffer for the value that follows
+    if (depth_ > 2) {  // a key inside a section's member: only its form is the reader's
+      if (k.find('\0') != std::string::npos) Bad(kNulInText);
+      else if (fault_.empty()) KeyOnce(k);
+      return true;
+    }
+    libraryKey_ = k;  // the parser reuses its buffer for the value that follows
     return Key(libraryKey_);
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
@@ -179,15 +188,35 @@ class CaseReader {
   // The same events from the quick scan (below), which hands texts as views.
   bool Key(std::string_view k) {
     if (!fault_.empty()) return true;
-    if (depth_ == 1) TopKey(k);
+    if (k.find('\0') != std::string_view::npos) Bad(kNulInText);
+    else if (depth_ == 1) TopKey(k);
     else if (depth_ == 2) FieldKey(k);
     return true;
   }
-  bool String(std::string_view s) { return Value(Kind::String, s); }
+  bool String(std::string_view s) {
+    // "\u0000" reaches a text as a NUL byte, which no field can hold and the window would
+    // cut the text at.
+    if (s.find('\0') != std::string_view::npos) Bad(kNulInText);
+    return Value(Kind::String, s);
+  }
 
  private:
+  static constexpr const char* kNulInText = "内容含有 NUL 字符（\\u0000），不是可用的文本";
+
   void Bad(std::string reason) {
     if (fault_.empty()) fault_ = std::move(reason);
+  }
+
+  // A key twice in one object is refused at every depth, as at the top: which of the two
+  // would count is the parser's guess (the last, for nlohmann), not the writer's intent.
+  // The sheets' fields are told by their index; other objects hold a few keys each.
+  void KeyOnce(std::string_view k) {
+    const auto from = keys_.begin() + static_cast<std::ptrdiff_t>(objectStarts_.back());
+    if (std::find(from, keys_.end(), k) != keys_.end()) return Twice(k);
+    keys_.emplace_back(k);
+  }
+  void Twice(std::string_view k) {
+    Bad("\"" + sectionKey_ + "\" 中的键 \"" + std::string(k) + "\" 出现了两次");
   }
 
   void TopKey(std::string_view k) {
@@ -198,12 +227,14 @@ class CaseReader {
     seen_ |= bit;
     section_ = *s;
     key_ = k;
+    sectionKey_ = k;
   }
 
   void FieldKey(std::string_view k) {
     key_ = k;
-    if (section_ == Section::Advise || section_ == Section::Process) return;
+    if (section_ == Section::Advise || section_ == Section::Process) return KeyOnce(k);
     if (section_ == Section::Limits) {
+      KeyOnce(k);
       // "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
       DesignLimits& l = c_.limits;
       limit_ = k == "allowed_rise"          ? &l.allowedRise
@@ -216,9 +247,13 @@ class CaseReader {
     if (section_ == Section::Design) {
       design_ = FindDesign(k);
       if (!design_) return Bad("设计单没有字段 \"" + std::string(key_) + "\"");
+      if (designSeen_.test(static_cast<std::size_t>(*design_))) return Twice(k);
+      designSeen_.set(static_cast<std::size_t>(*design_));
     } else {
       cost_ = FindCost(k);
       if (!cost_) return Bad("成本计算单没有字段 \"" + std::string(key_) + "\"");
+      if (costSeen_.test(static_cast<std::size_t>(*cost_))) return Twice(k);
+      costSeen_.set(static_cast<std::size_t>(*cost_));
     }
   }
 
@@ -323,6 +358,11 @@ class CaseReader {
   unsigned seen_ = 0;
   std::string_view key_;     // the key being read, for messages
   std::string libraryKey_;  // the library parser's key, which key_ views
+  std::string sectionKey_;  // the top-level key being read, for messages
+  std::bitset<kDesignFieldCount> designSeen_;
+  std::bitset<kCostFieldCount> costSeen_;
+  std::vector<std::string> keys_;           // the keys of the open objects, innermost last
+  std::vector<std::size_t> objectStarts_;   // where each open object's keys begin in keys_
   std::optional<DF> design_;
   std::optional<CF> cost_;
   double* limit_ = nullptr;
