@@ -465,7 +465,8 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   auto* lower = new QWidget(split);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
-  heading_ = new QLabel(QStringLiteral("选一个修订看它改了什么，或选两个修订对比。"), lower);
+  heading_ = new QLabel(lower);
+  heading_->setObjectName(QStringLiteral("historyHeading"));
   lowerLayout->addWidget(heading_);
   changes_ = new QTableWidget(0, 4, lower);
   changes_->setObjectName(QStringLiteral("historyChanges"));
@@ -489,8 +490,10 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
     for (const QModelIndex& i : revisions_->selectionModel()->selectedRows()) rows << i.row();
     std::sort(rows.begin(), rows.end());
     if (rows.size() == 1 && rows[0] > 0) Compare(rows[0] - 1, rows[0]);
-    if (rows.size() >= 2) Compare(rows.front(), rows.back());
+    else if (rows.size() >= 2) Compare(rows.front(), rows.back());
+    else ShowNoChanges(rows.isEmpty() ? -1 : rows[0]);
   });
+  ShowNoChanges(-1);
   if (history_.size() >= 2) revisions_->selectRow(static_cast<int>(history_.size()) - 1);
 }
 
@@ -511,6 +514,15 @@ bool HistoryDialog::EditNote() {
   rev.note = text.toStdString();
   revisions_->item(row, 2)->setText(text);
   return true;
+}
+
+void HistoryDialog::ShowNoChanges(int row) {
+  // Nothing to compare: what the table showed for an earlier selection goes with it.
+  changes_->setRowCount(0);
+  if (row >= 0 && row < static_cast<int>(history_.size()))
+    heading_->setText(QStringLiteral("修订 %1 是最早的修订，没有之前的修订可比。").arg(history_[static_cast<std::size_t>(row)].number));
+  else
+    heading_->setText(QStringLiteral("选一个修订看它改了什么，或选两个修订对比。"));
 }
 
 void HistoryDialog::Compare(int before, int after) {

@@ -166,8 +166,12 @@ class HistoryDialog : public QDialog {
   void Compare(int before, int after);
   // "备注…": the note of the selected revision.
   bool EditNote();
+  QLabel* Heading() const { return heading_; }
 
  private:
+  // No changes shown: for no selection, or for the first revision (row `row`) alone.
+  void ShowNoChanges(int row);
+
   library::Library& library_;
   std::vector<library::Revision> history_;
   QTableWidget* revisions_ = nullptr;

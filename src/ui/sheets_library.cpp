@@ -180,7 +180,9 @@ void LibraryLink::Designed(const RunResult& result) {
   sheets_.ReadWindows();
   const std::string caseJson = io::DesignFileJson(sheets_.book_, sheets_.check_->Limits());
   const library::Summary summary = library::Summarize(sheets_.book_, lastOutcome_);
-  Change(sheets_.design_.get(), [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "计算"); });
+  // The revision keeps what the sheets show: nothing is left unsaved.
+  if (Change(sheets_.design_.get(), [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "计算"); }))
+    sheets_.MarkSaved();
 }
 
 }  // namespace ei::ui

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -102,6 +103,15 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
 
     Click(&D(), "cmdcaculate");
     Click(&D(), "cmdcaculate");
+    // Each press is kept in the library: the title has no mark and quitting asks nothing.
+    QApplication::processEvents();
+    QVERIFY(!sheets_->HasUnsavedChanges());
+    QVERIFY2(!D().windowTitle().endsWith(QStringLiteral(" *")), qPrintable(D().windowTitle()));
+    int asked = 0;
+    sheets_->SetDiscardQuestion([&](QWidget*) { return ++asked, false; });
+    QVERIFY(sheets_->ConfirmDiscardChanges(&D()));
+    QCOMPARE(asked, 0);
+    sheets_->SetDiscardQuestion(nullptr);
     library::Library lib(LibraryPath().toStdString());
     QCOMPARE(lib.Count(), 1);
     const std::vector<library::Revision> history = lib.History(id);
@@ -274,6 +284,40 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     });
     QVERIFY(dialog.EditNote());
     QCOMPARE(lib.History(id)[1].note, std::string("客户改单"));
+  }
+
+  // A click on one revision shows its own changes; on the first revision alone, none: the
+  // changes of the selection before do not stay beside it.
+  void historyWindowFollowsTheClickedRevision() {
+    library::Library lib(LibraryPath().toStdString());
+    const std::string first = CaseFor("甲厂", "48"), second = CaseFor("乙厂", "57"), third = CaseFor("乙厂", "66");
+    const library::DesignId id = lib.Add("d", first, library::SummarizeCase(first));
+    lib.AddRevision(id, second, library::SummarizeCase(second));
+    lib.AddRevision(id, third, library::SummarizeCase(third));
+    HistoryDialog dialog(lib, id, &D());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* revisions = dialog.Revisions();
+    const auto click = [&](int row) {
+      QTest::mouseClick(revisions->viewport(), Qt::LeftButton, {},
+                        revisions->visualItemRect(revisions->item(row, 0)).center());
+    };
+    const auto shown = [&](int before, int after) {
+      return dialog.Changes()->rowCount() == static_cast<int>(library::Diff(lib.History(id)[before], lib.History(id)[after]).size());
+    };
+    click(2);
+    QVERIFY(dialog.Heading()->text().startsWith(QStringLiteral("修订 2 → 修订 3")));
+    QVERIFY(shown(1, 2));
+    click(1);
+    QVERIFY(dialog.Heading()->text().startsWith(QStringLiteral("修订 1 → 修订 2")));
+    QCOMPARE(dialog.Changes()->item(0, 3)->text(), QStringLiteral("乙厂"));
+    click(0);
+    QCOMPARE(dialog.Changes()->rowCount(), 0);
+    QVERIFY2(dialog.Heading()->text().contains(QStringLiteral("最早的修订")), qPrintable(dialog.Heading()->text()));
+    QTest::mouseClick(revisions->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      revisions->visualItemRect(revisions->item(2, 0)).center());
+    QVERIFY(dialog.Heading()->text().startsWith(QStringLiteral("修订 1 → 修订 3")));
+    QVERIFY(shown(0, 2));
   }
 
   void anotherLibraryFileIsKeptInTheSettings() {
