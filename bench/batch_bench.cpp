@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void BM_BatchRandomSheets(benchmark::State& state) {
   const std::string date = "2026年12月22日星期二";
   std::string out;
   out.reserve(2u << 20);
-  ei::io::ResultWriter writer(out);
+  ei::run::ResultWriter writer(out);
   std::size_t i = 0, bytes = 0;
   for (auto _ : state) {
     try {
@@ -88,7 +89,7 @@ void BM_BatchOutputOnly(benchmark::State& state) {
   const std::string date = "2026年12月22日星期二";
   std::string out;
   out.reserve(2u << 20);
-  ei::io::ResultWriter writer(out);
+  ei::run::ResultWriter writer(out);
   std::size_t i = 0, bytes = 0;
   for (auto _ : state) {
     bool read = true;

@@ -10,6 +10,7 @@
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void BM_EiCalcCases(benchmark::State& state) {
   const std::string date = "2026年12月22日星期二";
   std::size_t i = 0;
   for (auto _ : state) {
-    std::string out = io::RunCaseJson(cases[i++ % std::size(cases)], date);
+    std::string out = run::RunCaseJson(cases[i++ % std::size(cases)], date);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());

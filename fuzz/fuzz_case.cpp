@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string out;
   try {
-    out = ei::io::RunCaseJson(text, ei::fuzz::kDate);
+    out = ei::run::RunCaseJson(text, ei::fuzz::kDate);
   } catch (const ei::io::CaseError& e) {
     ei::fuzz::Expect(!e.reason.empty(), "a CaseError gives its reason");
     return 0;

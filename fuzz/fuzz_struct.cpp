@@ -16,6 +16,7 @@
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "invariants.h"
 
 namespace {
@@ -157,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string caseText = in.dump();
   std::string out;
   try {
-    out = ei::io::RunCaseJson(caseText, ei::fuzz::kDate);
+    out = ei::run::RunCaseJson(caseText, ei::fuzz::kDate);
   } catch (const ei::io::CaseError& e) {
     ei::fuzz::Fail("a well-formed case was not accepted", e.reason + "\n" + caseText);
   }

@@ -1,12 +1,13 @@
 // ei-calc --advise: the case's "advise" object and the answer, whose every best candidate
 // carries a case that ei-calc reproduces on its own.
-#include "io/advise_json.h"
+#include "run/advise_json.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 
 namespace ei {
 namespace {
@@ -25,13 +26,13 @@ const char* const kCase = R"({
 })";
 
 TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
-  const json a = json::parse(io::AdviseJson(kCase));
+  const json a = json::parse(run::AdviseJson(kCase));
   // Seven stacks, four grades, two finishes, three metals each way, four bobbins and the flux
   // densities 0 (the default), 1.25, 1.4 and 1.7: 1.55 T is EI-48's default and is left out.
   EXPECT_EQ(a["candidates"], 7 * 4 * 2 * 3 * 3 * 4 * 4);
   ASSERT_EQ(a["best"].size(), 3u);
   for (const json& b : a["best"]) {
-    const json run = json::parse(io::RunCaseJson(b["case"].dump(), "D"));
+    const json run = json::parse(run::RunCaseJson(b["case"].dump(), "D"));
     EXPECT_EQ(run["outcome"], b["outcome"]);
     EXPECT_EQ(run["outcome"], "fits");
     EXPECT_EQ(run["cost"]["txtQ5"], b["price"]);
@@ -54,7 +55,7 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
 }
 
 TEST(AdviseJson, ACaseWithAnAdviseObjectStillRunsAsACase) {
-  EXPECT_EQ(json::parse(io::RunCaseJson(kCase, "D"))["outcome"], "refused");  // the stack prompt had no answer
+  EXPECT_EQ(json::parse(run::RunCaseJson(kCase, "D"))["outcome"], "refused");  // the stack prompt had no answer
 }
 
 TEST(AdviseJson, UnusableAdviseObjectsAreRefused) {
@@ -71,17 +72,17 @@ TEST(AdviseJson, UnusableAdviseObjectsAreRefused) {
       R"({"advise": {"prices": {"steel": {"50/grey": "8"}}}})",
       R"({"advise": {"prices": {"copper": "sixty"}}})",
   };
-  for (const char* text : bad) EXPECT_THROW(io::AdviseJson(text), io::CaseError) << text;
+  for (const char* text : bad) EXPECT_THROW(run::AdviseJson(text), io::CaseError) << text;
 }
 
 TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
-  advise::Settings s = io::AdviseSettingsOf(kCase, {});
+  advise::Settings s = run::AdviseSettingsOf(kCase, {});
   s.hard.J = true;
   s.hard.build = true;
   s.objective = advise::Objective::Efficiency;
-  const std::string text = "{\"advise\":" + io::AdviseObjectJson(s) + "}";
-  const advise::Settings back = io::AdviseSettingsOf(text, {});
-  EXPECT_EQ(io::AdviseObjectJson(back), io::AdviseObjectJson(s));
+  const std::string text = "{\"advise\":" + run::AdviseObjectJson(s) + "}";
+  const advise::Settings back = run::AdviseSettingsOf(text, {});
+  EXPECT_EQ(run::AdviseObjectJson(back), run::AdviseObjectJson(s));
   EXPECT_EQ(back.prices.metal[2], "24.5");
   EXPECT_EQ(back.prices.steel[2], "12");
   EXPECT_TRUE(back.hard.J);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "io/json_out.h"
 
 namespace ei {
@@ -231,7 +232,7 @@ TEST(CaseRuns, ManyPressesTakeLinearTime) {
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    const json r = json::parse(io::RunCaseJson(c.caseJson, "date"));
+    const json r = json::parse(run::RunCaseJson(c.caseJson, "date"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r["outcome"], c.outcome) << c.caseJson;
     EXPECT_EQ(r["surface"].size(), c.surface) << c.caseJson;

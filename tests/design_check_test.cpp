@@ -9,6 +9,7 @@
 
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "test_host.h"
 
 namespace ei {
@@ -165,7 +166,7 @@ TEST(DesignCheck, RunsCheckWhatTheSheetShows) {
 // The adapter on EI-35 x 15.5 stops at its first temperature evaluation: no fill factors and
 // no regulation were reached, the rise fails.
 TEST(DesignCheck, ATemperatureStopInTheFirstPassHasWhatItReached) {
-  json r = json::parse(io::RunCaseJson(
+  json r = json::parse(run::RunCaseJson(
       R"({"design": {"TxtEI": "35", "txtH": "15.5"}, "options": ["Opt22"]})", "d"));
   ASSERT_EQ(r["outcome"], "temperature-stop");
   std::vector<std::string> names;
@@ -177,8 +178,8 @@ TEST(DesignCheck, ATemperatureStopInTheFirstPassHasWhatItReached) {
 
 TEST(DesignCheck, CaseLimitsChangeOnlyTheVerdicts) {
   const std::string design = R"("design": {"TxtEI": "48", "txtH": "26.5", "cboU2": "12"})";
-  json plain = json::parse(io::RunCaseJson("{" + design + "}", "d"));
-  json strict = json::parse(io::RunCaseJson(
+  json plain = json::parse(run::RunCaseJson("{" + design + "}", "d"));
+  json strict = json::parse(run::RunCaseJson(
       "{" + design + R"(, "limits": {"allowed_rise": 20, "current_density_min": 5})" + "}", "d"));
   ASSERT_EQ(plain["checks"].size(), strict["checks"].size());
   int changed = 0;
@@ -203,14 +204,14 @@ TEST(DesignCheck, CaseLimitsThatCannotBeUsed) {
   for (const char* limits : {R"({"allowed_rise": 0})", R"({"allowed_rise": "60"})",
                              R"({"current_density_min": 7})", R"({"rise": 60})", R"([60])",
                              R"({"current_density_max": -1})"})
-    EXPECT_THROW(io::RunCaseJson(std::string(R"({"limits": )") + limits + "}", "d"), io::CaseError)
+    EXPECT_THROW(run::RunCaseJson(std::string(R"({"limits": )") + limits + "}", "d"), io::CaseError)
         << limits;
 }
 
 // ei-calc --compare gives every row's verdict under the case's limits.
 TEST(DesignCheck, ComparisonRowsCarryTheirVerdict) {
-  const json loose = json::parse(io::CompareJson(R"({"limits": {"allowed_rise": 200}})"));
-  const json strict = json::parse(io::CompareJson(R"({"limits": {"allowed_rise": 20}})"));
+  const json loose = json::parse(run::CompareJson(R"({"limits": {"allowed_rise": 200}})"));
+  const json strict = json::parse(run::CompareJson(R"({"limits": {"allowed_rise": 20}})"));
   ASSERT_EQ(loose.size(), strict.size());
   int tightened = 0;
   for (std::size_t k = 0; k < loose.size(); ++k) {
@@ -227,7 +228,7 @@ TEST(DesignCheck, ComparisonRowsCarryTheirVerdict) {
 }
 
 TEST(DesignCheck, RefusedRunsHaveNoChecks) {
-  json r = json::parse(io::RunCaseJson(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})", "d"));
+  json r = json::parse(run::RunCaseJson(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})", "d"));
   EXPECT_EQ(r["outcome"], "refused");
   EXPECT_FALSE(r.contains("checks"));
 }

@@ -1,5 +1,6 @@
 // ei-calc: whole results of kept cases, and the command's input rules and exit codes.
 #include "io/case_io.h"
+#include "run/case_run.h"
 
 #include "model/sheet_model.h"
 
@@ -45,7 +46,7 @@ TEST(EiCalcFixtures, WholeResultsMatch) {
   int checked = 0;
   for (const fs::path& in : cases) {
     const fs::path want = dir / (in.stem().string() + ".expected.json");
-    const nlohmann::ordered_json got = nlohmann::ordered_json::parse(io::RunCaseJson(Slurp(in), kDate));
+    const nlohmann::ordered_json got = nlohmann::ordered_json::parse(run::RunCaseJson(Slurp(in), kDate));
     if (update) {
       std::ofstream(want, std::ios::binary) << got.dump(1) << '\n';
       continue;
@@ -81,11 +82,11 @@ TEST(EiCalcCase, RejectsInputThatCannotBeUsed) {
       R"({"runs": 100001})",
       R"({"cost": {"txtX99": "1"}})",
   };
-  for (const char* text : bad) EXPECT_THROW(io::RunCaseJson(text, kDate), io::CaseError) << text;
+  for (const char* text : bad) EXPECT_THROW(run::RunCaseJson(text, kDate), io::CaseError) << text;
 }
 
 TEST(EiCalcCase, ResultKeysAndOrder) {
-  nlohmann::ordered_json r = nlohmann::ordered_json::parse(io::RunCaseJson(R"({"cost": {}})", kDate));
+  nlohmann::ordered_json r = nlohmann::ordered_json::parse(run::RunCaseJson(R"({"cost": {}})", kDate));
   std::vector<std::string> keys;
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "message", "design", "options", "surface",
@@ -98,22 +99,22 @@ TEST(EiCalcCase, ResultKeysAndOrder) {
   EXPECT_EQ(r["cost"].size(), kCostFieldCount);
   EXPECT_EQ(r["cost_outcome"], "done");
   EXPECT_EQ(r["design"]["txtRO"], kDate);
-  json plain = json::parse(io::RunCaseJson("{}", kDate));
+  json plain = json::parse(run::RunCaseJson("{}", kDate));
   EXPECT_FALSE(plain.contains("cost"));
   EXPECT_FALSE(plain.contains("cost_outcome"));
 }
 
 TEST(EiCalcCase, CalculateIsPressedAtLeastOnce) {
   for (const char* runs : {"0", "-3", "1"}) {
-    json r = json::parse(io::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
+    json r = json::parse(run::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
     EXPECT_EQ(r["surface"], json::parse(R"(["能绕下"])")) << runs;
   }
-  json three = json::parse(io::RunCaseJson(R"({"runs": 3})", kDate));
+  json three = json::parse(run::RunCaseJson(R"({"runs": 3})", kDate));
   EXPECT_EQ(three["surface"].size(), 3u);
 }
 
 TEST(EiCalcCase, AnAnswerMissingCountsAsCancelled) {
-  json r = json::parse(io::RunCaseJson(R"({"design": {"TxtEI": "48", "txtH": "0"}})", kDate));
+  json r = json::parse(run::RunCaseJson(R"({"design": {"TxtEI": "48", "txtH": "0"}})", kDate));
   EXPECT_EQ(r["outcome"], "refused");
   EXPECT_EQ(r["prompts"], json::parse(R"j(["输入铁芯迭厚 H=(16,21,23.5,26.5,30.5,34,40)"])j"));
   EXPECT_EQ(r["design"]["txtH"], "0");

@@ -95,7 +95,7 @@ TEST_F(LibraryTest, RevisionsKeepEveryRunAndTheDiffNamesWhatChanged) {
   io::Case edited = io::ParseCase(first);
   edited.book.design[DF::cboU2] = "12";
   edited.book.design.Select(Opt::opt8);
-  const std::string second = io::DesignFileJson(io::RunCase(io::DesignFileJson(edited.book), "").book);
+  const std::string second = io::DesignFileJson(run::RunCase(io::DesignFileJson(edited.book), "").book);
   EXPECT_EQ(lib.AddRevision(id, second, SummarizeCase(second), "12 V"), 2);
 
   lib.SetNote(id, 1, "报价");

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "library/library.h"
 #include "library/summary.h"
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "model/text_form.h"
 
 namespace ei {
@@ -70,7 +71,7 @@ TEST(ProcessSheetJson, WindingsInWindingOrderWithTheRunsTurnsLengthsAndWeights) 
   const Ran r = Command("--process-sheet-json", kTappedThreeSecondaries);
   ASSERT_EQ(r.code, 0) << r.err;
   const json sheet = json::parse(r.out);
-  const json result = json::parse(io::RunCaseJson(kTappedThreeSecondaries, "D"));
+  const json result = json::parse(run::RunCaseJson(kTappedThreeSecondaries, "D"));
   const json& design = result["design"];
   const struct {
     const char* winding;
@@ -99,14 +100,14 @@ TEST(ProcessSheetJson, WindingsInWindingOrderWithTheRunsTurnsLengthsAndWeights) 
 }
 
 TEST(ProcessSheetJson, ProcessSettingsOfTheCaseAreUsedAndChecked) {
-  const json taped = json::parse(io::RunCaseJson("{}", "D"))["checks"].back();
-  const json bare = json::parse(io::RunCaseJson(R"({"process": {"interlayer_wraps": 0}})", "D"))["checks"].back();
+  const json taped = json::parse(run::RunCaseJson("{}", "D"))["checks"].back();
+  const json bare = json::parse(run::RunCaseJson(R"({"process": {"interlayer_wraps": 0}})", "D"))["checks"].back();
   EXPECT_EQ(taped["verdict"], "fail");  // the fine primary's 39 tapes do not fit in 5.8 mm
   EXPECT_EQ(bare["verdict"], "pass");
   const char* bad[] = {R"({"process": {"margin": 1}})", R"({"process": {"margin_mm": "1"}})",
                        R"({"process": {"interlayer_wraps": 1.5}})", R"({"process": {"margin_mm": -1}})",
                        R"({"process": []})"};
-  for (const char* text : bad) EXPECT_THROW(io::RunCaseJson(text, "D"), io::CaseError) << text;
+  for (const char* text : bad) EXPECT_THROW(run::RunCaseJson(text, "D"), io::CaseError) << text;
   const Ran r = Command("--process-sheet-json", R"({"process": {"hipot_volts": 3000, "scrap_percent": 10}})");
   ASSERT_EQ(r.code, 0);
   const json sheet = json::parse(r.out);
@@ -117,7 +118,7 @@ TEST(ProcessSheetJson, ProcessSettingsOfTheCaseAreUsedAndChecked) {
 }
 
 TEST(ProcessSheetJson, BuildIsCheckedOnlyForADesignThatFits) {
-  const json result = json::parse(io::RunCaseJson(kDoesNotFit, "D"));
+  const json result = json::parse(run::RunCaseJson(kDoesNotFit, "D"));
   ASSERT_EQ(result["outcome"], "does-not-fit");
   for (const json& item : result["checks"]) EXPECT_NE(item["item"], "build");
 }

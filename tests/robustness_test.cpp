@@ -7,6 +7,7 @@
 
 #include "model/sheet_model.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 
 namespace ei {
 namespace {
@@ -42,7 +43,7 @@ TEST(Robustness, ValueBeyondSinglePrecisionRefusesTheRun) {
   for (const RefusedCase& c : kBeyondSingle) {
     SCOPED_TRACE(c.name);
     const json in = json::parse(c.caseJson);
-    const json out = json::parse(io::RunCaseJson(c.caseJson, "date"));
+    const json out = json::parse(run::RunCaseJson(c.caseJson, "date"));
     EXPECT_EQ(out["outcome"], "refused");
     EXPECT_EQ(out["message"], c.message);
 

@@ -7,9 +7,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "io/advise_json.h"
+#include "run/advise_json.h"
 #include "cli/process_sheet_cli.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "io/long_date.h"
 #include "io/safe_file.h"
 #include "io/std_streams.h"
@@ -48,7 +49,7 @@ int RunBatch(const Options& o) {
   std::string error;
   if (!lines.Open(o.batch, error)) return Say(2, "无法读取 " + o.batch + "：" + error);
   ei::io::CheckedOutput out;
-  ei::io::ResultWriter writer(out.Buffer());
+  ei::run::ResultWriter writer(out.Buffer());
   int status = 0;
   std::string_view line;
   for (;;) {
@@ -84,18 +85,18 @@ int RunOne(const Options& o) {
   ei::io::CheckedOutput out;
   try {
     if (o.advise) {
-      out.Buffer() = ei::io::AdviseJson(text) + "\n";
+      out.Buffer() = ei::run::AdviseJson(text) + "\n";
     } else if (o.compare) {
-      out.Buffer() = ei::io::CompareJson(text) + "\n";
+      out.Buffer() = ei::run::CompareJson(text) + "\n";
     } else if (o.processJson || !o.processPdf.empty()) {
-      const int status = ei::cli::ProcessSheetOutputs(ei::io::RunCase(text, o.date), o.processJson,
+      const int status = ei::cli::ProcessSheetOutputs(ei::run::RunCase(text, o.date), o.processJson,
                                                       o.processPdf, 0, nullptr);
       // The process sheet prints through std::cout: its stream is checked at the end.
       std::cout.flush();
       if (!std::cout) return Say(1, "无法写出结果：标准输出写入失败");
       return status;
     } else if (o.csv || !o.reportPdf.empty()) {
-      ei::io::CaseRun run = ei::io::RunCase(text, o.date);
+      ei::run::CaseRun run = ei::run::RunCase(text, o.date);
       const bool refused = run.outcome == "refused";
       if (o.csv) {
         out.Buffer() = ei::io::DesignCsv(run.book.design);
@@ -115,7 +116,7 @@ int RunOne(const Options& o) {
       }
 #endif
     } else {
-      ei::io::ResultWriter(out.Buffer()).Result(text, o.date);
+      ei::run::ResultWriter(out.Buffer()).Result(text, o.date);
       out.Buffer() += '\n';
     }
   } catch (const ei::io::CaseError& e) {

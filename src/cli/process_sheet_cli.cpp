@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "io/process_sheet_json.h"
+#include "run/process_sheet_json.h"
 #include "io/safe_file.h"
 #include "process/winding_plan.h"
 #ifdef EI_HAVE_PDF
@@ -14,13 +14,13 @@
 
 namespace ei::cli {
 
-int ProcessSheetOutputs(const io::CaseRun& run, bool json, const std::string& pdfPath, int argc, char** argv) {
+int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& pdfPath, int argc, char** argv) {
   if (std::optional<std::string> why = process::WhyNoPlan(run.result)) {
     std::cerr << "ei-calc: 绕线工艺单未生成：" << *why << "\n";
     return 1;
   }
   const process::WindingPlan plan = process::PlanWindings(run.book.design, *run.result.wound, run.process);
-  if (json) std::cout << io::ProcessSheetJson(run.book.design, run.book.shared, plan) << '\n';
+  if (json) std::cout << run::ProcessSheetJson(run.book.design, run.book.shared, plan) << '\n';
 #ifdef EI_HAVE_PDF
   if (!pdfPath.empty()) {
     auto app = exports::EnsureApplication(argc, argv);

@@ -1,10 +1,10 @@
-// ei-calc: the calculation engine without a window. A case (JSON) names the texts typed into
-// the sheets, the options switched on, the answers to the prompts and how often "计算" is
-// pressed; the result (JSON) gives every field, the surface lines, the prompts and the report.
+// The case format: a case (JSON) names the texts typed into the sheets, the options switched
+// on, the answers to the prompts, how often "计算" is pressed, the limits of the design check
+// and the workshop's settings. A design file is a case. Reading it, and writing a design file
+// and the design sheet's CSV; running a case is run/case_run.h.
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,62 +52,9 @@ void RenewCase(Case& c);  // every member as a new Case has it
 // The engineer's limits of the design check go with it.
 std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {});
 
-// The design check of a press as ei-calc lists it: the items of CheckDesign and, for a design
-// that fits, the layer build of its winding process sheet ("build").
-std::vector<CheckItem> RunChecks(const RunResult& run, const DesignLimits& limits,
-                                 const process::ProcessSettings& settings);
-// The same into `items` (what it held is replaced), whose texts keep their buffers: for the batch.
-void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
-               std::vector<CheckItem>& items);
-
-// Runs one case given as JSON text and returns the result as one line of JSON (no newline).
-// `date` is the long date to show. Throws CaseError.
-std::string RunCaseJson(std::string_view caseText, const std::string& date);
-
-// The output line of a batch case that could not be used: {"error": "<reason>"}.
-std::string ErrorJson(const std::string& reason);
-
-class JsonOut;
-
-// The same two, appended to one text and reusing every buffer from case to case, for the
-// batch runs.
-class ResultWriter {
- public:
-  explicit ResultWriter(std::string& out);  // `out` must outlive the writer
-  ~ResultWriter();
-  ResultWriter(const ResultWriter&) = delete;
-  ResultWriter& operator=(const ResultWriter&) = delete;
-
-  // Appends the result line of one case (no newline). Throws CaseError, and then has
-  // appended nothing.
-  void Result(std::string_view caseText, const std::string& date);
-  // Appends {"error": "<reason>"}.
-  void Error(const std::string& reason);
-  // Appends the result line of the last case again, without reading or calculating it:
-  // the output alone, for its benchmark.
-  void RepeatLast();
-
- private:
-  struct State;
-  std::unique_ptr<State> s_;
-};
-
-// The design of a case on every catalogued core and stock stack, as a JSON array.
-std::string CompareJson(std::string_view caseText);
-
 // Every field of a design sheet, order data included, and the option on in every frame, as
 // CSV with Chinese headings: 控件 (control name), 名称 (caption and row), 行 (winding row),
 // 单位 (unit of the value), 内容 (the text).
 std::string DesignCsv(const DesignSheet& sheet);
-
-// Runs a case and returns its design sheet, report lines and outcome, for the exports.
-struct CaseRun {
-  Workbook book;
-  std::vector<std::string> report;
-  std::string outcome;
-  RunResult result;                  // of the last press
-  process::ProcessSettings process;  // the case's "process" settings
-};
-CaseRun RunCase(std::string_view caseText, const std::string& date);
 
 }  // namespace ei::io

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "io/case_io.h"
-#include "io/process_sheet_json.h"
+#include "io/process_settings_json.h"
 #include "io/safe_file.h"
 
 namespace ei::io {
@@ -120,8 +120,8 @@ std::optional<Section> FindSection(std::string_view key) {
   if (key == "runs") return Section::Runs;
   if (key == "cost") return Section::Cost;
   if (key == "limits") return Section::Limits;
-  if (key == "advise") return Section::Advise;  // read by the adviser (io/advise_json.h)
-  if (key == "process") return Section::Process;  // read after the pass (io/process_sheet_json.h)
+  if (key == "advise") return Section::Advise;  // read by the adviser (run/advise_json.h)
+  if (key == "process") return Section::Process;  // read after the pass (io/process_settings_json.h)
   return std::nullopt;
 }
 

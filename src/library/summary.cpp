@@ -5,6 +5,7 @@
 
 #include "cost/cost_sheet.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "model/text_form.h"
 
 namespace ei::library {
@@ -114,7 +115,7 @@ Summary Summarize(const Workbook& book, std::string_view outcome) {
 }
 
 Summary SummarizeCase(std::string_view caseText) {
-  io::CaseRun run = io::RunCase(caseText, "");
+  run::CaseRun run = run::RunCase(caseText, "");
   return Summarize(run.book, run.outcome);
 }
 

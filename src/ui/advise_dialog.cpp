@@ -30,6 +30,7 @@
 
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "model/text_form.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
@@ -87,7 +88,7 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   if (run.outcome == Outcome::Refused) return Q(run.message);
   QStringList failed;
   std::vector<CheckItem> items;
-  io::RunChecks(run, settings.limits, settings.process, items);
+  run::RunChecks(run, settings.limits, settings.process, items);
   for (const CheckItem& item : items) {
     if (item.verdict == Verdict::Pass) continue;
     const bool rise = item.item == "T3";

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "io/advise_json.h"
+#include "run/advise_json.h"
 #include "io/case_io.h"
 
 namespace ei::ui {
@@ -86,7 +86,7 @@ void KeepAdviseSettings(const advise::Settings& s) {
 std::string WithAdviseSettings(const std::string& fileJson, const DesignLimits& limits) {
   if (!HasKeptAdviseSettings()) return fileJson;  // the adviser was never run: the file as it was
   nlohmann::ordered_json file = nlohmann::ordered_json::parse(fileJson);
-  file["advise"] = nlohmann::ordered_json::parse(io::AdviseObjectJson(KeptAdviseSettings(limits)));
+  file["advise"] = nlohmann::ordered_json::parse(run::AdviseObjectJson(KeptAdviseSettings(limits)));
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -95,7 +95,7 @@ void TakeAdviseSettings(std::string_view fileJson, const DesignLimits& limits) {
   // opens all the same (its design is what counts), without them.
   if (fileJson.find("\"advise\"") == std::string_view::npos) return;
   try {
-    KeepAdviseSettings(io::AdviseSettingsOf(fileJson, limits));
+    KeepAdviseSettings(run::AdviseSettingsOf(fileJson, limits));
   } catch (const io::CaseError&) {
   }
 }

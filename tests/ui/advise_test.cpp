@@ -30,7 +30,7 @@
 #include "cost/cost_sheet.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
-#include "io/advise_json.h"
+#include "run/advise_json.h"
 #include "io/case_io.h"
 #include "model/text_form.h"
 #include "ui/advise_dialog.h"
@@ -336,7 +336,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
       const advise::Result* r = d->LastResult();
       QVERIFY(r);
       const DesignLimits limits = d->RanSettings().limits;
-      const QJsonArray cli = QJsonDocument::fromJson(QByteArray::fromStdString(io::AdviseJson(
+      const QJsonArray cli = QJsonDocument::fromJson(QByteArray::fromStdString(run::AdviseJson(
           WithAdviseSettings(io::DesignFileJson(Shown(), limits), limits)))).object()[u"excluded"].toArray();
       QTableWidget* x = d->Excluded();
       QCOMPARE(x->rowCount(), static_cast<int>(r->excluded.size()));

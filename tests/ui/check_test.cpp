@@ -18,6 +18,7 @@
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "ui/app_setup.h"
 #include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
@@ -36,7 +37,7 @@ std::vector<CheckItem> EngineCheck(DesignSheet sheet, const DesignLimits& limits
   ScriptedHost host({}, "d");
   const RunResult r = RunDesign(sheet, shared, host);
   if (r.outcome == Outcome::Refused) return {};
-  return io::RunChecks(r, limits, {});
+  return run::RunChecks(r, limits, {});
 }
 
 }  // namespace

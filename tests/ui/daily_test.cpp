@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "model/text_form.h"
 #include "ui/app_settings.h"
 #include "ui/app_setup.h"
@@ -111,7 +112,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     Type(DField(DF::txtH), QStringLiteral("26.5"));
     QCOMPARE(D().Calculate().outcome, Outcome::Fits);
     Sync();
-    const nlohmann::json rows = nlohmann::json::parse(io::CompareJson(io::DesignFileJson(sheets_->Book())));
+    const nlohmann::json rows = nlohmann::json::parse(run::CompareJson(io::DesignFileJson(sheets_->Book())));
     std::map<std::pair<std::string, std::string>, nlohmann::json> expected;
     for (const auto& row : rows) expected[{row["core"].get<std::string>(), row["stack"].get<std::string>()}] = row;
     QVERIFY(expected.size() > 60);
@@ -473,7 +474,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     Sync();
     const std::string caseText = io::DesignFileJson(sheets_->Book());
     QCOMPARE(D().Calculate().outcome, Outcome::Fits);
-    const nlohmann::json expected = nlohmann::json::parse(io::RunCaseJson(caseText, DText(DF::txtRO).toStdString()));
+    const nlohmann::json expected = nlohmann::json::parse(run::RunCaseJson(caseText, DText(DF::txtRO).toStdString()));
     for (DF f : {DF::txtP2, DF::TexTN3, DF::TextN4, DF::txtd30, DF::txtd40, DF::txtU33, DF::txtU44, DF::TextR3,
                  DF::txtG4, DF::txtPm, DF::TextK2}) {
       const std::string name(Def(f).name);

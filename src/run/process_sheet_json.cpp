@@ -1,73 +1,19 @@
-#include "io/process_sheet_json.h"
+#include "run/process_sheet_json.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "io/case_io.h"
 #include "model/text_form.h"
 
-namespace ei::io {
+namespace ei::run {
 namespace {
 
 using nlohmann::ordered_json;
-using process::Insulation;
 using process::ProcessSettings;
-
-[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
-
-// The settings' keys: numbers, whole counts and texts.
-struct NumberKey {
-  const char* key;
-  double ProcessSettings::*number;
-};
-constexpr NumberKey kNumbers[] = {
-    {"margin_mm", &ProcessSettings::margin},
-    {"scrap_percent", &ProcessSettings::scrapPercent},
-    {"resistance_tolerance", &ProcessSettings::resistanceTolerance},
-    {"voltage_tolerance", &ProcessSettings::voltageTolerance},
-    {"no_load_current_tolerance", &ProcessSettings::noLoadCurrentTolerance},
-    {"hipot_volts", &ProcessSettings::hipotVolts},
-    {"hipot_seconds", &ProcessSettings::hipotSeconds},
-};
-struct TapeKey {
-  const char* prefix;
-  Insulation ProcessSettings::*tape;
-};
-constexpr TapeKey kTapes[] = {
-    {"interlayer", &ProcessSettings::interlayer},
-    {"interwinding", &ProcessSettings::interwinding},
-    {"outer", &ProcessSettings::outer},
-};
-
-int WholeCount(const nlohmann::json& v, const std::string& where) {
-  if (!v.is_number_integer()) Bad("process." + where + " 必须是整数");
-  const auto n = v.get<std::int64_t>();
-  if (n < 0 || n > 1000) Bad("process." + where + " 必须在 0 到 1000 之间");
-  return static_cast<int>(n);
-}
-
-bool SetTapeKey(ProcessSettings& s, const std::string& key, const nlohmann::json& v) {
-  for (const TapeKey& t : kTapes) {
-    Insulation& tape = s.*t.tape;
-    const std::string p = t.prefix;
-    if (key == p + "_material") {
-      if (!v.is_string()) Bad("process." + key + " 必须是字符串");
-      tape.material = v.get<std::string>();
-    } else if (key == p + "_mm") {
-      if (!v.is_number()) Bad("process." + key + " 必须是数字");
-      tape.thickness = v.get<double>();
-    } else if (key == p + "_wraps") {
-      tape.wraps = WholeCount(v, key);
-    } else {
-      continue;
-    }
-    return true;
-  }
-  return false;
-}
 
 double Mm(double v) { return process::Rounded(v, 3); }
 
-ordered_json Tape(const Insulation& t) {
+ordered_json Tape(const process::Insulation& t) {
   return {{"material", t.material}, {"thickness_mm", t.thickness}, {"wraps", t.wraps}};
 }
 
@@ -92,29 +38,6 @@ std::string OptionOn(const DesignSheet& sheet, Frame f) {
 }
 
 }  // namespace
-
-ProcessSettings ParseProcessSettings(const nlohmann::json& v) {
-  if (!v.is_object()) Bad("\"process\" 必须是对象");
-  ProcessSettings s;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    const std::string& key = it.key();
-    if (SetTapeKey(s, key, it.value())) continue;
-    if (key == "interlayer_every") {
-      s.interlayerEvery = WholeCount(it.value(), key);
-      continue;
-    }
-    bool known = false;
-    for (const NumberKey& n : kNumbers) {
-      if (key != n.key) continue;
-      if (!it.value().is_number()) Bad("process." + key + " 必须是数字");
-      s.*n.number = it.value().get<double>();
-      known = true;
-    }
-    if (!known) Bad("\"process\" 没有 \"" + key + "\"");
-  }
-  if (std::optional<std::string> problem = process::SettingsProblem(s)) Bad(*problem);
-  return s;
-}
 
 std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& shared,
                              const process::WindingPlan& plan) {
@@ -188,4 +111,4 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace ei::io
+}  // namespace ei::run

@@ -9,7 +9,7 @@
 #include "advise/advise.h"
 #include "model/sheet_model.h"
 
-namespace ei::io {
+namespace ei::run {
 
 // The settings a case asks for: its "advise" object over the defaults, the limits from its
 // "limits". A price it does not name (or names as "") stays empty: the search takes the
@@ -27,4 +27,4 @@ std::string AdviseJson(std::string_view caseText);
 std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, const advise::Settings& settings,
                               std::uint32_t index);
 
-}  // namespace ei::io
+}  // namespace ei::run

@@ -1,7 +1,6 @@
-#include "io/case_io.h"
+#include "run/case_run.h"
 
 #include "io/json_out.h"
-#include "io/process_sheet_json.h"
 
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -14,10 +13,13 @@
 #include "model/text_form.h"
 #include "cost/cost_sheet.h"
 
-namespace ei::io {
+namespace ei::run {
 namespace {
 
 using nlohmann::json;
+using io::Case;
+using io::CaseError;
+using io::JsonOut;
 
 // The fields of a sheet as one object, keyed by control name in sheet order.
 std::vector<std::string> FieldKeys(std::span<const FieldDef> defs) {
@@ -74,27 +76,6 @@ void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
 
 }  // namespace
 
-std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
-  nlohmann::ordered_json file;
-  nlohmann::ordered_json design = nlohmann::ordered_json::object();
-  auto defs = DesignFields();
-  for (std::size_t i = 0; i < defs.size(); ++i) design[std::string(defs[i].name)] = book.design.texts[i];
-  file["design"] = std::move(design);
-  nlohmann::ordered_json options = nlohmann::ordered_json::array();
-  for (std::size_t f = 0; f < kFrameCount; ++f)
-    options.push_back(std::string(Def(book.design.Selected(static_cast<Frame>(f))).name));
-  file["options"] = std::move(options);
-  nlohmann::ordered_json cost = nlohmann::ordered_json::object();
-  auto costDefs = CostFields();
-  for (std::size_t i = 0; i < costDefs.size(); ++i)
-    if (costDefs[i].Is(kInput)) cost[std::string(costDefs[i].name)] = book.cost.texts[i];
-  file["cost"] = std::move(cost);
-  file["limits"] = {{"allowed_rise", limits.allowedRise},
-                    {"current_density_min", limits.currentDensityMin},
-                    {"current_density_max", limits.currentDensityMax}};
-  return file.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
 namespace {
 
 struct Ran {
@@ -117,7 +98,7 @@ void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
 }  // namespace
 
 CaseRun RunCase(std::string_view caseText, const std::string& date) {
-  Case c = ParseCase(caseText);
+  Case c = io::ParseCase(caseText);
   ScriptedHost host(std::move(c.answers), date);
   Ran ran;
   Run(c, host, date, ran);
@@ -126,7 +107,7 @@ CaseRun RunCase(std::string_view caseText, const std::string& date) {
 }
 
 std::string CompareJson(std::string_view caseText) {
-  Case c = ParseCase(caseText);
+  Case c = io::ParseCase(caseText);
   std::string slot = c.answers.empty() ? "0" : c.answers.front();
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const CoreOption& o : CompareCores(c.book, slot)) {
@@ -164,78 +145,6 @@ void RunChecks(const RunResult& run, const DesignLimits& limits, const process::
   CheckDesign(run.figures, limits, items);
   // The layers of a design that fits, against the bobbin's depth.
   if (run.wound) items.push_back(process::BuildItem(*run.wound, settings));
-}
-
-namespace {
-
-// The unit of a design-sheet field's value, as a spreadsheet column shows it; "" for texts
-// and plain numbers. The core weight is in kg, whatever its caption says.
-std::string_view UnitOf(DF f) {
-  switch (f) {
-    case DF::cboU1: case DF::txtU23: case DF::cboU2: case DF::cboU3: case DF::cboU4: case DF::cboU5:
-    case DF::cboU6: case DF::cboU7: case DF::cboU8: case DF::txtU20: case DF::txtU30: case DF::txtU40:
-    case DF::txtU50: case DF::txtU60: case DF::txtU70: case DF::txtU80: case DF::txtU22: case DF::txtU33:
-    case DF::txtU44: case DF::txtU55: case DF::txtU66: case DF::txtU77: case DF::txtU88:
-      return "V";
-    case DF::cboI2: case DF::cboI3: case DF::cboI4: case DF::cboI5: case DF::cboI6: case DF::cboI11:
-    case DF::cboI12: case DF::txtI1:
-      return "A";
-    case DF::txtI7: return "mA";
-    case DF::txtNpp: case DF::txtNaa: case DF::txtNbb: case DF::txtNcc: case DF::txtNdd: case DF::txtNee:
-    case DF::txtNff: case DF::txtNgg:
-      return "根";
-    case DF::txtd00: case DF::txtd10: case DF::txtd12: case DF::txtd23: case DF::txtd20: case DF::txtd30:
-    case DF::txtd40: case DF::txtd50: case DF::txtd60: case DF::txtd80: case DF::txtd90: case DF::txtH:
-    case DF::Combo23:
-      return "mm";
-    case DF::TextN1: case DF::txtW1: case DF::txtN12: case DF::txtN23: case DF::TextN2: case DF::TexTN3:
-    case DF::TextN4: case DF::TextN5: case DF::TexTN6: case DF::TextN7: case DF::TextN8:
-      return "匝";
-    case DF::txtR1: case DF::txtR12: case DF::txtR23: case DF::TextR2: case DF::TextR3: case DF::TextR4:
-    case DF::TextR5: case DF::TextR6: case DF::TextR7: case DF::TextR8:
-      return "Ω";
-    case DF::txtG1: case DF::txtG12: case DF::txtG23: case DF::txtG2: case DF::txtG3: case DF::txtG4:
-    case DF::txtG5: case DF::txtG6: case DF::txtG7: case DF::txtG8:
-      return "g";
-    case DF::txtG11: return "kg";
-    case DF::txtP2: case DF::txtPc: case DF::txtPm: return "W";
-    case DF::txtB: return "T";
-    case DF::cboF1: return "Hz";
-    case DF::cboE5: case DF::txtU21: return "%";
-    case DF::txtT3: return "℃";
-    case DF::Text21: return "只";
-    case DF::txtQ5: return "元";
-    default: return "";
-  }
-}
-
-std::string CsvQuoted(std::string_view s) {
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += '"';
-    q += ch;
-  }
-  return q + "\"";
-}
-
-}  // namespace
-
-std::string DesignCsv(const DesignSheet& sheet) {
-  std::string out = "控件,名称,行,单位,内容\r\n";
-  auto line = [&](std::string_view name, std::string_view words, std::string_view row, std::string_view unit,
-                  std::string_view text) {
-    out += std::string(name) + "," + CsvQuoted(words) + "," + CsvQuoted(row) + "," + CsvQuoted(unit) + "," +
-           CsvQuoted(text) + "\r\n";
-  };
-  auto defs = DesignFields();
-  for (std::size_t i = 0; i < defs.size(); ++i)
-    line(defs[i].name, FieldWords(defs[i]), defs[i].row, UnitOf(static_cast<DF>(i)), sheet.texts[i]);
-  // The option on in every frame: the frame's caption, the option's control name and caption.
-  for (std::size_t f = 0; f < kFrameCount; ++f) {
-    const OptionDef& on = Def(sheet.Selected(static_cast<Frame>(f)));
-    line(on.name, Frames()[f].caption, "", "", on.caption);
-  }
-  return out;
 }
 
 namespace {
@@ -294,8 +203,8 @@ ResultWriter::~ResultWriter() = default;
 
 void ResultWriter::Result(std::string_view caseText, const std::string& date) {
   State& s = *s_;
-  RenewCase(s.c);
-  ReadCase(caseText, s.c);
+  io::RenewCase(s.c);
+  io::ReadCase(caseText, s.c);
   s.host.answers.swap(s.c.answers);
   s.host.prompts.clear();
   s.host.report.clear();
@@ -326,4 +235,4 @@ std::string ErrorJson(const std::string& reason) {
   return out;
 }
 
-}  // namespace ei::io
+}  // namespace ei::run

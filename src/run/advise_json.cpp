@@ -1,19 +1,20 @@
-#include "io/advise_json.h"
+#include "run/advise_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "model/text_form.h"
 
-namespace ei::io {
+namespace ei::run {
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 using advise::Settings;
 
-[[noreturn]] void Bad(std::string reason) { throw CaseError{std::move(reason)}; }
+[[noreturn]] void Bad(std::string reason) { throw io::CaseError{std::move(reason)}; }
 
 double Number(const json& v, const std::string& where) {
   if (!v.is_number()) Bad(where + " 必须是数字");
@@ -205,7 +206,7 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
   Workbook candidate;
   candidate.design = advise::SheetOf(r.space, ch);
   candidate.cost = advise::CostSheetOf(book, r.space, settings, ch);
-  ordered_json file = ordered_json::parse(DesignFileJson(candidate, settings.limits));
+  ordered_json file = ordered_json::parse(io::DesignFileJson(candidate, settings.limits));
   ordered_json answers = ordered_json::array();
   if (std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty()) answers.push_back(slot);
   file["answers"] = std::move(answers);
@@ -213,7 +214,7 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
 }
 
 std::string AdviseJson(std::string_view caseText) {
-  const Case c = ParseCase(caseText);
+  const io::Case c = io::ParseCase(caseText);
   Settings settings = AdviseSettingsOf(caseText, c.limits);
   settings.process = c.process;
   const advise::Result r = advise::Advise(c.book, settings);
@@ -273,4 +274,4 @@ std::string AdviseJson(std::string_view caseText) {
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-}  // namespace ei::io
+}  // namespace ei::run
