@@ -57,6 +57,9 @@ FieldCell MakeField(const FieldDef& def, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The list offers, it never completes: Qt's completer would turn a typed "2" into the
+    // entry "24" on Return, Tab or 计算, and a design for another voltage would follow.
+    combo->setCompleter(nullptr);
     for (std::string_view item : def.list) combo->addItem(Q(item));
     combo->setMaxVisibleItems(16);
     cell.widget = cell.combo = combo;

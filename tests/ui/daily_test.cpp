@@ -64,6 +64,31 @@ QStringList TabStops(QWidget* window, QWidget* first) {
   return stops;
 }
 
+// A proper beginning of an entry of the box's list that is no entry itself ("2" of "24"), or
+// "" where the list has none (one-character colours).
+QString PrefixOfAnEntry(const QComboBox& box) {
+  for (int i = 0; i < box.count(); ++i) {
+    const QString item = box.itemText(i);
+    for (qsizetype n = 1; n < item.size(); ++n)
+      if (box.findText(item.left(n), Qt::MatchExactly) < 0) return item.left(n);
+  }
+  return {};
+}
+
+// While it lives, every modal dialog that opens (a prompt, a refusal) is closed at once.
+class ClosingModals {
+ public:
+  ClosingModals() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
+
 }  // namespace
 
 class DailyTest : public QObject, SheetsUnderTest {
@@ -287,6 +312,50 @@ class DailyTest : public QObject, SheetsUnderTest {
     auto* r1 = D().Cell(DF::txtR1).edit;
     QTest::mouseClick(r1, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), r1);
+  }
+
+  // An editable drop-down keeps exactly the text typed; its list only offers. Typed key by key
+  // into every drop-down of both sheets, the beginning of a list entry ("2" of "24", "1" of
+  // "1.2") stays as typed through F5, Return and Tab, and F5 and Return design or price it.
+  void dropDownsKeepTheTextTyped() {
+    Action(&D(), "actionSecondaries")->setChecked(true);
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);  // a design for the cost sheet to price
+    CostWindow& cost = sheets_->Cost();
+    QStringList tried;
+    for (SheetWindow* window : std::initializer_list<SheetWindow*>{&D(), &cost}) {
+      if (window == &cost) sheets_->ShowCost();
+      for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (!box->isEditable() || !box->isEnabled()) continue;
+        const QString prefix = PrefixOfAnEntry(*box);
+        if (prefix.isEmpty()) continue;
+        const QString before = box->currentText();
+        for (Qt::Key key : {Qt::Key_F5, Qt::Key_Return, Qt::Key_Tab}) {
+          ClosingModals closing;  // a refused run's message
+          window->activateWindow();  // back from that message
+          QVERIFY(QTest::qWaitForWindowActive(window));
+          box->setFocus();
+          box->lineEdit()->selectAll();
+          QTest::keyClicks(box->lineEdit(), prefix);
+          QTest::keyClick(box->lineEdit(), key);
+          const QString what = box->objectName() + QStringLiteral(" after ") + QKeySequence(key).toString();
+          QVERIFY2(box->currentText() == prefix, qPrintable(what + QStringLiteral(": ") + box->currentText()));
+          if (key == Qt::Key_Tab) continue;
+          // The run itself read the text typed.
+          const std::string name = box->objectName().toStdString();
+          const std::string read = window == &D() ? sheets_->Book().design[*FindDesignField(name)]
+                                                  : sheets_->Book().cost[*FindCostField(name)];
+          QVERIFY2(read == prefix.toStdString(), qPrintable(what + QStringLiteral(" read ") + Q(read)));
+        }
+        tried << box->objectName();
+        box->setEditText(before);
+      }
+    }
+    // U1, S1–S7 voltages and currents, frequency, grade, regulation, wire grade, gauge; the
+    // cost sheet's grade and labour factor.
+    for (const char* name : {"cboU1", "cboU2", "cboI2", "cboU8", "cboI12", "cboF1", "cboH50", "cboE5", "Combo23",
+                             "Combo25", "cboX9"})
+      QVERIFY2(tried.contains(QLatin1String(name)), name);
+    QCOMPARE(tried.size(), 2 * 7 + 8);
   }
 
   // "打 印" draws the sheet on the page, not an image of the screen: the PDF's text layer
