@@ -93,6 +93,32 @@ TEST(CaseReader, RefusesAKeyTwiceAtAnyDepthAndANulEscape) {
                                   "cost":{"txtX1":"60"}})"));
 }
 
+// A count of presses below one, and a number no double holds, each say what is wrong with
+// them: the first once ran one press, the second was called "not JSON".
+TEST(CaseReader, SaysWhyANumberCannotBeUsed) {
+  const std::string digits400(400, '7');
+  const struct {
+    std::string text;
+    const char* word;
+  } rows[] = {
+      {R"({"runs":0})", "至少为 1"},
+      {R"({"runs":-3})", "至少为 1"},
+      {R"({"limits":{"allowed_rise":1e309}})", "超出范围"},
+      {R"({"limits":{"allowed_rise":-1e309}})", "超出范围"},
+      {"{\"runs\":" + digits400 + "}", "超出范围"},
+      {"{\"advise\":{\"best\":" + digits400 + "}}", "超出范围"},
+  };
+  for (const auto& row : rows) {
+    try {
+      io::ParseCase(row.text);
+      ADD_FAILURE() << "accepted: " << row.text;
+    } catch (const io::CaseError& e) {
+      EXPECT_NE(e.reason.find(row.word), std::string::npos) << row.text << ": " << e.reason;
+    }
+  }
+  EXPECT_EQ(io::ParseCase(R"({"runs":1})").runs, 1);
+}
+
 // The window's fields hold 32,767 UTF-16 units; a longer text must be refused on open, not
 // shown cut. A character beyond U+FFFF takes two units.
 TEST(CaseReader, AFieldTextFitsTheWindowsField) {

@@ -239,7 +239,20 @@ TEST_F(EiCalcStreams, AFullDiskCostsNoEarlierFileAndIsNoSuccess) {
   ExpectOneLine(batch, "a batch onto a full disk");
   fs::remove(disk / "out.jsonl");
 
+  // Help onto a disk that cannot take it is a failed output too.
+  EXPECT_EQ(Run("--help", "{}", ">/dev/full").status, 1);
+
   if (!HasPdf()) return;
+  // A process sheet that cannot be written says which file it was.
+  std::ofstream(disk / "fill", std::ios::binary) << std::string(60 * 1024, 'f');
+  const fs::path sheet = disk / "process.pdf";
+  const Ran p = Run("--date D --process-sheet-pdf " + sheet.string(), R"({"design":{"TxtEI":"48","txtH":"26.5"}})");
+  EXPECT_EQ(p.status, 1);
+  ExpectOneLine(p, "a process sheet onto a full disk");
+  EXPECT_NE(p.err.find(sheet.string()), std::string::npos) << p.err;
+  EXPECT_FALSE(fs::exists(sheet));
+  fs::remove(disk / "fill");
+
   const fs::path pdf = disk / "report.pdf";
   const std::string earlier(60 * 1024, 'e');  // leaves no room for a second file beside it
   std::ofstream(pdf, std::ios::binary) << earlier;

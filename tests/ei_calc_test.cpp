@@ -104,11 +104,12 @@ TEST(EiCalcCase, ResultKeysAndOrder) {
   EXPECT_FALSE(plain.contains("cost_outcome"));
 }
 
+// "计算" is pressed at least once: a count below one is a case that cannot be used.
 TEST(EiCalcCase, CalculateIsPressedAtLeastOnce) {
-  for (const char* runs : {"0", "-3", "1"}) {
-    json r = json::parse(run::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate));
-    EXPECT_EQ(r["surface"], json::parse(R"(["能绕下"])")) << runs;
-  }
+  for (const char* runs : {"0", "-3"})
+    EXPECT_THROW(run::RunCaseJson(std::string(R"({"runs": )") + runs + "}", kDate), io::CaseError) << runs;
+  json one = json::parse(run::RunCaseJson(R"({"runs": 1})", kDate));
+  EXPECT_EQ(one["surface"], json::parse(R"(["能绕下"])"));
   json three = json::parse(run::RunCaseJson(R"({"runs": 3})", kDate));
   EXPECT_EQ(three["surface"].size(), 3u);
 }

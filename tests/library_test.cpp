@@ -279,6 +279,9 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
       {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
       {"find --outcome fit", 2},     {"find --from 2026/01/01", 2}, {"find --to 1.1.2026", 2},
       {folder.c_str(), 1},           {missingFolder.c_str(), 1},
+      // An id too large for one is refused, never clipped to the largest id.
+      {"export 99999999999999999999 out.json", 2}, {"history 99999999999999999999", 2},
+      {"export 0 out.json", 2},     {"history -1", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -287,6 +290,8 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
     EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
     EXPECT_EQ(reason.rfind("ei-library: ", 0), 0u) << reason;
   }
+  // Help that cannot be written is no success either.
+  EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " --help > /dev/full 2>/dev/null").c_str()) >> 8, 1);
   // A path that holds no library is refused by every command but import, which makes one;
   // none of the refused ones leaves a file behind.
   const fs::path none = dir_ / "typo.eilib";

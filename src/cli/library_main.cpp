@@ -2,10 +2,13 @@
 // Lines), export a design's file, show a design's history.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/help_output.h"
 #include "io/case_io.h"
 #include "library/library.h"
 #include "library/revision_diff.h"
@@ -57,6 +60,22 @@ std::vector<std::string> Expand(const std::vector<std::string>& items) {
   return files;
 }
 
+// A design's id as typed: a whole number that an id holds. Converted without this check, a
+// number too large for an id would be clipped to the largest one, naming another design.
+const CLI::Validator kDesignIdText(
+    [](std::string& text) {
+      DesignId value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, ec] = std::from_chars(text.data(), end, value);
+      if (ec == std::errc() && stop == end && value >= 1) return std::string();
+      return "设计编号须是 1 到 " + std::to_string(std::numeric_limits<DesignId>::max()) + " 之间的整数：" + text;
+    },
+    "ID");
+
+// A library that could not take a change for want of room (or a failed write) is an output
+// not made, status 1, as for ei-calc; any other fault of the library is status 2.
+int StatusOf(const LibraryError& e) { return e.WriteFailed() ? 1 : 2; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,20 +115,20 @@ int main(int argc, char** argv) {
   DesignId id = 0;
   std::string file;
   CLI::App* exportCmd = app.add_subcommand("export", "write a design's file byte for byte as stored");
-  exportCmd->add_option("ID", id, "the design's id")->required();
+  exportCmd->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
   exportCmd->add_option("FILE", file, "the file to write")->required();
 
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
-  history->add_option("ID", id, "the design's id")->required();
+  history->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
 
   // A command line that cannot be used is status 2 with its reason on one line, as for a
   // library that cannot be used (ei-calc answers its own command line the same way).
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return ei::cli::PrintHelp(app, e, "ei-library");
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return ei::cli::PrintHelp(app, e, "ei-library");
   } catch (const CLI::ParseError& e) {
     std::cerr << "ei-library: " << e.what() << "\n";
     return 2;
@@ -195,7 +214,7 @@ int main(int argc, char** argv) {
     }
   } catch (const LibraryError& e) {
     std::cerr << "ei-library: " << e.message << "\n";
-    return 2;
+    return StatusOf(e);
   } catch (const ei::io::CaseError& e) {
     std::cerr << "ei-library: " << e.reason << "\n";
     return 2;

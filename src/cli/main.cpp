@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run/advise_json.h"
+#include "cli/help_output.h"
 #include "cli/process_sheet_cli.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
@@ -150,9 +151,9 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return ei::cli::PrintHelp(app, e, "ei-calc");
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return ei::cli::PrintHelp(app, e, "ei-calc");
   } catch (const CLI::ParseError& e) {
     return Say(2, e.what());
   }

@@ -28,7 +28,7 @@ int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& p
     std::string error = "PDF 未能生成";
     if (pdf.isEmpty() ||
         !io::WriteFileAtomic(pdfPath, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), error)) {
-      std::cerr << "ei-calc: " << error << "\n";
+      std::cerr << "ei-calc: 无法写出 " << pdfPath << "：" << error << "\n";
       return 1;
     }
   }

@@ -181,9 +181,18 @@ class CaseReader {
     libraryKey_ = k;  // the parser reuses its buffer for the value that follows
     return Key(libraryKey_);
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+  // A number too large for a double (1e309, 400 digits) is JSON the parser cannot hold: said
+  // as such, rather than as text that is not JSON.
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+    constexpr int kNumberOverflow = 406;  // nlohmann's out_of_range.406
+    if (e.id == kNumberOverflow) {
+      fault_.clear();
+      Bad("数字 " + (token.size() > 24 ? token.substr(0, 24) + "…" : token) + " 超出范围");
+      overflow_ = true;
+    }
     return false;
   }
+  bool NumberOutOfRange() const { return overflow_; }
 
   // The same events from the quick scan (below), which hands texts as views.
   bool Key(std::string_view k) {
@@ -297,7 +306,7 @@ class CaseReader {
         if (kind != Kind::Object) Bad("\"process\" 必须是对象");
         break;
       case Section::Runs:
-        if (kind == Kind::Integer) Runs(i < 1 ? 1 : static_cast<std::uint64_t>(i));
+        if (kind == Kind::Integer) Runs(i < 1 ? 0 : static_cast<std::uint64_t>(i));
         else if (kind == Kind::Unsigned) Runs(u);
         else Bad("\"runs\" 必须是整数");
         break;
@@ -306,12 +315,14 @@ class CaseReader {
     }
   }
 
-  // "计算" is pressed at least once. Every press adds a line to the surface (or a prompt),
-  // so the count is bounded to keep a result a reasonable size: a few MB at the bound.
+  // "计算" is pressed at least once: a count below that is a mistake, not a single press.
+  // Every press adds a line to the surface (or a prompt), so the count is bounded to keep
+  // a result a reasonable size: a few MB at the bound.
   void Runs(std::uint64_t n) {
     constexpr std::uint64_t kMostRuns = 100000;
+    if (n < 1) return Bad("\"runs\" 至少为 1");
     if (n > kMostRuns) return Bad("\"runs\" 不能超过 100000");
-    c_.runs = static_cast<long>(n < 1 ? 1 : n);
+    c_.runs = static_cast<long>(n);
   }
 
   // An element of the design or cost object, or of the options or answers list.
@@ -366,6 +377,7 @@ class CaseReader {
   std::optional<DF> design_;
   std::optional<CF> cost_;
   double* limit_ = nullptr;
+  bool overflow_ = false;
 };
 
 // The quick scan. The cases a batch reads by the million are written by programs: compact
@@ -499,7 +511,7 @@ void ReadCase(std::string_view caseText, Case& c) {
     reader.emplace(c);
     // Strict: the text must end after the one JSON value (blanks aside).
     if (!json::sax_parse(caseText.begin(), caseText.end(), &*reader, nlohmann::detail::input_format_t::json, true))
-      throw CaseError{"内容不是 JSON"};
+      throw CaseError{reader->NumberOutOfRange() ? reader->Fault() : "内容不是 JSON"};
   }
   if (!reader->Fault().empty()) throw CaseError{reader->Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};

@@ -3,6 +3,20 @@
 #include <sqlite3.h>
 
 namespace ei::library {
+
+bool LibraryError::WriteFailed() const {
+  switch (code) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs) {
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;

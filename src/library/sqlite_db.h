@@ -16,6 +16,8 @@ namespace ei::library {
 struct LibraryError {
   std::string message;
   int code = 0;  // SQLite's result code, 0 when the fault is not SQLite's
+  // The change could not be written: the disk is full or a write to the file failed.
+  bool WriteFailed() const;
 };
 
 class Db {
