@@ -219,7 +219,7 @@ bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   QString error;
   const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits()), check_->Limits());
   if (!WriteWholeFile(path, QByteArray::fromStdString(file), error)) {
-    WriteFailed(parent, path, error);
+    WriteFailed(parent, kFilesTitle, path, error);
     return false;
   }
   SetFilePath(path);
@@ -293,8 +293,8 @@ QString Sheets::AskExportPath(QWidget* parent, const QString& title, const QStri
   return WithSuffix(files_.save(parent, title, suggested, filter), QFileInfo(fileName).suffix());
 }
 
-void Sheets::WriteFailed(QWidget* parent, const QString& path, const QString& error) {
-  QMessageBox::warning(parent, kExportTitle, QStringLiteral("无法写入 %1：%2").arg(path, error));
+void Sheets::WriteFailed(QWidget* parent, const QString& title, const QString& path, const QString& error) {
+  QMessageBox::warning(parent, title, QStringLiteral("无法写入 %1：%2").arg(path, error));
 }
 
 bool Sheets::ExportReportPdf(QWidget* parent) {
@@ -339,7 +339,7 @@ bool Sheets::WritePdf(QWidget* parent, const QString& path, const QByteArray& pd
     settings::RememberFileFolder(path);
     return true;
   }
-  WriteFailed(parent, path, error);
+  WriteFailed(parent, kExportTitle, path, error);
   return false;
 }
 
@@ -350,7 +350,7 @@ bool Sheets::ExportCsv(QWidget* parent) {
   const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(io::DesignCsv(book_.design));
   QString error;
   if (!WriteWholeFile(path, bytes, error)) {
-    WriteFailed(parent, path, error);
+    WriteFailed(parent, kExportTitle, path, error);
     return false;
   }
   settings::RememberFileFolder(path);

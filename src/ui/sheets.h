@@ -154,7 +154,8 @@ class Sheets : public QObject {
   bool WriteDesignFile(QWidget* parent, const QString& path);
   // The path an export goes to ("" when cancelled), with the suffix added when missing.
   QString AskExportPath(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
-  void WriteFailed(QWidget* parent, const QString& path, const QString& error);
+  // "无法写入 <path>：<error>" in a box titled by the command that wrote.
+  void WriteFailed(QWidget* parent, const QString& title, const QString& path, const QString& error);
   bool WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf);
   void Switch(SheetWindow& from, SheetWindow& to);
 

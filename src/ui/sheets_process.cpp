@@ -61,7 +61,7 @@ bool Sheets::WriteProcessFile(QWidget* parent, const QString& path, const QByteA
     settings::RememberFileFolder(path);
     return true;
   }
-  WriteFailed(parent, path, QString::fromStdString(error));
+  WriteFailed(parent, kProcessTitle, path, QString::fromStdString(error));
   return false;
 }
 

@@ -69,10 +69,12 @@ bool Put(const QString& path, const QByteArray& bytes) {
 }
 
 // The text of the next message box, which is accepted; "" when none came.
-std::shared_ptr<QString> NextMessage() {
+// The text of the next message box, and its title into `title` when one is given.
+std::shared_ptr<QString> NextMessage(std::shared_ptr<QString> title = {}) {
   auto text = std::make_shared<QString>();
-  WhenModal<QMessageBox>([text](QMessageBox* box) {
+  WhenModal<QMessageBox>([text, title](QMessageBox* box) {
     *text = box->text();
+    if (title) *title = box->windowTitle();
     box->accept();
   });
   return text;
@@ -161,13 +163,15 @@ class SafetyTest : public QObject, SheetsUnderTest {
   // file keeps its old name (nothing claims it was saved).
   void writesOntoAFullDiskKeepTheEarlierFile_data() {
     QTest::addColumn<Write>("write");
-    QTest::newRow("design file") << Write::DesignFile;
-    QTest::newRow("CSV") << Write::Csv;
-    QTest::newRow("both sheets' PDF") << Write::SheetsPdf;
-    QTest::newRow("report PDF") << Write::ReportPdf;
+    QTest::addColumn<QString>("title");  // of the message: the command's own
+    QTest::newRow("design file") << Write::DesignFile << QStringLiteral("设计文件");
+    QTest::newRow("CSV") << Write::Csv << QStringLiteral("导出");
+    QTest::newRow("both sheets' PDF") << Write::SheetsPdf << QStringLiteral("导出");
+    QTest::newRow("report PDF") << Write::ReportPdf << QStringLiteral("导出");
   }
   void writesOntoAFullDiskKeepTheEarlierFile() {
     QFETCH(Write, write);
+    QFETCH(QString, title);
 #ifdef Q_OS_LINUX
     SmallDisk disk(Path("full"));
     const QString why = disk.Mount(256);
@@ -180,7 +184,8 @@ class SafetyTest : public QObject, SheetsUnderTest {
     disk.Fill();
 
     files_->answers = {target};
-    auto message = NextMessage();
+    auto shownTitle = std::make_shared<QString>();
+    auto message = NextMessage(shownTitle);
     switch (write) {
       case Write::DesignFile: QVERIFY(!sheets_->SaveAs(&D())); break;
       case Write::Csv: QVERIFY(!sheets_->ExportCsv(&D())); break;
@@ -189,6 +194,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     }
     QVERIFY2(message->startsWith(QStringLiteral("无法写入 ") + target + QStringLiteral("：")), qPrintable(*message));
     QVERIFY(message->size() > target.size() + 6);  // and the reason
+    QCOMPARE(*shownTitle, title);
     QCOMPARE(Contents(target), earlier);
     QStringList left{QFileInfo(target).fileName(), QStringLiteral("filler")};
     left.sort();
