@@ -144,7 +144,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   chart_ = new QChartView;
   chart_->setObjectName(QStringLiteral("adviseChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(180);
+  chart_->setMinimumHeight(90);  // low screens give the settings their room first
   results->addTab(chart_, QStringLiteral("报价—温升"));
 
   excluded_ = new QTableWidget(0, kExcludedColumnCount);
@@ -190,6 +190,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   connect(&poll_, &QTimer::timeout, this, &AdviseDialog::Poll);
   // As large as the screen allows, up to the size the tables and the chart want.
   resize(QSize(1100, 760).boundedTo(MostWindowSize(*this)));
+  KeepOnScreen(*this);
 }
 
 AdviseDialog::~AdviseDialog() {
@@ -600,33 +601,25 @@ void AdviseDialog::Choose(int row) {
 }
 
 void AdviseDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  FitScreen();
+  QDialog::showEvent(event);  // within the screen by now (KeepOnScreen)
   if (!setupSized_) {
     setupSized_ = true;
     SizeSetup();
   }
-  // The frame the window manager adds is known only once the window is on the screen.
-  QTimer::singleShot(300, this, &AdviseDialog::FitScreen);
 }
 
 void AdviseDialog::SizeSetup() {
   // The settings whole in view, every free variable and the objective among them, as far as
-  // the window leaves the results room for a few rows; the rest scrolls.
-  constexpr int kResultsAtLeast = 220;
+  // the window leaves the results their tabs, the table's heading and a few rows (on a screen
+  // of 540 points, as 1080 lines at scale 2 are, the settings need all but that); the rest
+  // scrolls.
+  constexpr int kResultsAtLeast = 120;
   int page = 0;
   for (QWidget* p : setupPages_) page = std::max(page, p->sizeHint().height());
   const int chrome = setup_->height() - setup_->currentWidget()->height();
   const int total = splitter_->height() - splitter_->handleWidth();
   const int wanted = std::min(page + chrome, std::max(total - kResultsAtLeast, total / 3));
   splitter_->setSizes({wanted, total - wanted});
-}
-
-void AdviseDialog::FitScreen() {
-  if (!isVisible() || isMaximized() || isFullScreen()) return;
-  const QSize most = MostWindowSize(*this);
-  if (size() != size().boundedTo(most)) resize(size().boundedTo(most));
-  MoveOntoScreen(*this);
 }
 
 void AdviseDialog::keyPressEvent(QKeyEvent* event) {

@@ -94,8 +94,6 @@ class AdviseDialog : public QDialog {
   // Moves the chart's ring to the candidate selected in the table.
   void MarkSelected();
   void Choose(int row);
-  // Keeps the whole window, frame and all, within the screen's available area.
-  void FitScreen();
   // Shares the height between the settings and the results once the window is laid out.
   void SizeSetup();
 

@@ -3,16 +3,15 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "process/winding_plan.h"
 #include "ui/process_settings_dialog.h"
+#include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
@@ -242,27 +241,9 @@ void CheckPanel::Judge() {
 
 void CheckPanel::Present() {
   if (!placed_ && parentWidget()) {
-    // Beside the sheet, not over it, as far as the screen allows: where the screen has room
-    // for both side by side but not on the sheet's right, the sheet steps left to make it, so
-    // that the panel covers none of the sheet's results.
-    QWidget* sheetWindow = parentWidget();
-    const QRect sheet = sheetWindow->frameGeometry();
-    constexpr int kGap = 8;
-    // The panel's frame is known only once it is on the screen: take it as wide as the sheet's.
-    const int panelWidth = width() + sheet.width() - sheetWindow->width();
-    QPoint at = sheet.topRight() + QPoint(kGap + 1, 0);
-    if (const QScreen* screen = sheetWindow->screen()) {
-      const QRect free = screen->availableGeometry();
-      const int rightmost = free.right() + 1 - panelWidth;  // the panel's left edge at the most
-      const int shift = std::min(std::max(at.x() - rightmost, 0), std::max(sheet.left() - free.left(), 0));
-      if (shift > 0) {
-        sheetWindow->move(sheetWindow->pos() - QPoint(shift, 0));
-        at.rx() -= shift;
-      }
-      at.setX(std::min(at.x(), rightmost));
-      at.setY(std::max(at.y(), free.top()));
-    }
-    move(at);
+    // Beside the sheet, not over it, so that it covers none of the sheet's buttons and results.
+    PlaceBeside(*this, *parentWidget());
+    KeepOnScreen(*this);
     placed_ = true;
   }
   show();

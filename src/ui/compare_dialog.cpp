@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "model/text_form.h"
+#include "ui/screen_fit.h"
 #include "ui/check_panel.h"
 #include "ui/sheet_widgets.h"
 
@@ -123,6 +124,7 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
   resize(860, 560);
+  KeepOnScreen(*this);
 }
 
 void CompareDialog::ShowOnlyPassing(bool only) {

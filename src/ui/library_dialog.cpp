@@ -25,6 +25,7 @@
 #include "io/safe_file.h"
 #include "library/revision_diff.h"
 #include "model/text_form.h"
+#include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
@@ -128,6 +129,7 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   setObjectName(QStringLiteral("libraryDialog"));
   setWindowTitle(library.ReadOnly() ? Title() + QStringLiteral("（只读）") : Title());
   resize(1100, 600);
+  KeepOnScreen(*this);
   auto* root = new QVBoxLayout(this);
 
   auto* filters = new QHBoxLayout;
@@ -440,6 +442,7 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   const std::optional<Design> d = library.Get(id);
   setWindowTitle(QStringLiteral("设计 #%1 %2 的修订").arg(id).arg(d ? Q(d->name) : QString()));
   resize(900, 640);
+  KeepOnScreen(*this);
   auto* root = new QVBoxLayout(this);
   auto* split = new QSplitter(Qt::Vertical, this);
 

@@ -3,12 +3,15 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
@@ -55,7 +58,15 @@ void ReadTape(const QSettings& s, const QString& key, Insulation& t) {
 ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("processSettingsDialog"));
   setWindowTitle(QStringLiteral("绕线工艺设置"));
+  // Two columns of settings, so that on a low screen the whole dialog stays in view.
   auto* root = new QVBoxLayout(this);
+  auto* columns = new QGridLayout;
+  root->addLayout(columns);
+  int placed = 0;
+  const auto place = [&](QGroupBox* group) {
+    columns->addWidget(group, placed % 2, placed / 2);
+    ++placed;
+  };
   auto tape = [&](const QString& title, const Insulation& t, const char* name, TapeFields& f) {
     auto* group = new QGroupBox(title);
     auto* form = new QFormLayout(group);
@@ -66,7 +77,7 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
     form->addRow(QStringLiteral("材料"), f.material);
     form->addRow(QStringLiteral("厚度"), f.thickness);
     form->addRow(QStringLiteral("层数"), f.wraps);
-    root->addWidget(group);
+    place(group);
     return form;
   };
   QFormLayout* inter = tape(QStringLiteral("层间绝缘"), s.interlayer, "interlayer", interlayer_);
@@ -92,12 +103,14 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   form->addRow(QStringLiteral("空载电流上限 +"), noLoad_);
   form->addRow(QStringLiteral("耐压试验电压"), hipot_);
   form->addRow(QStringLiteral("耐压时间"), hipotSeconds_);
-  root->addWidget(rest);
+  place(rest);
+  columns->setRowStretch(2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
+  KeepOnScreen(*this);
 }
 
 ProcessSettings ProcessSettingsDialog::Settings() const {

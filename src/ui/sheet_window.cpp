@@ -123,6 +123,16 @@ void SheetWindow::ZoomIn() { SetZoom(NextZoomStep(Zoom(), true)); }
 void SheetWindow::ZoomOut() { SetZoom(NextZoomStep(Zoom(), false)); }
 void SheetWindow::FitToWindow() { ZoomToFit(SheetRoom(), QWIDGETSIZE_MAX); }
 
+void SheetWindow::FitIntoWidth(int width) {
+  if (width >= this->width()) return;
+  const QSize room = SheetRoom();
+  const bool whole = paper_->width() <= room.width() && paper_->height() <= room.height();
+  resize(width, height());
+  if (!whole) return;
+  ZoomToFit(SheetRoom(), Zoom());
+  resize(WindowSizeForSheet());
+}
+
 void SheetWindow::ZoomToFit(QSize room, double most) {
   SetZoom(std::min(most, FitZoom(sheetSize_, room)));
   // Where the captions took a little more than the zoom gave, a step or two further down.

@@ -51,6 +51,9 @@ class SheetWindow : public QWidget {
   void ZoomOut();
   // The zoom at which the whole sheet fills the window.
   void FitToWindow();
+  // Narrows the window to `width` (no wider than it is), the sheet zoomed down to stay whole
+  // in view where it was, the window's height following the sheet's.
+  void FitIntoWidth(int width);
   // The largest window size the screen it is on allows, and the size the window takes for
   // its sheet at the current zoom, within that.
   QSize MostWindowSize() const;

@@ -1,8 +1,13 @@
-// The sheets on the screen they are given (run on offscreen screens of 1366 × 768 and
-// 1920 × 1080 pixels, and at scale factor 2): each window within the available screen,
-// resizable, the whole sheet in view at start with every command button, and "适合窗口"
-// using the room there is; the adviser's dialog within the screen with its buttons.
+// The sheets on the screen they are given (run on offscreen screens of 1366 × 768,
+// 1280 × 720 and 1920 × 1080 pixels, and 1920 × 1080 at scale factor 2): each window within
+// the available screen, resizable, the whole sheet in view at start with every command
+// button, and "适合窗口" using the room there is; every dialog within the screen with its
+// buttons and settings in view; the check panel beside the sheet, covering none of it.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,11 +19,17 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "library/library.h"
+#include "library/summary.h"
+#include "io/case_io.h"
 #include "ui/advise_dialog.h"
 #include "ui/check_panel.h"
 #include "ui/app_setup.h"
+#include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
+#include "ui/library_dialog.h"
+#include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
 
@@ -26,8 +37,66 @@ using namespace ei;
 using namespace ei::ui;
 using namespace ei::ui::testing;
 
+namespace {
+
+QString Where(const QWidget* w) {
+  const QRect f = w->frameGeometry();
+  const QRect a = w->screen()->availableGeometry();
+  return QStringLiteral("%1 %2,%3 %4x%5 on %6x%7")
+      .arg(w->objectName()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(a.width()).arg(a.height());
+}
+
+// Whether `w` is whole in view in its window: inside the window and inside every scrolled
+// area round it, without scrolling.
+bool WholeInView(const QWidget* w) {
+  if (!w->isVisibleTo(w->window())) return false;
+  for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+    const QRect at(w->mapTo(up, QPoint(0, 0)), w->size());
+    if (!up->rect().contains(at)) return false;
+    if (up->isWindow()) break;
+  }
+  return true;
+}
+
+// A dialog as the engineer sees it: the whole frame within the available screen, every
+// button and every setting of the page shown in view.
+void CheckDialogInView(QWidget* d) {
+  QApplication::processEvents();
+  const QRect available = d->screen()->availableGeometry();
+  QVERIFY2(available.contains(d->frameGeometry()), qPrintable(Where(d)));
+  int checked = 0;
+  for (QWidget* w : d->findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                         qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w);
+    if (!control || !w->isVisibleTo(d) || w->parentWidget()->inherits("QAbstractSpinBox") ||
+        w->parentWidget()->inherits("QComboBox") || w->inherits("QTableCornerButton") ||
+        w->parentWidget()->inherits("QTabBar"))
+      continue;
+    ++checked;
+    QVERIFY2(WholeInView(w), qPrintable(QStringLiteral("%1 (%2) of %3")
+                                            .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()),
+                                                 Where(d))));
+  }
+  QVERIFY(checked > 0);
+}
+
+}  // namespace
+
 class ScreenTest : public QObject, SheetsUnderTest {
   Q_OBJECT
+
+  // Opens the dialog of type Dialog that `action` of the design sheet shows, and checks it in view.
+  template <typename Dialog>
+  void CheckDialogOf(const char* action) {
+    bool seen = false;
+    WhenModal<Dialog>([&](Dialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      CheckDialogInView(d);
+      seen = true;
+    });
+    D().findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    QVERIFY2(seen, action);
+  }
 
  private slots:
   void initTestCase() {
@@ -102,8 +171,43 @@ class ScreenTest : public QObject, SheetsUnderTest {
     };
     QVERIFY2(available.contains(panel.frameGeometry()), qPrintable(where()));
     QVERIFY2(available.contains(D().frameGeometry()), qPrintable(where()));
-    if (D().frameGeometry().width() + 8 + panel.frameGeometry().width() <= available.width())
-      QVERIFY2(!panel.frameGeometry().intersects(D().frameGeometry()), qPrintable(where()));
+    // On every screen, at every scale: the panel covers nothing of the sheet, which stays
+    // whole in view with its buttons, and the panel's own table and limits are in view.
+    QVERIFY2(!panel.frameGeometry().intersects(D().frameGeometry()), qPrintable(where()));
+    auto* scroll = D().findChild<QScrollArea*>(QStringLiteral("sheetScroll"));
+    QVERIFY(scroll->viewport()->width() >= D().Paper()->width());
+    QVERIFY(scroll->viewport()->height() >= D().Paper()->height());
+    for (QPushButton* b : D().Paper()->findChildren<QPushButton*>()) QVERIFY2(WholeInView(b), qPrintable(b->objectName()));
+    CheckDialogInView(&panel);
+    QVERIFY(panel.Table()->height() > 100);
+  }
+
+  // Each dialog within the screen, its buttons and settings in view.
+  void compareDialogFitsTheScreen() { CheckDialogOf<CompareDialog>("actionCompare"); }
+  void processSettingsFitTheScreen() { CheckDialogOf<ProcessSettingsDialog>("actionProcessSettings"); }
+  void libraryAndHistoryFitTheScreen() {
+    const QString path = dir_.filePath(QStringLiteral("screen.eilib"));
+    {
+      library::Library lib(path.toStdString());
+      const std::string c = io::DesignFileJson(Workbook{});
+      const library::DesignId id = lib.Add("a", c, library::SummarizeCase(c));
+      lib.AddRevision(id, c, library::SummarizeCase(c));
+    }
+    sheets_->Library().SetPath(path, false);
+    bool seen = false;
+    WhenModal<LibraryDialog>([&](LibraryDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      CheckDialogInView(d);
+      d->View()->selectRow(0);
+      WhenModal<HistoryDialog>([&](HistoryDialog* h) {
+        auto closeHistory = qScopeGuard([h] { h->reject(); });
+        CheckDialogInView(h);
+        seen = true;
+      });
+      d->ShowHistory();
+    });
+    D().findChild<QAction*>(QStringLiteral("actionLibrary"))->trigger();
+    QVERIFY(seen);
   }
 
   // The adviser opens within the available screen, its bottom row (status, progress, 开始
@@ -125,23 +229,12 @@ class ScreenTest : public QObject, SheetsUnderTest {
         QVERIFY2(d->rect().contains(at) && w->isVisible(), qPrintable(w->objectName()));
       }
       QVERIFY(d->Table()->height() > 60);  // the results keep some room
-      // A window tall enough shows the settings whole: every free variable and the objective
-      // in view without scrolling.
-      if (d->height() >= 600) {
-        std::vector<QWidget*> settings;
-        for (QCheckBox* b : d->findChildren<QCheckBox*>())
-          if (b->objectName().startsWith(QStringLiteral("free_"))) settings.push_back(b);
-        QCOMPARE(settings.size(), std::size_t{7});
-        settings.push_back(d->findChild<QComboBox*>(QStringLiteral("adviseObjective")));
-        for (QWidget* w : settings) {
-          QVERIFY(w);
-          QScrollArea* scroll = nullptr;
-          for (QWidget* up = w; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
-          QVERIFY(scroll);
-          const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
-          QVERIFY2(scroll->viewport()->rect().contains(at), qPrintable(w->objectName()));
-        }
-      }
+      // The settings whole in view on every screen: every free variable, the flux grid, the
+      // hard checks and the objective with 列出前, without scrolling.
+      std::size_t free = 0;
+      for (QCheckBox* b : d->findChildren<QCheckBox*>()) free += b->objectName().startsWith(QStringLiteral("free_"));
+      QCOMPARE(free, std::size_t{7});
+      CheckDialogInView(d);
       checked = true;
     });
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
