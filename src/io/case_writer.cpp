@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/csv_cell.h"
+
 namespace ei::io {
 
 std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
@@ -69,23 +71,14 @@ std::string_view UnitOf(DF f) {
   }
 }
 
-std::string CsvQuoted(std::string_view s) {
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += '"';
-    q += ch;
-  }
-  return q + "\"";
-}
-
 }  // namespace
 
 std::string DesignCsv(const DesignSheet& sheet) {
   std::string out = "控件,名称,行,单位,内容\r\n";
   auto line = [&](std::string_view name, std::string_view words, std::string_view row, std::string_view unit,
                   std::string_view text) {
-    out += std::string(name) + "," + CsvQuoted(words) + "," + CsvQuoted(row) + "," + CsvQuoted(unit) + "," +
-           CsvQuoted(text) + "\r\n";
+    out += CsvCell(name) + "," + CsvCell(words) + "," + CsvCell(row) + "," + CsvCell(unit) + "," + CsvCell(text) +
+           "\r\n";
   };
   auto defs = DesignFields();
   for (std::size_t i = 0; i < defs.size(); ++i)

@@ -15,6 +15,7 @@
 #include "io/safe_file.h"
 #include "library/schema.h"
 #include "library/search_words.h"
+#include "model/csv_cell.h"
 #include "model/text_form.h"
 
 namespace ei::library {
@@ -121,15 +122,6 @@ std::size_t CharacterCount(std::string_view s) {
   std::size_t n = 0;
   for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
-}
-
-std::string CsvCell(std::string_view s) {
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
 }
 
 // A file name made of a design's name: no path separators, control or reserved characters.

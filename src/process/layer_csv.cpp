@@ -1,20 +1,10 @@
 #include "process/layer_csv.h"
 
+#include "model/csv_cell.h"
 #include "model/text_form.h"
 
 namespace ei::process {
 namespace {
-
-// A field in double quotes where it holds a separator, a quote or a line break.
-std::string Field(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += '"';
-    q += ch;
-  }
-  return q + "\"";
-}
 
 std::string Tape(const Insulation& t) {
   if (t.wraps == 0 || t.thickness == 0) return "";
@@ -41,12 +31,12 @@ std::string LayerCsv(const WindingPlan& plan) {
       if (!last && (i + 1) % s.interlayerEvery == 0) after = Tape(s.interlayer);
       std::string start = i == 0 ? w.start.terminal + " " + w.start.colour : "";
       std::string finish = last ? w.finish.terminal + " " + w.finish.colour : "";
-      out += Field(w.name) + "," + std::to_string(i + 1) + "," +
+      out += CsvCell(w.name) + "," + std::to_string(i + 1) + "," +
              std::to_string(w.layers[static_cast<std::size_t>(i)]) + "," + std::to_string(total) + "," +
              std::to_string(w.turnsPerLayer) + "," + FormatDouble(w.bare) + "," +
              FormatDouble(Rounded(w.overall, 3)) + "," + std::to_string(w.strands) + "," +
-             Field(space.name) + "," + FormatDouble(Rounded(space.usableWidth, 3)) + "," +
-             FormatDouble(s.margin) + "," + Field(start) + "," + Field(finish) + "," + Field(after) + "\r\n";
+             CsvCell(space.name) + "," + FormatDouble(Rounded(space.usableWidth, 3)) + "," +
+             FormatDouble(s.margin) + "," + CsvCell(start) + "," + CsvCell(finish) + "," + CsvCell(after) + "\r\n";
     }
   }
   return out;

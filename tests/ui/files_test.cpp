@@ -377,6 +377,8 @@ class FilesTest : public QObject, SheetsUnderTest {
   void csvAndSheetImagesExport() {
     Type(DField(DF::TxtEI), QStringLiteral("48"));
     Type(DField(DF::cboU2), QStringLiteral("12.6"));
+    Type(DField(DF::Text15), QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"));
+    Type(DField(DF::txtQ5), QStringLiteral("-5"));
     D().Option(Opt::Opt6)->setChecked(true);
     files_->answer = Path("design.csv");
     Trigger(&D(), "actionCsv");
@@ -385,15 +387,17 @@ class FilesTest : public QObject, SheetsUnderTest {
     QVERIFY(csv.startsWith("\xEF\xBB\xBF" "控件,名称,行,单位,内容\r\n"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + static_cast<int>(kDesignFieldCount + kFrameCount));
-    for (const char* expected : {"TxtEI,\"铁心尺寸 EI\",\"\",\"\",\"48\"",
-                                 "cboU2,\"电压(V) S1\",\"S1\",\"V\",\"12.6\"",
-                                 "txtG11,\"铁心重量（g)\",\"\",\"kg\",\"\"",
-                                 "txtd10,\"线径(mm) P1\",\"P1\",\"mm\",\"0\"",
-                                 "Text15,\"定货单位\",\"\",\"\",\"示例电子有限公司\"",
-                                 "Text21,\"数量\",\"\",\"只\",\"10000\"",
-                                 "Combo3,\"引线颜色 S1\",\"S1\",\"\",\"红\"",
-                                 "Opt6,\"测试方法\",\"\",\"\",\"冷态\"",
-                                 "opt7,\"胶心形状\",\"\",\"\",\"套装\""})
+    // A text a spreadsheet would evaluate (the customer's) is shown as text; numbers stay numbers.
+    for (const char* expected : {"TxtEI,铁心尺寸 EI,,,48",
+                                 "cboU2,电压(V) S1,S1,V,12.6",
+                                 "txtG11,铁心重量（g),,kg,",
+                                 "txtd10,线径(mm) P1,P1,mm,0",
+                                 "Text15,定货单位,,,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+                                 "txtQ5,报价,,元,-5",
+                                 "Text21,数量,,只,10000",
+                                 "Combo3,引线颜色 S1,S1,,红",
+                                 "Opt6,测试方法,,,冷态",
+                                 "opt7,胶心形状,,,套装"})
       QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
 
     files_->answer = Path("sheets");
