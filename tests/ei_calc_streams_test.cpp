@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "case_gen.h"
 
 namespace {
 
@@ -144,6 +147,35 @@ TEST_F(EiCalcStreams, ABatchLineOverTheBoundIsAnErrorLine) {
   EXPECT_EQ(l2.rfind("{\"error\":", 0), 0u) << l2.substr(0, 80);
   EXPECT_NE(l3.find("\"txtP2\":\"12\""), std::string::npos) << "a last line without a newline is a line";
   EXPECT_FALSE(std::getline(lines, l4));
+}
+
+// The batch on several threads writes the bytes it writes on one: generated cases with a
+// bad line, an over-long line and a line that is no JSON among them, in blocks that end
+// out of order, the last line without its newline; and the same exit status.
+TEST_F(EiCalcStreams, ABatchOnEveryThreadCountWritesTheSameBytes) {
+  std::string lines;
+  const std::vector<std::string> cases = ei::bench::GeneratedCases(3000, 26);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    lines += k == 700    ? std::string("{\"runs\": \"two\"}")
+             : k == 1500 ? "{\"design\":{\"Text15\":\"" + std::string(17u << 20, 'x') + "\"}}"
+             : k == 2200 ? std::string("not json")
+                         : cases[k];
+    if (k + 1 < cases.size()) lines += '\n';
+  }
+  const fs::path batch = Put("many.jsonl", lines);
+  const Ran one = Run("--date D --jobs 1 --batch " + batch.string());
+  EXPECT_EQ(one.status, 2);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 3000);
+  for (const char* jobs : {"--jobs 2", "--jobs 7", "--jobs 64", ""}) {
+    const Ran many = Run(std::string("--date D ") + jobs + " --batch " + batch.string());
+    EXPECT_EQ(many.status, 2) << jobs;
+    EXPECT_TRUE(many.out == one.out) << jobs;
+  }
+  for (const char* bad : {"--jobs 0 --batch", "--jobs x --batch", "--jobs 2"}) {
+    const Ran r = Run(std::string("--date D ") + bad + " " + batch.string());
+    EXPECT_EQ(r.status, 2) << bad;
+    ExpectOneLine(r, bad);
+  }
 }
 
 TEST_F(EiCalcStreams, ReasonsAreOneLineAndTheDateIsUtf8) {

@@ -7,9 +7,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "run/advise_json.h"
+#include "advise/advise.h"
+#include "cli/batch_run.h"
 #include "cli/help_output.h"
 #include "cli/process_sheet_cli.h"
+#include "run/advise_json.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
 #include "io/long_date.h"
@@ -40,43 +42,9 @@ bool IsUtf8(const std::string& text) {
 
 struct Options {
   std::string date, file, batch, reportPdf, processPdf;
+  unsigned jobs = 0;  // 0: one per processor core
   bool compare = false, advise = false, csv = false, processJson = false;
 };
-
-// The result lines of a batch file, in order; a line that cannot be used gives an error line
-// and the status 2 at the end.
-int RunBatch(const Options& o) {
-  ei::io::LineReader lines(ei::io::kMostInputBytes);
-  std::string error;
-  if (!lines.Open(o.batch, error)) return Say(2, "无法读取 " + o.batch + "：" + error);
-  ei::io::CheckedOutput out;
-  ei::run::ResultWriter writer(out.Buffer());
-  int status = 0;
-  std::string_view line;
-  for (;;) {
-    const ei::io::LineReader::Got got = lines.Next(line, error);
-    if (got == ei::io::LineReader::Got::End) break;
-    if (got == ei::io::LineReader::Got::Error) {
-      if (!out.Flush(error)) return Say(1, error);
-      return Say(2, "读取 " + o.batch + " 失败：" + error);
-    }
-    if (got == ei::io::LineReader::Got::TooLong) {
-      writer.Error("这一行太长（超过 16 MiB）");
-      status = 2;
-    } else {
-      try {
-        writer.Result(line, o.date);
-      } catch (const ei::io::CaseError& e) {
-        writer.Error(e.reason);
-        status = 2;
-      }
-    }
-    out.Buffer() += '\n';
-    if (!out.FlushIfFull(error)) return Say(1, error);
-  }
-  if (!out.Flush(error)) return Say(1, error);
-  return status;
-}
 
 int RunOne(const Options& o) {
   std::string text, error;
@@ -139,6 +107,8 @@ int main(int argc, char** argv) {
   Options o;
   app.add_option("--date", o.date, "text shown wherever the long date of the run appears (UTF-8)");
   app.add_option("--batch", o.batch, "JSON Lines file: one case a line in, one result a line out");
+  app.add_option("--jobs", o.jobs, "threads of --batch (default: one per processor core; 1 for one)")
+      ->check(CLI::Range(1u, 1024u));
   app.add_option("FILE", o.file, "one case (standard input when omitted)");
   app.add_flag("--compare", o.compare, "design the case on every catalogued core and stock stack (JSON)");
   app.add_flag("--advise", o.advise, "the cheapest designs that meet the limits, over the case's design space (JSON)");
@@ -161,6 +131,7 @@ int main(int argc, char** argv) {
                            !o.processPdf.empty()))
     return Say(2, "--compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch");
   if (!o.batch.empty() && !o.file.empty()) return Say(2, "give either FILE or --batch FILE, not both");
+  if (o.batch.empty() && app.count("--jobs") != 0) return Say(2, "--jobs goes with --batch");
   // One answer a run: the comparison, the adviser, the process sheet (JSON and/or PDF), or the
   // sheet's CSV and/or report PDF. Two of them together would leave one unwritten, and a
   // status 0 would claim it was.
@@ -170,5 +141,9 @@ int main(int argc, char** argv) {
     return Say(2, "--compare, --advise, the process sheet and --csv/--report-pdf are one at a time");
   if (app.count("--date") == 0) o.date = ei::io::SystemLongDate();
   if (!IsUtf8(o.date)) return Say(2, "--date must be valid UTF-8");
-  return o.batch.empty() ? RunOne(o) : RunBatch(o);
+  if (o.batch.empty()) return RunOne(o);
+  std::string reason;
+  const int status =
+      ei::cli::RunBatchFile(o.batch, o.date, o.jobs ? o.jobs : ei::advise::ProcessorCores(), reason);
+  return reason.empty() ? status : Say(status, reason);
 }

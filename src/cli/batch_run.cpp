@@ -1,0 +1,210 @@
+#include "cli/batch_run.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "io/case_io.h"
+#include "io/safe_file.h"
+#include "io/std_streams.h"
+#include "run/case_run.h"
+
+namespace ei::cli {
+namespace {
+
+// A block ends after this many lines or once its cases hold this many bytes: large enough
+// that handing it over costs little beside its calculation, small enough that every worker
+// gets blocks from a short file.
+constexpr std::size_t kBlockLines = 64;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+// Blocks under way (read and not yet written) per worker: enough that no worker waits for
+// the reader or the writer, few enough to bound the memory.
+constexpr std::size_t kBlocksPerWorker = 4;
+
+constexpr const char* kTooLong = "这一行太长（超过 16 MiB）";
+
+// Lines of the input, their results, and whether one of them could not be used.
+struct Block {
+  std::uint64_t seq = 0;
+  std::string text;                                      // the lines, one after another
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // offset and length in `text`
+  std::vector<bool> tooLong;
+  std::string out;
+  bool bad = false;
+};
+
+// One worker's result writer and its buffer, kept from block to block.
+class BlockWriter {
+ public:
+  BlockWriter() : writer_(buf_) {}
+
+  void Calculate(Block& b, const std::string& date) {
+    buf_.clear();
+    for (std::size_t k = 0; k < b.lines.size(); ++k) {
+      if (b.tooLong[k]) {
+        writer_.Error(kTooLong);
+        b.bad = true;
+      } else {
+        try {
+          writer_.Result(std::string_view(b.text).substr(b.lines[k].first, b.lines[k].second), date);
+        } catch (const io::CaseError& e) {
+          writer_.Error(e.reason);
+          b.bad = true;
+        }
+      }
+      buf_ += '\n';
+    }
+    b.out.swap(buf_);
+  }
+
+ private:
+  std::string buf_;
+  run::ResultWriter writer_;
+};
+
+// Workers that calculate blocks as they are handed in and give them back by sequence number.
+class Workers {
+ public:
+  Workers(unsigned count, const std::string& date) : date_(date) {
+    for (unsigned t = 0; t < count; ++t) threads_.emplace_back([this] { Work(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+      queue_.clear();
+    }
+    toWork_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void Hand(std::unique_ptr<Block> b) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      queue_.push_back(std::move(b));
+    }
+    toWork_.notify_one();
+  }
+
+  // The block `seq` once it is calculated; with `wait` false, only when it already is.
+  std::unique_ptr<Block> Take(std::uint64_t seq, bool wait) {
+    std::unique_lock<std::mutex> lock(m_);
+    if (wait) done_cv_.wait(lock, [&] { return done_.count(seq) != 0; });
+    auto it = done_.find(seq);
+    if (it == done_.end()) return nullptr;
+    std::unique_ptr<Block> b = std::move(it->second);
+    done_.erase(it);
+    return b;
+  }
+
+ private:
+  void Work() {
+    BlockWriter writer;
+    for (;;) {
+      std::unique_ptr<Block> b;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        toWork_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        b = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      writer.Calculate(*b, date_);
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        const std::uint64_t seq = b->seq;
+        done_.emplace(seq, std::move(b));
+      }
+      done_cv_.notify_one();
+    }
+  }
+
+  const std::string& date_;
+  std::mutex m_;
+  std::condition_variable toWork_, done_cv_;
+  std::deque<std::unique_ptr<Block>> queue_;
+  std::map<std::uint64_t, std::unique_ptr<Block>> done_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Reads the next block; `got` is End or Error when the input ended (or failed) at or within
+// it. A block without lines is not returned.
+std::unique_ptr<Block> ReadBlock(io::LineReader& lines, io::LineReader::Got& got, std::string& error) {
+  auto b = std::make_unique<Block>();
+  std::string_view line;
+  while (b->lines.size() < kBlockLines && b->text.size() < kBlockBytes) {
+    got = lines.Next(line, error);
+    if (got == io::LineReader::Got::End || got == io::LineReader::Got::Error) break;
+    const bool tooLong = got == io::LineReader::Got::TooLong;
+    b->lines.emplace_back(b->text.size(), tooLong ? 0 : line.size());
+    b->tooLong.push_back(tooLong);
+    if (!tooLong) b->text.append(line);
+  }
+  if (b->lines.empty()) return nullptr;
+  return b;
+}
+
+}  // namespace
+
+int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs, std::string& reason) {
+  io::LineReader lines(io::kMostInputBytes);
+  std::string error;
+  if (!lines.Open(path, error)) {
+    reason = "无法读取 " + path + "：" + error;
+    return 2;
+  }
+  io::CheckedOutput out;
+  bool bad = false;
+  // Appends a calculated block to the output; false when the output cannot be written.
+  auto write = [&](const Block& b) {
+    bad = bad || b.bad;
+    out.Buffer() += b.out;
+    return out.FlushIfFull(reason);
+  };
+
+  io::LineReader::Got got = io::LineReader::Got::Line;
+  if (jobs <= 1) {
+    BlockWriter writer;
+    while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
+      std::unique_ptr<Block> b = ReadBlock(lines, got, error);
+      if (!b) continue;
+      writer.Calculate(*b, date);
+      if (!write(*b)) return 1;
+    }
+  } else {
+    Workers workers(jobs, date);
+    const std::size_t most = kBlocksPerWorker * jobs;
+    std::uint64_t read = 0, written = 0;
+    while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
+      if (std::unique_ptr<Block> b = ReadBlock(lines, got, error)) {
+        b->seq = read++;
+        workers.Hand(std::move(b));
+      }
+      const bool last = got == io::LineReader::Got::End || got == io::LineReader::Got::Error;
+      // Write what is done in order; wait for the oldest block while too many are under way,
+      // and for all of them at the end.
+      while (written < read) {
+        const bool wait = last || read - written >= most;
+        std::unique_ptr<Block> done = workers.Take(written, wait);
+        if (!done) break;
+        ++written;
+        if (!write(*done)) return 1;
+      }
+    }
+  }
+  if (!out.Flush(reason)) return 1;
+  if (got == io::LineReader::Got::Error) {
+    reason = "读取 " + path + " 失败：" + error;
+    return 2;
+  }
+  return bad ? 2 : 0;
+}
+
+}  // namespace ei::cli
