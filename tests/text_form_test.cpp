@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
+
+#include "model/float_chars.h"
 
 namespace ei {
 namespace {
@@ -220,3 +225,50 @@ TEST(TextForm, IntIsTheLibraryFloorBitForBit) {
 
 }  // namespace
 }  // namespace ei
+
+// The C-library conversions that stand in for <charconv>'s floating-point forms where the
+// standard library lacks them (libc++ 14 of the browser build) give what <charconv> gives:
+// the same value bit for bit, the same out-of-range verdict (a subnormal is a value, only a
+// zero or infinite result is out of range) and the same %g digits.
+template <typename T>
+void ExpectSameReading(const std::string& text) {
+  T viaStd{}, viaC{};
+  const auto s = std::from_chars(text.data(), text.data() + text.size(), viaStd, std::chars_format::general);
+  const auto c = ei::chars::FromCharsC(text.data(), text.data() + text.size(), viaC);
+  ASSERT_EQ(s.ec, c.ec) << text;
+  EXPECT_EQ(s.ptr, c.ptr) << text;
+  using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+  if (s.ec == std::errc()) {
+    EXPECT_EQ(std::bit_cast<Bits>(viaStd), std::bit_cast<Bits>(viaC)) << text;
+  }
+}
+
+TEST(TextForm, CLibraryStandInsAgreeWithCharconv) {
+  const std::vector<std::string> texts = {
+      "0", "-0", "1", "0.1", "2.12", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "4.9e-324",
+      "5e-324", "2e-324", "3e-324", "2.4e-324", "2.2250738585072014e-308", "2.2250738585072011e-308", "1e-320",
+      "1e-400", "-1e-320", "3.4028235e38", "3.5e38", "1e39", "1.4e-45", "7e-46", "1e-44", "1.17549435e-38",
+      "1e-50", "9007199254740993", "0.30000000000000004", "123456789012345678901234567890", "1.", "00012.5000"};
+  for (const std::string& t : texts) {
+    ExpectSameReading<double>(t);
+    ExpectSameReading<float>(t);
+  }
+  std::mt19937_64 rng(25);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(rng());
+    if (!std::isfinite(v)) continue;
+    for (int precision : {7, 15, 17}) {
+      char a[64], b[64];
+      const auto s = std::to_chars(a, a + sizeof a, v, std::chars_format::general, precision);
+      const auto c = ei::chars::ToCharsGeneralC(b, b + sizeof b, v, precision);
+      ASSERT_EQ(std::string(a, s.ptr), std::string(b, c.ptr)) << precision;
+      ExpectSameReading<double>(std::string(a, s.ptr));
+      const float f = static_cast<float>(v);
+      if (!std::isfinite(f)) continue;
+      const auto sf = std::to_chars(a, a + sizeof a, f, std::chars_format::general, precision);
+      const auto cf = ei::chars::ToCharsGeneralC(b, b + sizeof b, f, precision);
+      ASSERT_EQ(std::string(a, sf.ptr), std::string(b, cf.ptr)) << precision;
+      ExpectSameReading<float>(std::string(a, sf.ptr));
+    }
+  }
+}

@@ -162,6 +162,9 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
 
   constexpr std::uint32_t kChunk = 256;
   unsigned threads = settings.threads ? settings.threads : ProcessorCores();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  threads = 1;  // WebAssembly without threads (Node.js, the page's workers): this one thread
+#endif
   threads = std::max(1u, std::min<unsigned>(threads, (count + kChunk - 1) / kChunk));
   std::atomic<std::uint32_t> next{0};
   std::atomic<bool> stopped{false};

@@ -5,7 +5,9 @@ namespace {
 
 using L = const std::string_view;
 L kNoListData[1] = {""};
-const std::span<const std::string_view> kNoList{kNoListData, 0};
+// std::size_t{0}: a plain 0 also converts to a pointer, and libc++ 14 finds the
+// (pointer, count) and (pointer, pointer) constructors equally good.
+const std::span<const std::string_view> kNoList{kNoListData, std::size_t{0}};
 L kPrimaryVolts[] = {"0", "100", "110", "115", "120", "125", "127", "200", "210", "220", "230", "240"};
 L kSecondaryVolts[] = {"1.5", "3.0", "4.5", "5.0", "6.0", "7.5", "8.0", "9.0", "10", "11", "12", "15", "18", "24"};
 L kCurrents[] = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "2", "3", "4", "5"};

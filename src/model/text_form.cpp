@@ -6,6 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "model/float_chars.h"
+
 namespace ei {
 namespace {
 
@@ -134,8 +136,7 @@ std::optional<T> Parse(std::string_view text) {
     if (PlainDecimal(body, fast)) return fast;
   }
   T value{};
-  auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value,
-                                   std::chars_format::general);
+  auto [ptr, ec] = chars::FromChars(body.data(), body.data() + body.size(), value);
   if (ec == std::errc::result_out_of_range) {
     if (IsOverflow(body)) return std::nullopt;
     return negative ? -T(0) : T(0);
@@ -254,7 +255,7 @@ void Format(T value, int precision, std::string& out) {
   const double v = value;
   if (std::isfinite(v) && FastG(v < 0 ? -v : v, v < 0, precision, out)) return;
   char buf[64];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  auto [ptr, ec] = chars::ToCharsGeneral(buf, buf + sizeof buf, value, precision);
   out.assign(buf, ec == std::errc() ? ptr : buf);
 }
 
