@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +226,85 @@ TEST_F(LibraryTest, AFileThatMayNotBeWrittenOpensReadOnly) {
   EXPECT_NE(Bytes(dir_ / "err.txt").find("只读打开"), std::string::npos) << Bytes(dir_ / "err.txt");
   EXPECT_EQ(asNobody("import '" + path_ + "'"), 2);
   EXPECT_EQ(Bytes(path_), before);
+}
+
+// A cleanly closed library where nothing can be written beside it (SQLite's shared-memory
+// file, a change): on a full disk, on a read-only medium, in a folder the user may not
+// write. It is read as it lies and said to be read-only, with the reason; a change is
+// refused and the file stays byte for byte.
+TEST_F(LibraryTest, ALibraryThatCannotBeWrittenWhereItLiesOpensReadOnly) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): full-disk and read-only-medium cases not run";
+  struct Unmount {
+    fs::path p;
+    ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string lib = (disk / "designs.eilib").string();
+  DesignId id = 0;
+  {
+    Library made(path_);
+    id = AddCase(made, "kept", CaseWith({{DF::TxtEI, "57"}}));
+  }
+  fs::copy_file(path_, lib);
+  const std::string before = Bytes(lib);
+  auto expectReadOnly = [&](const char* why) {
+    SCOPED_TRACE(why);
+    Library l(lib);
+    EXPECT_TRUE(l.ReadOnly());
+    EXPECT_NE(l.Notice().find(why), std::string::npos) << l.Notice();
+    EXPECT_NE(l.Notice().find("只读打开"), std::string::npos) << l.Notice();
+    ASSERT_TRUE(l.Get(id));
+    EXPECT_EQ(l.Get(id)->name, "kept");
+    Query q;
+    q.text = "EI-57";
+    EXPECT_EQ(l.Find(q), std::vector<DesignId>{id});
+    try {
+      AddCase(l, "refused", CaseWith({}));
+      ADD_FAILURE() << "a change went through";
+    } catch (const LibraryError& e) {
+      EXPECT_NE(e.message.find(why), std::string::npos) << e.message;
+    }
+  };
+
+  // The disk full to the last byte.
+  {
+    std::ofstream fill(disk / "fill", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (fill.write(block.data(), block.size())) {
+    }
+  }
+  expectReadOnly("磁盘已满");
+  // ei-library: it finds, and an import is an output not made (status 1).
+  const std::string tool = std::string(EI_LIBRARY_EXE) + " '" + lib + "' ";
+  const std::string out = (dir_ / "out.txt").string(), err = (dir_ / "err.txt").string();
+  EXPECT_EQ(std::system((tool + "find EI-57 > '" + out + "' 2>/dev/null").c_str()) >> 8, 0);
+  EXPECT_NE(Bytes(out).find("\"name\":\"kept\""), std::string::npos);
+  Write(dir_ / "new.json", CaseWith({}));
+  EXPECT_EQ(std::system((tool + "import '" + (dir_ / "new.json").string() + "' > /dev/null 2>'" + err + "'").c_str()) >> 8, 1);
+  EXPECT_NE(Bytes(err).find("磁盘已满"), std::string::npos) << Bytes(err);
+  fs::remove(disk / "fill");
+
+  // A read-only medium.
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=512k"), 0);
+  expectReadOnly("只读介质");
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, "size=512k"), 0);
+
+  // A folder the user may not write: another user's library, read as that user would.
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(disk, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const int status = std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool + "find EI-57 > '" +
+                                  out + "' 2>'" + err + "'")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << Bytes(err);
+  EXPECT_NE(Bytes(out).find("\"name\":\"kept\""), std::string::npos);
+  EXPECT_NE(Bytes(err).find("文件夹不可写"), std::string::npos) << Bytes(err);
+  EXPECT_EQ(Bytes(lib), before);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(disk)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"designs.eilib"}) << "no side file is left";
 }
 
 TEST_F(LibraryTest, ALibraryOfANewerVersionOpensReadOnly) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -29,6 +30,41 @@ constexpr std::string_view kDesignColumns = "id, name, created_at, updated_at, d
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
   throw LibraryError{"设计库文件 " + path + " " + why + "，未打开，文件保持原样。"};
+}
+
+// Why nothing can be written beside the file at `path` (SQLite's lock and shared-memory
+// files, a change): the disk is full, the medium is read-only or the folder may not be
+// written. Empty when none of these holds.
+struct Unwritable {
+  std::string why;
+  int code = 0;  // what SQLite says of a change refused for it
+};
+Unwritable WhyUnwritable(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const char* dir = folder.empty() ? "." : folder.c_str();
+  struct statvfs fs{};
+  if (statvfs(dir, &fs) == 0) {
+    if ((fs.f_flag & ST_RDONLY) != 0) return {"位于只读介质上", SQLITE_READONLY};
+    if (fs.f_bavail == 0) return {"所在的磁盘已满", SQLITE_FULL};
+  }
+  if (access(dir, W_OK) != 0) return {"所在的文件夹不可写", SQLITE_READONLY};
+  return {};
+}
+
+// Reads the schema and the designs of a library, which finds a damaged file; returns the
+// file's schema version.
+int ReadThrough(const Db& probe) {
+  const int version = static_cast<int>(probe.Int("PRAGMA user_version"));
+  probe.Int("SELECT count(*) FROM sqlite_master");
+  if (version >= 1) probe.Int("SELECT count(*) FROM designs");
+  return version;
+}
+
+// True when the file's write-ahead log holds nothing: every committed change is in the file
+// itself, so that reading the file alone reads the whole library.
+bool NoPendingLog(const std::string& path) {
+  struct stat st{};
+  return stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
 }
 
 // The summary's column names joined with ", ", and as many placeholders.
@@ -152,7 +188,7 @@ bool IsSortableColumn(const std::string& column) {
 
 Library::Library(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
   Probe();
-  db_ = Db(path_, readOnly_, !readOnly_, busyTimeoutMs_);
+  db_ = Db(path_, readOnly_, !readOnly_, busyTimeoutMs_, immutable_);
   RegisterSearchWords(db_.Handle());
   // Room for the designs table and its indexes in memory: a search of 100,000 designs then
   // reads no page twice from the file.
@@ -206,23 +242,37 @@ void Library::Probe() {
   const std::string wal = path_ + "-wal", shm = path_ + "-shm";
   const bool hadWal = access(wal.c_str(), F_OK) == 0, hadShm = access(shm.c_str(), F_OK) == 0;
   try {
-    Db probe(path_, true, false, busyTimeoutMs_);
-    fileVersion_ = static_cast<int>(probe.Int("PRAGMA user_version"));
-    probe.Int("SELECT count(*) FROM sqlite_master");
-    if (fileVersion_ >= 1) probe.Int("SELECT count(*) FROM designs");
+    fileVersion_ = ReadThrough(Db(path_, true, false, busyTimeoutMs_));
   } catch (const LibraryError& e) {
     if (!hadWal) unlink(wal.c_str());
     if (!hadShm) unlink(shm.c_str());
-    const int primary = e.code & 0xff;
-    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
-      Refuse(path_, "无法读取：文件或其所在的文件夹不可写（" + e.message + "）");
-    Refuse(path_, "已损坏或无法读取（" + e.message + "）");
+    ProbeReadOnly(e);
   }
   if (fileVersion_ > SchemaVersion()) {
     readOnly_ = true;
     notice_ = "设计库 " + path_ + " 由较新版本的程序建立（版本 " + std::to_string(fileVersion_) +
               "，本程序为版本 " + std::to_string(SchemaVersion()) + "），只读打开。";
   }
+}
+
+// The probe could not read the file in the usual way. Where that is because nothing can be
+// written beside it (SQLite reads a library in WAL mode through a shared-memory file it
+// makes there), a library whose every change is in the file itself is read as it lies:
+// read-only, saying why. Anything else is a damaged or unreadable file.
+void Library::ProbeReadOnly(const LibraryError& failed) {
+  const Unwritable here = WhyUnwritable(path_);
+  if (here.why.empty()) Refuse(path_, "已损坏或无法读取（" + failed.message + "）");
+  if (!NoPendingLog(path_))
+    Refuse(path_, here.why + "，且有尚未并入文件的修改，无法只读打开（" + failed.message + "）");
+  try {
+    fileVersion_ = ReadThrough(Db(path_, true, false, busyTimeoutMs_, true));
+  } catch (const LibraryError& e) {
+    Refuse(path_, "已损坏或无法读取（" + e.message + "）");
+  }
+  readOnly_ = true;
+  immutable_ = true;
+  readOnlyCode_ = here.code;
+  notice_ = "设计库文件 " + path_ + " " + here.why + "，只读打开：可以查找和打开设计，不能保存修改。";
 }
 
 void Library::Migrate() {
@@ -249,7 +299,7 @@ void Library::Migrate() {
 }
 
 void Library::RequireWritable() const {
-  if (readOnly_) throw LibraryError{notice_.empty() ? "设计库只读，不能修改" : notice_};
+  if (readOnly_) throw LibraryError{notice_.empty() ? "设计库只读，不能修改" : notice_, readOnlyCode_};
 }
 
 void Library::InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,

@@ -67,7 +67,8 @@ class Library {
  public:
   // Opens the library at `path`, making it when there is no file. A file that is not a
   // design library, or is damaged, is refused (LibraryError) and left as it is. A library
-  // of a newer program version opens read-only, with Notice() saying so. A change waits up
+  // of a newer program version opens read-only, with Notice() saying so, and so does one
+  // that cannot be written where it lies: a full disk, a read-only medium or folder. A change waits up
   // to `busyTimeoutMs` while another program writes, then fails with a message.
   explicit Library(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
   static constexpr int kBusyTimeoutMs = 5000;
@@ -124,6 +125,7 @@ class Library {
 
  private:
   void Probe();
+  void ProbeReadOnly(const LibraryError& failed);
   void Migrate();
   void RequireWritable() const;
   void InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
@@ -133,6 +135,8 @@ class Library {
   int busyTimeoutMs_;
   Db db_;
   bool readOnly_ = false;
+  bool immutable_ = false;  // read without SQLite's side files, which cannot be made here
+  int readOnlyCode_ = 0;    // why a change is refused, as SQLite would say it (SQLITE_FULL …)
   int fileVersion_ = 0;
   std::string notice_;
 };

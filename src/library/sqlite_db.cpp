@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace ei::library {
 
 bool LibraryError::WriteFailed() const {
@@ -17,11 +19,35 @@ bool LibraryError::WriteFailed() const {
   }
 }
 
-Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs) {
-  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
+namespace {
+
+// `path` as an SQLite file URI: every byte but the unreserved ones and '/' percent-encoded,
+// so that no '?', '#' or '%' of a file name is taken for part of the URI.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || std::strchr("-._~/", c)) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[b >> 4];
+      uri += kHex[b & 15];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs, bool immutable) {
+  int flags = readOnly || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (create && !readOnly && !immutable) flags |= SQLITE_OPEN_CREATE;
   flags |= SQLITE_OPEN_NOMUTEX;  // one connection is used by one thread
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  const std::string name = immutable ? FileUri(path) + "?immutable=1" : path;
+  if (immutable) flags |= SQLITE_OPEN_URI;
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);

@@ -24,8 +24,11 @@ class Db {
  public:
   Db() = default;
   // Opens `path` (read-only or read-write; `create` makes a missing file). A write waits up
-  // to `busyTimeoutMs` for another program's write to end. Throws LibraryError.
-  Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs = 5000);
+  // to `busyTimeoutMs` for another program's write to end. `immutable` reads a file that
+  // nothing writes while it is open without SQLite's lock and shared-memory files, which
+  // cannot be made where the disk is full or the medium or folder is read-only. Throws
+  // LibraryError.
+  Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs = 5000, bool immutable = false);
   Db(Db&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
   Db& operator=(Db&& o) noexcept;
   Db(const Db&) = delete;
