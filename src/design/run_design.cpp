@@ -128,6 +128,21 @@ void FiguresOf(const RunContext& c, Outcome outcome, DesignFigures& f) {
   f.enteredRegulation = s.E5entered;
 }
 
+CircuitFigures CircuitOf(const RunContext& c) {
+  const DesignState& s = c.s;
+  CircuitFigures f;
+  f.U1 = s.U1;
+  f.F = s.F;
+  f.I1 = s.I1;
+  f.Imag = s.Imag;
+  f.Kt = s.Kt;
+  for (std::size_t k = 0; k < kWindingCount; ++k) {
+    f.N[k] = s.w[k].N;
+    f.R[k] = s.w[k].R;
+  }
+  return f;
+}
+
 WoundDesign WoundOf(const RunContext& c) {
   const DesignState& s = c.s;
   WoundDesign d;
@@ -172,6 +187,7 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.outcome = Design(c, result.passes);
     c.FlushAll();
     FiguresOf(c, result.outcome, result.figures);
+    result.circuit = CircuitOf(c);
     // The winding rows are for the process sheet and its build check, which a fast run
     // needs only when asked.
     if (result.outcome == Outcome::Fits && (!fast || scratch.keepWound)) result.wound = WoundOf(c);

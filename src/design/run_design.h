@@ -1,6 +1,7 @@
 // "计算" of the design sheet: the whole design calculation of one press.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,19 @@
 
 namespace ei {
 
+// The electrical figures of the windings as the last pass left them: what a rectifier load
+// on a secondary sees of the transformer (its EMF, the resistances behind it, the core's
+// magnetising current). Zero for a refused run.
+struct CircuitFigures {
+  double U1 = 0;    // primary voltage, V
+  double F = 0;     // frequency the run designed for, Hz
+  double I1 = 0;    // primary current at full load, A
+  double Imag = 0;  // magnetising current, A
+  double Kt = 1;    // hot-resistance factor the resistances are multiplied by
+  std::array<double, kWindingCount> N{};  // turns, row 0 the primary
+  std::array<double, kWindingCount> R{};  // cold resistance, ohm
+};
+
 struct RunResult {
   Outcome outcome = Outcome::Fits;
   std::string message;  // the refusal text shown to the engineer; empty otherwise
@@ -20,6 +34,7 @@ struct RunResult {
   DesignFigures figures;
   // The windings and bobbin window of a run that ended "能绕下"; empty otherwise.
   std::optional<WoundDesign> wound;
+  CircuitFigures circuit;
 };
 
 // Runs the design of `sheet`: reads it, computes in the fixed order of steps and writes the
