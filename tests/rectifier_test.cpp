@@ -80,7 +80,7 @@ TEST(Rectifier, LargeCapacitorMeetsTheConductionAngleAnalysis) {
 }
 
 // A practical reservoir (a ripple of a volt or so) lowers the mean voltage and narrows the
-// pulses against the ripple-free figures: within a few per cent at omega RL C of 18.
+// pulses against the ripple-free figures: by about 1 % at omega RL C of 18.
 TEST(Rectifier, PracticalCapacitorStaysNearTheAnalysis) {
   Load l;
   l.rectifier = Rectifier::Bridge;
@@ -91,8 +91,8 @@ TEST(Rectifier, PracticalCapacitorStaysNearTheAnalysis) {
   l.diodeV = 0.8;
   const Steady s = Simulate(l, {12, 0.6, 50});
   const Reference ref = ConductionAngle(sqrt2 * 12, 0.6, 12, 1.6, 2);
-  EXPECT_NEAR(s.Vdc, ref.Vdc, 0.03 * ref.Vdc);
-  EXPECT_NEAR(s.windingRms, ref.pulseRms, 0.05 * ref.pulseRms);
+  EXPECT_NEAR(s.Vdc, ref.Vdc, 0.01 * ref.Vdc);
+  EXPECT_NEAR(s.windingRms, ref.pulseRms, 0.02 * ref.pulseRms);
   EXPECT_LT(s.Vdc, ref.Vdc);  // the ripple takes from the mean
   // The ripple of a bridge is about Idc / (2 f C) less the charging time.
   const double rough = 1.0 / (2 * 50 * 4700e-6);

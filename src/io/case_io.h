@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/design_check.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
 
@@ -31,6 +32,7 @@ struct Case {
   bool hasLimits = false;  // the case names the limits of the design check
   DesignLimits limits;     // the engineer's limits of the design check
   process::ProcessSettings process;  // the workshop's settings of the winding process sheet
+  loads::Loads loads;  // the rectifier loads of the secondaries, solved before every press
 };
 // Throws CaseError. Besides the JSON rules, a case is unusable when it holds a NUL byte,
 // anything after its one JSON value, a top-level key twice, more than kMostInputBytes, or a
@@ -49,8 +51,8 @@ void RenewCase(Case& c);  // every member as a new Case has it
 
 // A design file: every field and option of the design sheet and the cost sheet's entered
 // prices, in the case format, so that ei-calc runs a saved design as it is.
-// The engineer's limits of the design check go with it.
-std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {});
+// The engineer's limits of the design check go with it, and the loads when there are any.
+std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {}, const loads::Loads& loads = {});
 
 // Every field of a design sheet, order data included, and the option on in every frame, as
 // CSV with Chinese headings: 控件 (control name), 名称 (caption and row), 行 (winding row),

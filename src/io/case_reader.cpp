@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/case_io.h"
+#include "io/loads_json.h"
 #include "io/process_settings_json.h"
 #include "io/safe_file.h"
 
@@ -111,7 +112,7 @@ std::optional<Opt> FindOpt(std::string_view name) {
 }
 
 // The top-level keys of a case.
-enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise, Process };
+enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise, Process, Loads };
 
 std::optional<Section> FindSection(std::string_view key) {
   if (key == "design") return Section::Design;
@@ -122,6 +123,7 @@ std::optional<Section> FindSection(std::string_view key) {
   if (key == "limits") return Section::Limits;
   if (key == "advise") return Section::Advise;  // read by the adviser (run/advise_json.h)
   if (key == "process") return Section::Process;  // read after the pass (io/process_settings_json.h)
+  if (key == "loads") return Section::Loads;  // read after the pass (io/loads_json.h)
   return std::nullopt;
 }
 
@@ -135,7 +137,7 @@ class CaseReader {
   explicit CaseReader(Case& c) : c_(c) {}
 
   const std::string& Fault() const { return fault_; }
-  bool SawProcess() const { return (seen_ & (1u << static_cast<unsigned>(Section::Process))) != 0; }
+  bool Saw(Section s) const { return (seen_ & (1u << static_cast<unsigned>(s))) != 0; }
 
   // The event interface of nlohmann's SAX parser.
   bool null() { return Value(Kind::Null); }
@@ -241,7 +243,7 @@ class CaseReader {
 
   void FieldKey(std::string_view k) {
     key_ = k;
-    if (section_ == Section::Advise || section_ == Section::Process) return KeyOnce(k);
+    if (section_ == Section::Advise || section_ == Section::Process || section_ == Section::Loads) return KeyOnce(k);
     if (section_ == Section::Limits) {
       KeyOnce(k);
       // "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
@@ -305,6 +307,9 @@ class CaseReader {
       case Section::Process:
         if (kind != Kind::Object) Bad("\"process\" 必须是对象");
         break;
+      case Section::Loads:
+        if (kind != Kind::Object) Bad("\"loads\" 必须是对象");
+        break;
       case Section::Runs:
         if (kind == Kind::Integer) Runs(i < 1 ? 0 : static_cast<std::uint64_t>(i));
         else if (kind == Kind::Unsigned) Runs(u);
@@ -357,6 +362,7 @@ class CaseReader {
       case Section::Runs:
       case Section::Advise:
       case Section::Process:
+      case Section::Loads:
       case Section::None:
         break;
     }
@@ -515,9 +521,13 @@ void ReadCase(std::string_view caseText, Case& c) {
   }
   if (!reader->Fault().empty()) throw CaseError{reader->Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};
-  // The workshop's settings of the process sheet: a few keys, read from a tree of their own.
-  if (reader->SawProcess())
-    c.process = ParseProcessSettings(json::parse(caseText.begin(), caseText.end())["process"]);
+  // The workshop's settings of the process sheet and the rectifier loads: a few keys, read
+  // from a tree of their own.
+  if (reader->Saw(Section::Process) || reader->Saw(Section::Loads)) {
+    const json tree = json::parse(caseText.begin(), caseText.end());
+    if (reader->Saw(Section::Process)) c.process = ParseProcessSettings(tree["process"]);
+    if (reader->Saw(Section::Loads)) c.loads = ParseLoads(tree["loads"]);
+  }
 }
 
 Case ParseCase(std::string_view caseText) {
@@ -563,10 +573,11 @@ void RenewCase(Case& c) {
   c.hasLimits = fresh.hasLimits;
   c.limits = fresh.limits;
   c.process = fresh.process;
+  c.loads = fresh.loads;
 #if defined(__GLIBCXX__) && defined(__x86_64__) && defined(__linux__)
   // A member added to Case (or to the sheets) must be renewed above too.
   static_assert(sizeof(Case) == sizeof(Workbook) + sizeof(std::deque<std::string>) + 16 +
-                               sizeof(DesignLimits) + sizeof(process::ProcessSettings));
+                               sizeof(DesignLimits) + sizeof(process::ProcessSettings) + sizeof(loads::Loads));
   static_assert(sizeof(DesignSheet) == sizeof(DesignSheet::texts) + sizeof(DesignSheet::selected) +
                                            sizeof(DesignSheet::surface) + 8);
 #endif

@@ -1,5 +1,6 @@
 // Writing a case: the design file in the case format, and the design sheet as CSV.
 #include "io/case_io.h"
+#include "io/loads_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +8,7 @@
 
 namespace ei::io {
 
-std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
+std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, const loads::Loads& loads) {
   nlohmann::ordered_json file;
   nlohmann::ordered_json design = nlohmann::ordered_json::object();
   auto defs = DesignFields();
@@ -25,6 +26,7 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits) {
   file["limits"] = {{"allowed_rise", limits.allowedRise},
                     {"current_density_min", limits.currentDensityMin},
                     {"current_density_max", limits.currentDensityMax}};
+  if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

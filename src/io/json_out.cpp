@@ -1,5 +1,8 @@
 #include "io/json_out.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -220,6 +223,17 @@ void JsonOut::Quoted(std::string_view text) {
 void JsonOut::String(std::string_view text) {
   Separate();
   Quoted(text);
+}
+
+void JsonOut::Number(double value) {
+  Separate();
+  if (!std::isfinite(value)) {
+    out_ += "null";
+    return;
+  }
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  out_.append(text, r.ptr);
 }
 
 void JsonOut::Bool(bool value) {

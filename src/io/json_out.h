@@ -35,6 +35,8 @@ class JsonOut {
   void KeyedStrings(std::span<const std::string> keys, std::span<const std::string_view> values);
   static std::vector<std::string> PreparedKeys(std::span<const std::string_view> names);
   void Bool(bool value);
+  // A number in its shortest form that reads back the same; null when it is not finite.
+  void Number(double value);
   void StringList(std::span<const std::string> items);
   void StringList(const std::vector<std::string>& items) { StringList(std::span(items)); }
 

@@ -19,12 +19,6 @@ std::optional<std::string> ReplayHost::Prompt(std::string_view text) {
   return answer;
 }
 
-bool AnyLoad(const Loads& loads) {
-  for (const std::optional<Load>& l : loads)
-    if (l) return true;
-  return false;
-}
-
 namespace {
 
 // The solving stops when a press leaves every written text as it was, and after this many
@@ -68,6 +62,21 @@ double VoltageFor(double emfNeeded, double rmsCurrent, const CircuitFigures& c, 
 // Before the first press: a source resistance of a twentieth of the load's, which a
 // winding of a small transformer about has.
 constexpr double kFirstResistanceShare = 0.05;
+
+// The peak of the primary's magnetising ampere-turns.
+double MagnetisingAmpereTurns(const CircuitFigures& c) { return std::numbers::sqrt2 * c.Imag * c.N[0]; }
+
+// Why a half-wave winding's DC current would saturate the core, or nullopt. Judged at every
+// press, so that a load the core cannot carry is named as such before the solving runs
+// into the drops it causes.
+std::optional<std::string> Magnetised(const CircuitFigures& c, int row, const Load& l) {
+  if (l.rectifier != Rectifier::HalfWave) return std::nullopt;
+  const double dc = c.N[static_cast<std::size_t>(row)] * l.Idc;
+  const double magnetising = MagnetisingAmpereTurns(c);
+  if (dc <= kMostDcShareOfMagnetising * magnetising) return std::nullopt;
+  return RowName(row) + " 半波整流的直流安匝 " + FormatDouble(std::round(dc)) + " 超过初级励磁安匝峰值 " +
+         FormatDouble(std::round(magnetising)) + "，铁心会被直流磁化而饱和：请改用桥式或中心抽头全波整流";
+}
 
 struct Trial {
   std::string U, I;
@@ -125,6 +134,10 @@ Solution SolveLoads(DesignSheet& sheet, const DesignShared& shared, ReplayHost& 
           sol.refusal = RowName(row) + " 有负载，但设计没有计算这个绕组（前面的次级电压为 0）";
           return sol;
         }
+        if (std::optional<std::string> p = Magnetised(circuit, row, l)) {
+          sol.refusal = *p;
+          return sol;
+        }
         const Seen seen = SeenIn(circuit, row, l.rectifier);
         const Operating op = OperatingPoint(l, seen.resistance, circuit.F, last[static_cast<std::size_t>(row)]);
         last[static_cast<std::size_t>(row)] = op.steady;
@@ -157,16 +170,8 @@ Solution SolveLoads(DesignSheet& sheet, const DesignShared& shared, ReplayHost& 
       r.formFactor = r.steady.windingRms / r.steady.Idc;
       r.VA = r.U * r.I;
       r.Pdc = r.steady.Vdc * r.steady.Idc;
-      r.magnetisingAmpereTurns = std::numbers::sqrt2 * circuit.Imag * circuit.N[0];
-      if (l.rectifier == Rectifier::HalfWave) {
-        r.dcAmpereTurns = circuit.N[static_cast<std::size_t>(row)] * r.steady.Idc;
-        if (r.dcAmpereTurns > kMostDcShareOfMagnetising * r.magnetisingAmpereTurns) {
-          sol.refusal = RowName(row) + " 半波整流的直流安匝 " + FormatDouble(std::round(r.dcAmpereTurns)) +
-                        " 超过初级励磁安匝峰值 " + FormatDouble(std::round(r.magnetisingAmpereTurns)) +
-                        "，铁心会被直流磁化而饱和：请改用桥式或中心抽头全波整流";
-          return sol;
-        }
-      }
+      r.magnetisingAmpereTurns = MagnetisingAmpereTurns(circuit);
+      if (l.rectifier == Rectifier::HalfWave) r.dcAmpereTurns = circuit.N[static_cast<std::size_t>(row)] * r.steady.Idc;
       sol.rows.push_back(r);
     }
   } catch (const SimulationError& e) {
@@ -180,6 +185,26 @@ Solution SolveLoads(DesignSheet& sheet, const DesignShared& shared, ReplayHost& 
     sheet[*f.amps] = trial[static_cast<std::size_t>(r.row)].I;
   }
   return sol;
+}
+
+LoadedPress PressWithLoads(DesignSheet& sheet, DesignShared& shared, Host& host, const Loads& loads,
+                           RunScratch& scratch) {
+  LoadedPress p;
+  if (!AnyLoad(loads)) {
+    p.result = RunDesign(sheet, shared, host, scratch);
+    return p;
+  }
+  ReplayHost replay(host);
+  p.solution = SolveLoads(sheet, shared, replay, loads);
+  if (p.solution.refusal) {
+    p.result.outcome = Outcome::Refused;
+    p.result.message = *p.solution.refusal;
+    return p;
+  }
+  replay.Rewind();
+  replay.passReport = true;
+  p.result = RunDesign(sheet, shared, replay, scratch);
+  return p;
 }
 
 }  // namespace ei::loads

@@ -62,12 +62,20 @@ struct Solution {
   std::optional<std::string> refusal;  // why the loads cannot be solved; the sheet is unchanged
 };
 
-// Whether any secondary has a load.
-bool AnyLoad(const Loads& loads);
-
 // Solves the loads with the design of `sheet` and writes the voltages and currents into the
 // sheet; a refusal leaves the sheet as it was. The design's own prompts go to `prompts`.
 Solution SolveLoads(DesignSheet& sheet, const DesignShared& shared, ReplayHost& prompts, const Loads& loads);
+
+// One press of "计算" on a sheet with loads: the loads solved (the design's prompts put to
+// `host` once), their voltages and currents written, then the sheet's own press, which
+// calculates the sheet exactly as if the engineer had typed those figures. Without loads it
+// is the plain press. A refused solving refuses the press and leaves the sheet as it was.
+struct LoadedPress {
+  RunResult result;
+  Solution solution;
+};
+LoadedPress PressWithLoads(DesignSheet& sheet, DesignShared& shared, Host& host, const Loads& loads,
+                           RunScratch& scratch);
 
 // A half-wave winding carries its DC current through the core: more DC ampere-turns than the
 // peak of the primary's magnetising ampere-turns shift the flux by more than its swing and

@@ -56,6 +56,12 @@ std::string_view FilterText(Filter f) {
   return "无滤波";
 }
 
+bool AnyLoad(const Loads& loads) {
+  for (const std::optional<Load>& l : loads)
+    if (l) return true;
+  return false;
+}
+
 int DiodesInPath(Rectifier r) { return r == Rectifier::Bridge ? 2 : 1; }
 
 namespace {

@@ -30,6 +30,8 @@ struct Load {
 // plain AC winding, as the sheet takes it.
 inline constexpr int kLoadRows = 7;
 using Loads = std::array<std::optional<Load>, kLoadRows>;
+// Whether any secondary has a load.
+bool AnyLoad(const Loads& loads);
 
 // The names of the case and the result.
 std::string_view RectifierName(Rectifier r);  // "bridge", "centre-tap", "half-wave"

@@ -1,6 +1,8 @@
 #include "run/case_run.h"
 
 #include "io/json_out.h"
+#include "io/loads_json.h"
+#include "loads/load_solve.h"
 
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -80,6 +82,7 @@ namespace {
 
 struct Ran {
   RunResult result;
+  loads::Solution loads;  // the loads as solved for the last press
   std::optional<cost::CostResult> cost;
   std::vector<CheckItem> checks;  // of the last press, when it was carried out
 };
@@ -88,7 +91,11 @@ struct Ran {
 // writing its result is writing only. `ran` may hold an earlier case, whose buffers it keeps.
 void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
   static thread_local RunScratch scratch;  // reused from case to case
-  for (long r = 0; r < c.runs; ++r) ran.result = RunDesign(c.book.design, c.book.shared, host, scratch);
+  for (long r = 0; r < c.runs; ++r) {
+    loads::LoadedPress p = loads::PressWithLoads(c.book.design, c.book.shared, host, c.loads, scratch);
+    ran.result = std::move(p.result);
+    ran.loads = std::move(p.solution);
+  }
   ran.cost.reset();
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
   if (ran.result.outcome != Outcome::Refused) RunChecks(ran.result, c.limits, c.process, ran.checks);
@@ -182,6 +189,10 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
   if (ran.result.outcome != Outcome::Refused) {
     o.Key("checks");
     WriteChecks(o, ran.checks);
+    if (loads::AnyLoad(c.loads)) {
+      o.Key("loads");
+      io::WriteSolution(o, ran.loads);
+    }
   }
   o.EndObject();
 }
