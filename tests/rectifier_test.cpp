@@ -79,17 +79,23 @@ TEST(Rectifier, LargeCapacitorMeetsTheConductionAngleAnalysis) {
   }
 }
 
-// A practical reservoir (a ripple of a volt or so) lowers the mean voltage and narrows the
-// pulses against the ripple-free figures: by about 1 % at omega RL C of 18.
-TEST(Rectifier, PracticalCapacitorStaysNearTheAnalysis) {
+// The adapter's load: a bridge and a 4700 µF reservoir giving 12 V at 1 A, 0.8 V diodes
+// (omega RL C = 2 pi 50 * 12 * 4700e-6 = 17.7).
+Load Adapter() {
   Load l;
   l.rectifier = Rectifier::Bridge;
   l.filter = Filter::Capacitor;
   l.Vdc = 12;
   l.Idc = 1;
-  l.C_uF = 4700;  // omega RL C = 2 pi 50 * 12 * 4700e-6 = 17.7
+  l.C_uF = 4700;
   l.diodeV = 0.8;
-  const Steady s = Simulate(l, {12, 0.6, 50});
+  return l;
+}
+
+// A practical reservoir (a ripple of a volt or so) lowers the mean voltage and narrows the
+// pulses against the ripple-free figures: by about 1 % at omega RL C of 18.
+TEST(Rectifier, PracticalCapacitorStaysNearTheAnalysis) {
+  const Steady s = Simulate(Adapter(), {12, 0.6, 50});
   const Reference ref = ConductionAngle(sqrt2 * 12, 0.6, 12, 1.6, 2);
   EXPECT_NEAR(s.Vdc, ref.Vdc, 0.01 * ref.Vdc);
   EXPECT_NEAR(s.windingRms, ref.pulseRms, 0.02 * ref.pulseRms);
@@ -103,13 +109,7 @@ TEST(Rectifier, PracticalCapacitorStaysNearTheAnalysis) {
 // The RMS current of a bridge winding with a reservoir capacitor is 1.6 to 2.2 times the DC
 // current; behind a choke above its critical inductance it is the DC current.
 TEST(Rectifier, RmsFactorOfCapacitorAndChokeInput) {
-  Load cap;
-  cap.rectifier = Rectifier::Bridge;
-  cap.filter = Filter::Capacitor;
-  cap.Vdc = 12;
-  cap.Idc = 1;
-  cap.C_uF = 4700;
-  cap.diodeV = 0.8;
+  const Load cap = Adapter();
   for (double Rs : {0.3, 0.6, 1.2}) {
     SCOPED_TRACE(Rs);
     const Operating op = OperatingPoint(cap, Rs, 50);
@@ -138,13 +138,7 @@ TEST(Rectifier, RmsFactorOfCapacitorAndChokeInput) {
 
 // A centre tap's halves each carry every other pulse; a half wave carries its DC current.
 TEST(Rectifier, CentreTapAndHalfWaveCurrents) {
-  Load l;
-  l.filter = Filter::Capacitor;
-  l.Vdc = 12;
-  l.Idc = 1;
-  l.C_uF = 4700;
-  l.diodeV = 0.8;
-  l.rectifier = Rectifier::Bridge;
+  Load l = Adapter();
   const Steady bridge = Simulate(l, {12, 0.6, 50});
   l.rectifier = Rectifier::CentreTap;
   const Steady tap = Simulate(l, {12, 0.6, 50});
@@ -157,11 +151,7 @@ TEST(Rectifier, CentreTapAndHalfWaveCurrents) {
 }
 
 TEST(Rectifier, LoadsThatCannotBeSimulatedAreNamed) {
-  Load good;
-  good.Vdc = 12;
-  good.Idc = 1;
-  good.C_uF = 2200;
-  good.diodeV = 0.8;
+  const Load good = Adapter();
   EXPECT_FALSE(LoadProblem(good, "S1"));
   struct Bad {
     const char* what;
