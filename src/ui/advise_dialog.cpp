@@ -22,9 +22,11 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -100,6 +102,55 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   return failed.join(QStringLiteral("；"));
 }
 
+// The price axis, logarithmic, from the 1-2-5 number at or below the cheapest of the `shown`
+// candidates to the one at or above the dearest, with a little room so that the marks at the
+// edges show whole.
+void PriceAxis(QChart& chart, const advise::Result& r, const std::vector<std::uint32_t>& shown) {
+  double low = std::numeric_limits<double>::infinity(), high = 0;
+  for (std::uint32_t i : shown)
+    if (r.all[i].price > 0) {
+      low = std::min(low, r.all[i].price);
+      high = std::max(high, r.all[i].price);
+    }
+  if (!(high > 0)) low = high = 1;
+  const auto nice = [](double v, bool up) {
+    constexpr double kLeads[] = {1, 2, 5, 10};
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    double below = decade, above = 10 * decade;
+    for (double lead : kLeads) {
+      if (lead * decade <= v) below = lead * decade;
+      if (lead * decade >= v) above = std::min(above, lead * decade);
+    }
+    return up ? above : below;
+  };
+  auto* axis = new QLogValueAxis;
+  axis->setBase(10);
+  axis->setLabelFormat(QStringLiteral("%g"));
+  axis->setMinorTickCount(8);  // 2 to 9 between the decades
+  axis->setTitleText(QStringLiteral("报价 (元，对数刻度)"));
+  chart.addAxis(axis, Qt::AlignBottom);
+  for (QAbstractSeries* s : chart.series()) s->attachAxis(axis);
+  axis->setRange(nice(low / 1.04, false), nice(high * 1.04, true));  // once attached: attaching sets a range of its own
+}
+
+// The rise axis from 0 up (a rise below 0 keeps its own) on round ticks, with room round the points.
+void RiseAxis(QChart& chart) {
+  auto* axis = new QValueAxis;
+  axis->setTitleText(QStringLiteral("温升 (K)"));
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (QAbstractSeries* s : chart.series())
+    for (const QPointF& p : static_cast<QXYSeries*>(s)->points()) {
+      low = std::min(low, p.y());
+      high = std::max(high, p.y());
+    }
+  if (low > high) low = high = 0;
+  const double span = std::max(high - low, 1e-9);
+  chart.addAxis(axis, Qt::AlignLeft);
+  for (QAbstractSeries* s : chart.series()) s->attachAxis(axis);
+  axis->setRange(low >= 0 ? std::max(0.0, low - 0.04 * span) : low - 0.04 * span, high + 0.04 * span);
+  axis->applyNiceNumbers();
+}
+
 QDoubleSpinBox* Spin(double value, double low, double high, double step, int decimals) {
   auto* s = new QDoubleSpinBox;
   s->setRange(low, high);
@@ -123,7 +174,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   setup->addTab(Scrolled(setupPages_[1]), QStringLiteral("单价"));
   splitter->addWidget(setup);
 
-  auto* results = new QTabWidget;
+  auto* results = results_ = new QTabWidget;
   table_ = new QTableWidget(0, kColumnCount);
   table_->setObjectName(QStringLiteral("adviseTable"));
   table_->setHorizontalHeaderLabels({QStringLiteral("名次"), QStringLiteral("帕累托"), QStringLiteral("铁心"),
@@ -144,6 +195,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   chart_ = new QChartView;
   chart_->setObjectName(QStringLiteral("adviseChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setRubberBand(QChartView::RectangleRubberBand);
   chart_->setMinimumHeight(90);  // low screens give the settings their room first
   results->addTab(chart_, QStringLiteral("报价—温升"));
 
@@ -411,6 +463,10 @@ void AdviseDialog::Poll() {
     result_ = std::move(r);
     progressBar_->setValue(1000);
     ShowResult();
+    // The keys go to the ranked table, so that Down and Return take a candidate (and Return
+    // does not start the search again).
+    results_->setCurrentWidget(table_);
+    table_->setFocus(Qt::OtherFocusReason);
   }
   emit finished();
 }
@@ -537,21 +593,14 @@ void AdviseDialog::FillChart() {
   mark->setPen(QPen(QColor(255, 140, 0), 2.5));
   for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{mark, cloud, front, frontPoints, ranked, best})
     chart->addSeries(s);
-  chart->createDefaultAxes();
-  // Some room around the points, so that the marks at the edges show whole, then ticks on
-  // round numbers; prices and rises that are not negative keep their axis from 0 up.
-  auto scale = [&](Qt::Orientation o, const QString& title) {
-    const QList<QAbstractAxis*> axes = chart->axes(o);
-    if (axes.isEmpty()) return;
-    auto* axis = qobject_cast<QValueAxis*>(axes.front());
-    axis->setTitleText(title);
-    const double low = axis->min(), high = axis->max();
-    const double span = std::max(high - low, 1e-9);
-    axis->setRange(low >= 0 ? std::max(0.0, low - 0.04 * span) : low - 0.04 * span, high + 0.04 * span);
-    axis->applyNiceNumbers();
-  };
-  scale(Qt::Horizontal, QStringLiteral("报价 (元)"));
-  scale(Qt::Vertical, QStringLiteral("温升 (K)"));
+  // The price on a logarithmic axis: the cheap designs, where the front and the best lie,
+  // spread out instead of pressing against the axis beside a few dear ones; the rise on a
+  // linear axis from 0 on round ticks. Dragging a rectangle zooms in, a right click back out.
+  std::vector<std::uint32_t> shown = feasible;
+  shown.insert(shown.end(), r.paretoRise.begin(), r.paretoRise.end());
+  shown.insert(shown.end(), r.best.begin(), r.best.end());
+  PriceAxis(*chart, r, shown);
+  RiseAxis(*chart);
   // A click on a point of the table's candidates selects its row.
   auto pick = [this](const std::vector<std::uint32_t>& indices, QScatterSeries* series) {
     connect(series, &QScatterSeries::clicked, this, [this, indices, series](const QPointF& p) {

@@ -111,6 +111,7 @@ class AdviseDialog : public QDialog {
 
   std::array<QWidget*, 2> setupPages_{};  // the search space and limits, the prices
   QTabWidget* setup_ = nullptr;
+  QTabWidget* results_ = nullptr;
   QSplitter* splitter_ = nullptr;
   bool setupSized_ = false;
   QPushButton *start_ = nullptr, *cancel_ = nullptr;

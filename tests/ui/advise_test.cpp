@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -214,8 +215,16 @@ class AdviseTest : public QObject, SheetsUnderTest {
       best = engine.best.front();
       QVERIFY(d->SelectCandidate(best));  // brings its row into view
       QCOMPARE(mark->points(), pointOf(best));
-      // Both axes from 0 up at the lowest, on round ticks, every point inside.
-      for (QAbstractAxis* a : d->Chart()->chart()->axes()) {
+      // The rise from 0 up at the lowest, on round ticks, every point inside; the price on a
+      // logarithmic axis round every point.
+      for (QAbstractAxis* a : d->Chart()->chart()->axes(Qt::Horizontal)) {
+        auto* axis = qobject_cast<QLogValueAxis*>(a);
+        QVERIFY(axis && axis->min() > 0);
+        for (QAbstractSeries* series : d->Chart()->chart()->series())
+          for (const QPointF& p : qobject_cast<QXYSeries*>(series)->points())
+            QVERIFY(p.x() >= axis->min() && p.x() <= axis->max());
+      }
+      for (QAbstractAxis* a : d->Chart()->chart()->axes(Qt::Vertical)) {
         auto* axis = qobject_cast<QValueAxis*>(a);
         QVERIFY(axis && axis->tickCount() >= 2);
         QVERIFY2(axis->min() >= 0, qPrintable(QString::number(axis->min())));
@@ -261,6 +270,57 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
     QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
     QVERIFY(DText(DF::txtT3).toDouble() <= 60);
+  }
+
+  // A search started with the mouse leaves the keys with the ranked table: Down goes to the
+  // second candidate and Return takes it (not 开始 again). The price axis is logarithmic, so
+  // that the cheap designs, the front among them, spread over the chart instead of pressing
+  // against the axis beside the dearest.
+  void keysAfterTheSearchTakeACandidate() {
+    FillSheet();
+    std::uint32_t second = 0;
+    std::string secondCore;
+    bool accepted = false;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] {
+        if (d->isVisible()) d->reject();
+      });
+      NarrowSpace(d);
+      QSignalSpy ended(d, &AdviseDialog::finished);
+      QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+      QVERIFY(ended.wait(30000));
+      QTableWidget* t = d->Table();
+      QVERIFY(t->rowCount() >= 2);
+      QVERIFY(t->hasFocus());
+      QCOMPARE(t->currentRow(), 0);
+      second = t->item(1, AdviseDialog::kRank)->data(Qt::UserRole + 1).toUInt();
+      secondCore = d->LastResult()->space.cores[advise::ChoiceOf(d->LastResult()->space, second).core].ei;
+      QSignalSpy again(d, &AdviseDialog::finished);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(!d->Running() && again.isEmpty());  // no second search
+      accepted = d->result() == QDialog::Accepted && d->Chosen() == second;
+
+      // The front on the price axis: nearly half of the plot's width from its cheapest to its
+      // dearest point where the prices span at least a ratio of 1.5.
+      const advise::Result* r = d->LastResult();
+      QChart* chart = d->Chart()->chart();
+      auto* price = qobject_cast<QLogValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+      QVERIFY(price);
+      double low = 1e300, high = 0;
+      for (std::uint32_t i : r->paretoRise) {
+        low = std::min(low, r->all[i].price);
+        high = std::max(high, r->all[i].price);
+      }
+      for (const advise::Candidate& c : r->all)
+        if (c.Feasible()) QVERIFY2(c.price >= price->min() && c.price <= price->max(), qPrintable(QStringLiteral("%1 on %2 to %3").arg(c.price).arg(price->min()).arg(price->max())));
+      const double spread = std::log(high / low) / std::log(price->max() / price->min());
+      if (high >= 1.5 * low) QVERIFY2(spread >= 0.45, qPrintable(QStringLiteral("%1 to %2 on %3 to %4").arg(low).arg(high).arg(price->min()).arg(price->max())));
+      QVERIFY(d->Chart()->rubberBand().testFlag(QChartView::RectangleRubberBand));
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(accepted);
+    QCOMPARE(DText(DF::TxtEI).toStdString(), secondCore);
   }
 
   // With the layer build made hard the search judges the windings under the workshop's winding
