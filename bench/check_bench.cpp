@@ -1,8 +1,9 @@
-// Speed of the design check on the figures of one finished run: the whole list of items
-// with their texts (what the panel and ei-calc show), and the verdicts alone (what a caller
-// sifting many candidates needs).
+// Speed of the design check on one finished run: the items of its figures with their texts,
+// and the run's whole list (build included) judged, which is what the adviser does for
+// every candidate.
 #include <benchmark/benchmark.h>
 
+#include "check/run_checks.h"
 #include "design/design_check.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
@@ -27,13 +28,21 @@ void BM_CheckDesignItems(benchmark::State& state) {
   }
 }
 
-void BM_CheckDesignWorstVerdict(benchmark::State& state) {
-  const DesignFigures f = FiguresOfTheDefaultSheet();
+void BM_CheckRunJudged(benchmark::State& state) {
+  DesignSheet sheet;
+  DesignShared shared;
+  ScriptedHost host({}, "d");
+  const RunResult run = RunDesign(sheet, shared, host);
   const DesignLimits limits;
-  for (auto _ : state) benchmark::DoNotOptimize(WorstVerdict(f, limits));
+  const process::ProcessSettings settings;
+  std::vector<CheckItem> items;
+  for (auto _ : state) {
+    check::RunItems(run, limits, settings, items);
+    benchmark::DoNotOptimize(check::Overall(items));
+  }
 }
 
 }  // namespace
 
 BENCHMARK(BM_CheckDesignItems);
-BENCHMARK(BM_CheckDesignWorstVerdict);
+BENCHMARK(BM_CheckRunJudged);

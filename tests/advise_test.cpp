@@ -138,8 +138,8 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
     test::FakeHost host(answers);
     const RunResult run = RunDesign(sheet, shared, host);
     for (const CheckItem& item : CheckDesign(run.figures, settings.limits))
-      if (item.item[0] == 'J') {
-        EXPECT_EQ(item.verdict, Verdict::Pass) << item.item << " " << item.value;
+      if (std::string(CheckName(item.id))[0] == 'J') {
+        EXPECT_EQ(item.verdict, Verdict::Pass) << std::string(CheckName(item.id)) << " " << item.value;
       }
   }
 }

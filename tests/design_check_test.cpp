@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "check/run_checks.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
@@ -38,7 +39,7 @@ DesignFigures Good() {
 
 const CheckItem* Find(const std::vector<CheckItem>& items, const std::string& name) {
   for (const CheckItem& i : items)
-    if (i.item == name) return &i;
+    if (std::string(CheckName(i.id)) == name) return &i;
   return nullptr;
 }
 
@@ -74,8 +75,8 @@ TEST(DesignCheck, EachItemPassesOnAGoodDesignAndFlagsABadOne) {
     EXPECT_EQ(flagged->value, c.brokenValue);
     // Only the broken item changes its verdict.
     for (std::size_t k = 0; k < items.size(); ++k)
-      if (items[k].item != c.item) {
-        EXPECT_EQ(items[k].verdict, good[k].verdict) << items[k].item;
+      if (std::string(CheckName(items[k].id)) != c.item) {
+        EXPECT_EQ(items[k].verdict, good[k].verdict) << std::string(CheckName(items[k].id));
       }
   }
 }
@@ -87,10 +88,10 @@ TEST(DesignCheck, LimitsAreTheEdgesOfTheirItems) {
   f.T3 = 60;  // exactly the allowed rise passes
   f.windings[static_cast<std::size_t>(Wound::J1)].current = 0.15;  // exactly 6 A/mm²
   f.windings[static_cast<std::size_t>(Wound::J2)].current = 0.5;   // exactly 2 A/mm²
-  EXPECT_EQ(WorstVerdict(f, {}), Verdict::Pass);
+  EXPECT_EQ(check::Overall(CheckDesign(f, {})), Verdict::Pass);
   for (const CheckItem& i : CheckDesign(f, {}))
-    if (i.item != "efficiency" && i.item != "I0" && i.item != "regulation") {
-      EXPECT_EQ(i.verdict, Verdict::Pass) << i.item;
+    if (std::string(CheckName(i.id)) != "efficiency" && std::string(CheckName(i.id)) != "I0" && std::string(CheckName(i.id)) != "regulation") {
+      EXPECT_EQ(i.verdict, Verdict::Pass) << std::string(CheckName(i.id));
     }
 }
 
@@ -102,7 +103,7 @@ TEST(DesignCheck, ItemsOrderValuesAndLimits) {
   f.windings[static_cast<std::size_t>(Wound::J8)] = {true, 0.3, 0.1};
   std::vector<std::string> names, values, limits;
   for (const CheckItem& i : CheckDesign(f, {})) {
-    names.push_back(i.item);
+    names.push_back(std::string(CheckName(i.id)));
     values.push_back(i.value);
     limits.push_back(i.limit);
   }
@@ -119,7 +120,7 @@ TEST(DesignCheck, EarlyEndsHaveTheItemsTheyReached) {
   f.fillReached = false;
   f.regulationReached = false;
   std::vector<std::string> names;
-  for (const CheckItem& i : CheckDesign(f, {})) names.push_back(i.item);
+  for (const CheckItem& i : CheckDesign(f, {})) names.push_back(std::string(CheckName(i.id)));
   EXPECT_EQ(names, (std::vector<std::string>{"T3", "J1", "J2", "efficiency", "I0"}));
 }
 
@@ -131,7 +132,7 @@ TEST(DesignCheck, OtherLimitsChangeOnlyTheVerdicts) {
   EXPECT_EQ(Find(b, "T3")->verdict, Verdict::Fail);
   EXPECT_EQ(Find(b, "J1")->verdict, Verdict::Note);
   EXPECT_EQ(Find(b, "J1")->limit, "4.5-8");
-  EXPECT_EQ(WorstVerdict(f, strict), Verdict::Fail);
+  EXPECT_EQ(check::Overall(CheckDesign(f, strict)), Verdict::Fail);
   for (std::size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k].value, b[k].value);
 }
 

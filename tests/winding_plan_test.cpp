@@ -116,7 +116,7 @@ TEST_F(Plan, BuildCheckFailsWhenTheLayersDoNotComeOutInTheDepth) {
   // 39 tapes and the two wraps of the outer tape, 0.05 mm each.
   CheckItem taped = CheckBuild(Make());
   EXPECT_EQ(taped.verdict, Verdict::Fail);
-  EXPECT_EQ(taped.item, "build");
+  EXPECT_EQ(std::string(CheckName(taped.id)), "build");
   EXPECT_EQ(taped.value, "7.49");
   EXPECT_EQ(taped.limit, "5.8");
   EXPECT_EQ(sheet.surface.back(), "能绕下");  // the run's own verdict stays

@@ -1,9 +1,11 @@
 // Which items of the design check (设计校核) must pass for a candidate to be taken: by
 // default the window fills K1 and K2 and the temperature rise; the current densities and the
 // layer build of the windings (under the workshop's winding settings) when the engineer asks
-// for them (the check itself only notes a density outside its range, and the build informs).
+// for them (the check itself only notes a density outside its range). The items and their
+// verdicts are the run's whole check (check::RunItems), as everywhere else.
 #pragma once
 
+#include "check/run_checks.h"
 #include "design/design_check.h"
 #include "design/run_design.h"
 #include "process/winding_plan.h"
@@ -16,9 +18,8 @@ struct HardChecks {
   bool K1 = true, K2 = true, T3 = true, J = false, build = false;
 };
 
-// Whether the design check's item `item` ("K1", "K2", "T3", "build", the densities "J…")
-// must pass under `hard`.
-bool MustPass(const std::string& item, const HardChecks& hard);
+// Whether the design check's item must pass under `hard`.
+bool MustPass(CheckId item, const HardChecks& hard);
 
 // What rules a completed run out: Check (K1, K2, a current density or the build),
 // Temperature (the rise above the allowed rise), or nothing. The build needs the run's

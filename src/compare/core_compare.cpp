@@ -35,6 +35,7 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
       o.outcome = r.outcome;
       o.message = r.message;
       o.figures = r.figures;
+      o.wound = std::move(r.wound);
       if (r.outcome != Outcome::Refused) {
         o.K1 = sheet[DF::TextK1];
         o.K2 = sheet[DF::TextK2];

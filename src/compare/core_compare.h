@@ -2,12 +2,14 @@
 // which cores the design fits and what each costs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/design_check.h"
 #include "design/run_context.h"
+#include "design/wound_design.h"
 #include "model/sheet_model.h"
 
 namespace ei {
@@ -22,6 +24,7 @@ struct CoreOption {
   std::string wireWeight;  // g, all windings
   std::string price;       // the cost sheet's quote at its unit prices
   DesignFigures figures;   // for the design check of a run carried out
+  std::optional<WoundDesign> wound;  // the winding rows of a design that fits, for its build
 };
 
 // Runs the design of `book` on each stocked stack of every size the lamination table knows,

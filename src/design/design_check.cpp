@@ -13,25 +13,17 @@ namespace {
 constexpr double kPrimaryFillLimit = 0.9;
 constexpr double kSecondaryFillLimit = 0.85;
 
-constexpr const char* kWoundNames[kWoundCount] = {"J1", "J12", "J23", "J2", "J3",
-                                                  "J4", "J5",  "J6",  "J7", "J8"};
+// The density items in the order of the windings.
+constexpr CheckId DensityId(std::size_t wound) {
+  return static_cast<CheckId>(static_cast<std::size_t>(CheckId::J1) + wound);
+}
+static_assert(DensityId(kWoundCount - 1) == CheckId::J8);
 
 // Text of a figure; a figure the arithmetic could not give (no copper, no power) is said so.
 constexpr const char* kNotComputable = "不能计算";
 void Shown(double v, std::string& text) {
   if (std::isfinite(v)) FormatDouble(v, text);
   else text = kNotComputable;
-}
-
-Verdict FillVerdict(double k, double limit) { return k >= limit ? Verdict::Fail : Verdict::Pass; }
-
-Verdict RiseVerdict(double t3, const DesignLimits& l) {
-  return t3 > l.allowedRise ? Verdict::Fail : Verdict::Pass;
-}
-
-Verdict DensityVerdict(const std::optional<double>& j, const DesignLimits& l) {
-  if (!j) return Verdict::Note;
-  return *j < l.currentDensityMin || *j > l.currentDensityMax ? Verdict::Note : Verdict::Pass;
 }
 
 }  // namespace
@@ -69,22 +61,26 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
   static const std::string kSecondaryFill = FormatDouble(kSecondaryFillLimit);
   items.reserve(16);
   std::size_t count = 0;
-  auto next = [&](const char* name, Verdict verdict) -> CheckItem& {
+  auto next = [&](CheckId id, Verdict verdict) -> CheckItem& {
     if (count == items.size()) items.emplace_back();
     CheckItem& i = items[count++];
-    i.item = name;
+    i.id = id;
     i.verdict = verdict;
+    i.remark.clear();
     return i;
   };
+  auto judged = [&](CheckId id, double value, double limit, double high = 0) -> CheckItem& {
+    return next(id, ByRule(DefOf(id).rule, value, limit, high));
+  };
   if (f.fillReached) {
-    CheckItem& k1 = next("K1", FillVerdict(f.K1, kPrimaryFillLimit));
+    CheckItem& k1 = judged(CheckId::K1, f.K1, kPrimaryFillLimit);
     Shown(f.K1, k1.value);
     k1.limit = kPrimaryFill;
-    CheckItem& k2 = next("K2", FillVerdict(f.K2, kSecondaryFillLimit));
+    CheckItem& k2 = judged(CheckId::K2, f.K2, kSecondaryFillLimit);
     Shown(f.K2, k2.value);
     k2.limit = kSecondaryFill;
   }
-  CheckItem& t3 = next("T3", RiseVerdict(f.T3, l));
+  CheckItem& t3 = judged(CheckId::T3, f.T3, l.allowedRise);
   Shown(f.T3, t3.value);
   FormatDouble(l.allowedRise, t3.limit);
   std::size_t firstDensity = 0;  // the item that holds the range text "min-max" once made
@@ -92,7 +88,8 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
     const WindingLoad& w = f.windings[k];
     if (!w.wound) continue;
     const std::optional<double> j = CurrentDensity(w);
-    CheckItem& density = next(kWoundNames[k], DensityVerdict(j, l));
+    CheckItem& density =
+        judged(DensityId(k), j ? *j : std::nan(""), l.currentDensityMin, l.currentDensityMax);
     if (j) FormatDouble(*j, density.value);
     else density.value = kNotComputable;
     if (firstDensity) {
@@ -104,63 +101,16 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
       firstDensity = count;
     }
   }
-  Shown(Efficiency(f), next("efficiency", Verdict::Note).value);
+  Shown(Efficiency(f), next(CheckId::efficiency, Verdict::Note).value);
   items[count - 1].limit.clear();
-  Shown(f.I0, next("I0", Verdict::Note).value);
+  Shown(f.I0, next(CheckId::I0, Verdict::Note).value);
   items[count - 1].limit.clear();
   if (f.regulationReached) {
-    CheckItem& r = next("regulation", Verdict::Note);
+    CheckItem& r = next(CheckId::regulation, Verdict::Note);
     Shown(f.regulation, r.value);
     Shown(f.enteredRegulation, r.limit);
   }
   items.resize(count);
-}
-
-bool IsJudged(const std::string& item) {
-  return item == "K1" || item == "K2" || item == "T3" || (!item.empty() && item[0] == 'J');
-}
-
-Verdict WorstVerdict(const DesignFigures& f, const DesignLimits& l) {
-  Verdict worst = Verdict::Pass;
-  auto take = [&](Verdict v) {
-    if (v == Verdict::Fail || (v == Verdict::Note && worst == Verdict::Pass)) worst = v;
-  };
-  if (f.fillReached) {
-    take(FillVerdict(f.K1, kPrimaryFillLimit));
-    take(FillVerdict(f.K2, kSecondaryFillLimit));
-  }
-  take(RiseVerdict(f.T3, l));
-  for (const WindingLoad& w : f.windings)
-    if (w.wound) take(DensityVerdict(CurrentDensity(w), l));
-  return worst;
-}
-
-JudgedItems JudgeItems(const DesignFigures& f, const DesignLimits& l) {
-  JudgedItems j;
-  if (f.fillReached) {
-    j.K1 = FillVerdict(f.K1, kPrimaryFillLimit);
-    j.K2 = FillVerdict(f.K2, kSecondaryFillLimit);
-  }
-  j.T3 = RiseVerdict(f.T3, l);
-  for (const WindingLoad& w : f.windings)
-    if (w.wound && DensityVerdict(CurrentDensity(w), l) != Verdict::Pass) j.density = Verdict::Note;
-  return j;
-}
-
-std::string CheckCaption(const std::string& item) {
-  if (item == "K1") return "初级槽满率 K1";
-  if (item == "K2") return "次级槽满率 K2";
-  if (item == "T3") return "温升 T3 (K)";
-  if (item == "J1") return "电流密度 J1 初级 (A/mm²)";
-  if (item == "J12") return "电流密度 J12 初级 1-2 段 (A/mm²)";
-  if (item == "J23") return "电流密度 J23 初级 2-3 段 (A/mm²)";
-  if (item.size() == 2 && item[0] == 'J' && item[1] >= '2' && item[1] <= '8')
-    return "电流密度 " + item + " 次级 S" + std::string(1, static_cast<char>(item[1] - 1)) + " (A/mm²)";
-  if (item == "efficiency") return "效率 (%)";
-  if (item == "I0") return "空载电流 I0 (mA)";
-  if (item == "regulation") return "电压调整率 (%) 实际/假设";
-  if (item == "build") return "绕组叠厚 (mm) 按层/绕线深度";
-  return item;
 }
 
 namespace {
@@ -199,7 +149,7 @@ std::vector<std::string> CheckReportLines(const std::vector<CheckItem>& items) {
   lines.emplace_back(std::string(kCaption + kValue + kLimit + 6, '-'));
   for (const CheckItem& i : items) {
     std::string line;
-    Pad(line, CheckCaption(i.item), kCaption);
+    Pad(line, CheckCaption(i.id), kCaption);
     Pad(line, i.value, kValue);
     Pad(line, i.limit, kLimit);
     line += VerdictText(i.verdict);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/check_items.h"
 
 namespace ei {
 
@@ -25,13 +26,12 @@ struct DesignLimits {
 // above the maximum), or nullopt when it can.
 std::optional<std::string> LimitsProblem(const DesignLimits& limits);
 
-enum class Verdict { Pass, Note, Fail };
-
 struct CheckItem {
-  std::string item;   // "K1", "T3", "J12", "efficiency", ...
+  CheckId id = CheckId::K1;
   std::string value;  // in the sheet's text form
   std::string limit;  // "0.9", "60", "2-6"; empty where the item is only shown
   Verdict verdict = Verdict::Note;
+  std::string remark;  // how a value off the steel's data was come by; mostly empty
 };
 
 // The windings whose current density is judged, in the order of the check: the primary
@@ -59,27 +59,13 @@ struct DesignFigures {
   double enteredRegulation = 0;   // the assumed regulation typed into the sheet, %
 };
 
-// The design check, items in the order K1, K2, T3, J1, J12, J23, J2..J8, efficiency, I0,
-// regulation, each where it applies.
+// The design check of the figures alone, items in the order K1, K2, T3, J1, J12, J23, J2..J8,
+// efficiency, I0, regulation, each where it applies. A run's whole list, with the layer
+// build and the mains corners, is check::RunItems.
 std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLimits& limits);
 // The same into `items`, whose texts keep their buffers from call to call: for callers that
 // judge design after design.
 void CheckDesign(const DesignFigures& figures, const DesignLimits& limits, std::vector<CheckItem>& items);
-
-// Whether an item is judged against a limit (K1, K2, T3, the current densities) rather than
-// only shown (efficiency, I0, regulation).
-bool IsJudged(const std::string& item);
-
-// The worst verdict of the judged items (K1, K2, T3, current densities), without forming a
-// single text: for callers that sift many designs.
-Verdict WorstVerdict(const DesignFigures& figures, const DesignLimits& limits);
-
-// The verdicts of the judged items one by one, without forming a text: the fills (Pass
-// when not reached), the rise, and the worst current density.
-struct JudgedItems {
-  Verdict K1 = Verdict::Pass, K2 = Verdict::Pass, T3 = Verdict::Pass, density = Verdict::Pass;
-};
-JudgedItems JudgeItems(const DesignFigures& figures, const DesignLimits& limits);
 
 // Efficiency in percent, to 0.1 %, as the item "efficiency" gives it.
 double Efficiency(const DesignFigures& figures);
@@ -87,10 +73,6 @@ double Efficiency(const DesignFigures& figures);
 // "pass", "note", "fail" (ei-calc) and 通过, 注意, 不通过 (what the engineer reads).
 const char* VerdictName(Verdict v);
 const char* VerdictText(Verdict v);
-
-// What the engineer reads for an item: "初级槽满率 K1", "温升 T3 (K)", "电流密度 J2 次级 S1
-// (A/mm²)", ...
-std::string CheckCaption(const std::string& item);
 
 // The check as lines of text for a printed page: a heading, then one line per item with
 // caption, value, limit and verdict in columns.

@@ -156,7 +156,7 @@ struct SpaceBuild {
 };
 
 CheckItem Judge(const SpaceBuild* spaces, int count) {
-  CheckItem check{"build", "", "", Verdict::Pass};
+  CheckItem check{CheckId::build, "", "", Verdict::Pass};
   const SpaceBuild* fullest = nullptr;
   for (int i = 0; i < count; ++i) {
     const SpaceBuild& space = spaces[i];

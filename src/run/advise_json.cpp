@@ -239,8 +239,8 @@ std::string AdviseJson(std::string_view caseText) {
     DesignShared shared;
     const RunResult run = advise::RunAlone(r.space, i, sheet, shared);
     ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : RunChecks(run, settings.limits, c.process))
-      checks.push_back({{"item", item.item}, {"value", item.value}, {"limit", item.limit},
+    for (const CheckItem& item : check::RunItems(run, settings.limits, c.process))
+      checks.push_back({{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
                         {"verdict", VerdictName(item.verdict)}});
     b["checks"] = std::move(checks);
     b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "check/run_checks.h"
 #include "compare/core_compare.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
@@ -64,14 +65,18 @@ void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& n
   o.KeyedStrings(keys, numbers);
 }
 
-// "checks": the design check of the last press, one object per item.
+// "checks": the design check of the last press, one object per item; "remark" only where
+// the item has one.
 void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
   static const std::vector<std::string> keys =
       JsonOut::PreparedKeys(std::vector<std::string_view>{"item", "value", "limit", "verdict"});
+  static const std::vector<std::string> remarked =
+      JsonOut::PreparedKeys(std::vector<std::string_view>{"item", "value", "limit", "verdict", "remark"});
   o.BeginArray();
   for (const CheckItem& i : items) {
-    const std::string_view texts[] = {i.item, i.value, i.limit, VerdictName(i.verdict)};
-    o.KeyedStrings(keys, texts);
+    const std::string_view texts[] = {CheckName(i.id), i.value, i.limit, VerdictName(i.verdict), i.remark};
+    if (i.remark.empty()) o.KeyedStrings(keys, std::span<const std::string_view>(texts, 4));
+    else o.KeyedStrings(remarked, texts);
   }
   o.EndArray();
 }
@@ -98,7 +103,7 @@ void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
   }
   ran.cost.reset();
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
-  if (ran.result.outcome != Outcome::Refused) RunChecks(ran.result, c.limits, c.process, ran.checks);
+  if (ran.result.outcome != Outcome::Refused) check::RunItems(ran.result, c.limits, c.process, ran.checks);
   else ran.checks.clear();
 }
 
@@ -117,6 +122,7 @@ std::string CompareJson(std::string_view caseText) {
   Case c = io::ParseCase(caseText);
   std::string slot = c.answers.empty() ? "0" : c.answers.front();
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  std::vector<CheckItem> items;
   for (const CoreOption& o : CompareCores(c.book, slot)) {
     nlohmann::ordered_json row;
     row["core"] = "EI-" + o.core;
@@ -133,25 +139,16 @@ std::string CompareJson(std::string_view caseText) {
     row["wire_weight"] = o.wireWeight;
     row["price"] = o.price;
     row["message"] = o.message;
-    // The design check under the case's limits: the worst verdict of the judged items.
-    row["check"] = o.outcome == Outcome::Refused ? "" : VerdictName(WorstVerdict(o.figures, c.limits));
+    // The design check under the case's limits and winding settings, as the case alone has it.
+    if (o.outcome == Outcome::Refused) {
+      row["check"] = "";
+    } else {
+      check::RunItems(o.figures, o.wound ? &*o.wound : nullptr, c.limits, c.process, items);
+      row["check"] = VerdictName(check::Overall(items));
+    }
     rows.push_back(std::move(row));
   }
   return rows.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::vector<CheckItem> RunChecks(const RunResult& run, const DesignLimits& limits,
-                                 const process::ProcessSettings& settings) {
-  std::vector<CheckItem> items;
-  RunChecks(run, limits, settings, items);
-  return items;
-}
-
-void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
-               std::vector<CheckItem>& items) {
-  CheckDesign(run.figures, limits, items);
-  // The layers of a design that fits, against the bobbin's depth.
-  if (run.wound) items.push_back(process::BuildItem(*run.wound, settings));
 }
 
 namespace {

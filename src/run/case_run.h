@@ -18,14 +18,6 @@ class JsonOut;
 
 namespace ei::run {
 
-// The design check of a press as ei-calc lists it: the items of CheckDesign and, for a design
-// that fits, the layer build of its winding process sheet ("build").
-std::vector<CheckItem> RunChecks(const RunResult& run, const DesignLimits& limits,
-                                 const process::ProcessSettings& settings);
-// The same into `items` (what it held is replaced), whose texts keep their buffers: for the batch.
-void RunChecks(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
-               std::vector<CheckItem>& items);
-
 // Runs one case given as JSON text and returns the result as one line of JSON (no newline).
 // `date` is the long date to show. Throws CaseError.
 std::string RunCaseJson(std::string_view caseText, const std::string& date);

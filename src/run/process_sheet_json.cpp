@@ -104,7 +104,7 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
       {"hipot", {{"volts", t.hipotVolts > 0 ? ordered_json(t.hipotVolts) : ordered_json(nullptr)},
                  {"seconds", t.hipotSeconds}}}};
   const CheckItem build = process::CheckBuild(plan);
-  out["build"] = {{"item", build.item},
+  out["build"] = {{"item", CheckName(build.id)},
                   {"value", build.value},
                   {"limit", build.limit},
                   {"verdict", VerdictName(build.verdict)}};

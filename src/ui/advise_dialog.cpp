@@ -30,9 +30,8 @@
 #include <limits>
 #include <set>
 
+#include "check/run_checks.h"
 #include "design/run_design.h"
-#include "io/case_io.h"
-#include "run/case_run.h"
 #include "model/text_form.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
@@ -90,13 +89,13 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   if (run.outcome == Outcome::Refused) return Q(run.message);
   QStringList failed;
   std::vector<CheckItem> items;
-  run::RunChecks(run, settings.limits, settings.process, items);
+  check::RunItems(run, settings.limits, settings.process, items);
   for (const CheckItem& item : items) {
     if (item.verdict == Verdict::Pass) continue;
-    const bool rise = item.item == "T3";
-    if (!advise::MustPass(item.item, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
+    const bool rise = item.id == CheckId::T3;
+    if (!advise::MustPass(item.id, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
     failed << QStringLiteral("%1 %2（限值 %3，%4）")
-                  .arg(Q(CheckCaption(item.item)), Q(item.value), Q(item.limit),
+                  .arg(Q(CheckCaption(item.id)), Q(item.value), Q(item.limit),
                        QString::fromUtf8(VerdictText(item.verdict)));
   }
   return failed.join(QStringLiteral("；"));

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "check/run_checks.h"
 #include "process/winding_plan.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/screen_fit.h"
@@ -66,16 +67,18 @@ QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) 
   cell->setData(kSortKey, 3);
   cell->setData(kPassesKey, false);
   if (o.outcome == Outcome::Refused) return cell;
-  const Verdict worst = WorstVerdict(o.figures, limits);
+  std::vector<CheckItem> items;
+  check::RunItems(o.figures, o.wound ? &*o.wound : nullptr, limits, StoredProcessSettings(), items);
+  const Verdict worst = check::Overall(items);
   cell->setText(QString::fromUtf8(VerdictText(worst)));
   cell->setBackground(VerdictColour(worst));
   cell->setData(kSortKey, static_cast<int>(worst));
   cell->setData(kPassesKey, o.outcome == Outcome::Fits && worst != Verdict::Fail);
   QStringList flagged;
-  for (const CheckItem& i : CheckDesign(o.figures, limits)) {
-    if (i.verdict == Verdict::Pass || !IsJudged(i.item)) continue;
+  for (const CheckItem& i : items) {
+    if (i.verdict == Verdict::Pass || !IsJudged(i.id)) continue;
     flagged << QStringLiteral("%1 = %2（限值 %3）%4")
-                   .arg(Words(CheckCaption(i.item)), Words(i.value), Words(i.limit),
+                   .arg(Words(CheckCaption(i.id)), Words(i.value), Words(i.limit),
                         QString::fromUtf8(VerdictText(i.verdict)));
   }
   if (!flagged.isEmpty()) cell->setToolTip(flagged.join(QLatin1Char('\n')));
@@ -213,22 +216,21 @@ void CheckPanel::Forget() {
 
 void CheckPanel::Judge() {
   items_.clear();
-  if (figures_) items_ = CheckDesign(*figures_, limits_);
-  if (wound_) items_.push_back(process::BuildItem(*wound_, StoredProcessSettings()));
+  if (figures_) check::RunItems(*figures_, wound_ ? &*wound_ : nullptr, limits_, StoredProcessSettings(), items_);
   table_->setRowCount(static_cast<int>(items_.size()));
   rise_->setVisible(figures_.has_value());
   for (int r = 0; r < static_cast<int>(items_.size()); ++r) {
     const CheckItem& i = items_[static_cast<std::size_t>(r)];
-    const QString cells[kColumnCount] = {Words(CheckCaption(i.item)), Words(i.value), Words(i.limit),
+    const QString cells[kColumnCount] = {Words(CheckCaption(i.id)), Words(i.value), Words(i.limit),
                                          QString::fromUtf8(VerdictText(i.verdict))};
     for (int c = 0; c < kColumnCount; ++c) {
       auto* cell = new QTableWidgetItem(cells[c]);
       if (c == kValue || c == kLimit) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (c == kVerdict) cell->setBackground(VerdictColour(i.verdict));
-      cell->setData(Qt::UserRole, Words(i.item));
+      cell->setData(Qt::UserRole, QString::fromUtf8(CheckName(i.id)));
       table_->setItem(r, c, cell);
     }
-    if (i.item == "T3") {
+    if (i.id == CheckId::T3) {
       // The sheet itself paints its rise in the background colour; here it is in plain sight.
       rise_->setText(QStringLiteral("温升 T3 = %1 K　（允许 %2 K）　%3")
                          .arg(Words(i.value), Words(i.limit), QString::fromUtf8(VerdictText(i.verdict))));

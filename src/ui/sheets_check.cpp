@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "ui/check_panel.h"
-#include "process/winding_plan.h"
+#include "check/run_checks.h"
 #include "ui/design_window.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
@@ -27,9 +27,7 @@ bool Sheets::ShowCheck(QWidget*) {
 QStringList Sheets::CheckPage(const RunResult& run) const {
   QStringList page;
   if (run.outcome == Outcome::Refused) return page;
-  std::vector<CheckItem> items = CheckDesign(run.figures, check_->Limits());
-  if (run.wound) items.push_back(process::BuildItem(*run.wound, StoredProcessSettings()));
-  for (const std::string& line : CheckReportLines(items))
+  for (const std::string& line : CheckReportLines(check::RunItems(run, check_->Limits(), StoredProcessSettings())))
     page << QString::fromStdString(line);
   return page;
 }

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <memory>
 
+#include <map>
+
+#include "check/run_checks.h"
 #include "compare/core_compare.h"
 #include "design/design_check.h"
 #include "design/run_design.h"
@@ -37,7 +40,43 @@ std::vector<CheckItem> EngineCheck(DesignSheet sheet, const DesignLimits& limits
   ScriptedHost host({}, "d");
   const RunResult r = RunDesign(sheet, shared, host);
   if (r.outcome == Outcome::Refused) return {};
-  return run::RunChecks(r, limits, {});
+  return check::RunItems(r, limits, {});
+}
+
+// What the engineer reads for each item, written out here rather than taken from the
+// program's table, so that a caption changed by mistake shows.
+QString ExpectedCaption(CheckId id) {
+  static const std::map<std::string, const char*> captions = {
+      {"K1", "初级槽满率 K1"},
+      {"K2", "次级槽满率 K2"},
+      {"T3", "温升 T3 (K)"},
+      {"J1", "电流密度 J1 初级 (A/mm²)"},
+      {"J12", "电流密度 J12 初级 1-2 段 (A/mm²)"},
+      {"J23", "电流密度 J23 初级 2-3 段 (A/mm²)"},
+      {"J2", "电流密度 J2 次级 S1 (A/mm²)"},
+      {"J3", "电流密度 J3 次级 S2 (A/mm²)"},
+      {"J4", "电流密度 J4 次级 S3 (A/mm²)"},
+      {"J5", "电流密度 J5 次级 S4 (A/mm²)"},
+      {"J6", "电流密度 J6 次级 S5 (A/mm²)"},
+      {"J7", "电流密度 J7 次级 S6 (A/mm²)"},
+      {"J8", "电流密度 J8 次级 S7 (A/mm²)"},
+      {"efficiency", "效率 (%)"},
+      {"I0", "空载电流 I0 (mA)"},
+      {"regulation", "电压调整率 (%) 实际/假设"},
+      {"build", "绕组叠厚 (mm) 按层/绕线深度"},
+      {"B_max", "最高电网电压时磁密 (T)"},
+      {"I0_max", "最高电网电压时空载电流 (mA)"},
+      {"T3_max", "最高电网电压时温升 (K)"},
+      {"U2_min", "最低电网电压时 S1 负载电压 (V)"},
+      {"U3_min", "最低电网电压时 S2 负载电压 (V)"},
+      {"U4_min", "最低电网电压时 S3 负载电压 (V)"},
+      {"U5_min", "最低电网电压时 S4 负载电压 (V)"},
+      {"U6_min", "最低电网电压时 S5 负载电压 (V)"},
+      {"U7_min", "最低电网电压时 S6 负载电压 (V)"},
+      {"U8_min", "最低电网电压时 S7 负载电压 (V)"},
+  };
+  const auto it = captions.find(CheckName(id));
+  return it == captions.end() ? QString() : QString::fromUtf8(it->second);
 }
 
 }  // namespace
@@ -53,7 +92,7 @@ class CheckTest : public QObject, SheetsUnderTest {
     QCOMPARE(t->rowCount(), static_cast<int>(want.size()));
     for (int r = 0; r < t->rowCount(); ++r) {
       const CheckItem& i = want[static_cast<std::size_t>(r)];
-      QCOMPARE(t->item(r, CheckPanel::kItem)->text(), QString::fromStdString(CheckCaption(i.item)));
+      QCOMPARE(t->item(r, CheckPanel::kItem)->text(), ExpectedCaption(i.id));
       QCOMPARE(t->item(r, CheckPanel::kValue)->text(), QString::fromStdString(i.value));
       QCOMPARE(t->item(r, CheckPanel::kLimit)->text(), QString::fromStdString(i.limit));
       QCOMPARE(t->item(r, CheckPanel::kVerdict)->text(), QString::fromUtf8(VerdictText(i.verdict)));
@@ -210,7 +249,10 @@ class CheckTest : public QObject, SheetsUnderTest {
           QVERIFY(shown.isEmpty());
           QCOMPARE(t->item(r, CompareDialog::kFits)->toolTip(), QString::fromStdString(o->message));
         } else {
-          QCOMPARE(shown, QString::fromUtf8(VerdictText(WorstVerdict(o->figures, limits))));
+          // The verdict is the one the design alone gets, its build included.
+          std::vector<CheckItem> items;
+          check::RunItems(o->figures, o->wound ? &*o->wound : nullptr, limits, {}, items);
+          QCOMPARE(shown, QString::fromUtf8(VerdictText(check::Overall(items))));
         }
       }
       dialog->OnlyPassing()->setChecked(true);
@@ -244,8 +286,8 @@ class CheckTest : public QObject, SheetsUnderTest {
     QVERIFY(text.contains(QStringLiteral("负载磁通密度")));
     QVERIFY(text.contains(QStringLiteral("设计校核")));
     for (const CheckItem& i : EngineCheck(typed)) {
-      QVERIFY2(text.contains(QString::fromStdString(CheckCaption(i.item))), i.item.c_str());
-      QVERIFY2(text.contains(QString::fromStdString(i.value)), i.item.c_str());
+      QVERIFY2(text.contains(ExpectedCaption(i.id)), CheckName(i.id));
+      QVERIFY2(text.contains(QString::fromStdString(i.value)), CheckName(i.id));
     }
     QVERIFY(text.indexOf(QStringLiteral("设计校核")) > text.indexOf(QStringLiteral("负载磁通密度")));
 #endif

@@ -164,7 +164,7 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     Trigger("actionCalculate");
     auto build = [this] {
       for (const CheckItem& i : sheets_->Check().Items())
-        if (i.item == "build") return i;
+        if (std::string(CheckName(i.id)) == "build") return i;
       return CheckItem{};
     };
     QCOMPARE(build().value, process::CheckBuild(EnginePlan(typed)).value);

@@ -1,0 +1,31 @@
+#include "check/run_checks.h"
+
+namespace ei::check {
+
+void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
+              const process::ProcessSettings& settings, std::vector<CheckItem>& items) {
+  CheckDesign(figures, limits, items);
+  // The layers of a design that fits, against the bobbin's depth.
+  if (wound) items.push_back(process::BuildItem(*wound, settings));
+}
+
+void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
+              std::vector<CheckItem>& items) {
+  RunItems(run.figures, run.wound ? &*run.wound : nullptr, limits, settings, items);
+}
+
+std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits,
+                                const process::ProcessSettings& settings) {
+  std::vector<CheckItem> items;
+  RunItems(run, limits, settings, items);
+  return items;
+}
+
+Verdict Overall(const std::vector<CheckItem>& items) {
+  Verdict worst = Verdict::Pass;
+  for (const CheckItem& i : items)
+    if (IsJudged(i.id)) worst = Worse(worst, i.verdict);
+  return worst;
+}
+
+}  // namespace ei::check

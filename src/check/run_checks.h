@@ -1,0 +1,30 @@
+// A run's whole design check, made in one place for every place that shows or filters a
+// verdict: the items of the figures (fills, rise, current densities, efficiency, no-load
+// current, regulation), the layer build of a design that fits under the workshop's winding
+// settings, and the design at the corners of its mains. And the one judgement of such a list.
+#pragma once
+
+#include <vector>
+
+#include "design/design_check.h"
+#include "design/run_design.h"
+#include "design/wound_design.h"
+#include "process/winding_plan.h"
+
+namespace ei::check {
+
+// Every item of a run carried out, in the order of the check, into `items` (what it held is
+// replaced; its texts keep their buffers). `wound` is the design's winding rows, null where
+// the run did not end "能绕下" (no build item then).
+void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
+              const process::ProcessSettings& settings, std::vector<CheckItem>& items);
+void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
+              std::vector<CheckItem>& items);
+std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits,
+                                const process::ProcessSettings& settings);
+
+// The verdict of a list: the worst verdict of its judged items (an item only shown does not
+// count). Pass for a list without judged items.
+Verdict Overall(const std::vector<CheckItem>& items);
+
+}  // namespace ei::check
