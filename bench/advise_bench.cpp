@@ -17,7 +17,7 @@ void BM_AdviseDefaultSpace(benchmark::State& state) {
   std::size_t candidates = 0;
   for (auto _ : state) {
     advise::Result r = advise::Advise(book, settings);
-    candidates = r.all.size();
+    candidates = r.space.count;
     benchmark::DoNotOptimize(r.best.data());
   }
   state.counters["candidates"] = static_cast<double>(candidates);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "cost/cost_sheet.h"
 #include "design/run_design.h"
@@ -72,19 +74,89 @@ ByHand RunByHand(const Workbook& book, const advise::Space& sp, const Settings& 
   return h;
 }
 
+// Every candidate of the result's space run alone and judged as the search judges it, for
+// what the search itself keeps no copy of.
+std::vector<Candidate> Every(const Workbook& book, const advise::Result& r, const Settings& settings) {
+  std::vector<Candidate> all;
+  DesignSheet sheet;
+  DesignShared shared;
+  for (std::uint32_t i = 0; i < r.space.count; ++i)
+    all.push_back(advise::RunCandidate(book, r.space, settings, i, sheet, shared));
+  return all;
+}
+
+// The ranking, fronts and exclusions of a search as they follow from every candidate, by
+// sorting them all.
+struct Reference {
+  std::vector<std::uint32_t> best, paretoRise, paretoLoss;
+  std::vector<advise::Exclusion> excluded;
+  std::uint32_t feasible = 0;
+};
+Reference Rank(const std::vector<Candidate>& all, const advise::Space& sp, const Settings& settings) {
+  Reference ref;
+  std::vector<std::uint32_t> feasible;
+  for (const Candidate& c : all)
+    if (c.Feasible()) feasible.push_back(c.index);
+  ref.feasible = static_cast<std::uint32_t>(feasible.size());
+  auto key = [&](const Candidate& c) {
+    switch (settings.objective) {
+      case advise::Objective::Price: return c.price;
+      case advise::Objective::Weight: return c.weight;
+      case advise::Objective::Loss: return c.loss;
+      case advise::Objective::Efficiency: return -c.efficiency;
+    }
+    return c.price;
+  };
+  std::vector<std::uint32_t> ranked = feasible;
+  std::sort(ranked.begin(), ranked.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::make_tuple(key(all[a]), all[a].price, all[a].T3, a) < std::make_tuple(key(all[b]), all[b].price, all[b].T3, b);
+  });
+  ranked.resize(std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(settings.bestCount)));
+  ref.best = ranked;
+  auto front = [&](double Candidate::*value) {
+    std::vector<std::uint32_t> order = feasible, f;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::make_tuple(all[a].price, all[a].*value, a) < std::make_tuple(all[b].price, all[b].*value, b);
+    });
+    for (std::uint32_t i : order)
+      if (f.empty() || all[i].*value < all[f.back()].*value) f.push_back(i);
+    return f;
+  };
+  ref.paretoRise = front(&Candidate::T3);
+  ref.paretoLoss = front(&Candidate::loss);
+  for (std::size_t k = 0; k < sp.cores.size(); ++k) {
+    const std::uint32_t first = sp.firstOfCore[k], end = first + sp.perCore[k];
+    std::uint32_t cheapest = first;
+    bool priced = false;
+    for (std::uint32_t i = first; i < end; ++i) {
+      if (all[i].outcome == Outcome::Refused) continue;
+      if (!priced || all[i].price < all[cheapest].price ||
+          (all[i].price == all[cheapest].price && all[i].Feasible() && !all[cheapest].Feasible()))
+        cheapest = i;
+      priced = true;
+    }
+    const advise::Reason why = priced ? all[cheapest].reason : advise::Reason::Refused;
+    if (why != advise::Reason::None) ref.excluded.push_back({static_cast<int>(k), cheapest, why});
+  }
+  return ref;
+}
+
 TEST_F(SmallSpace, BestIsTheCheapestOfEveryCandidateRunOneByOne) {
   const advise::Result r = advise::Advise(book, settings);
   ASSERT_TRUE(r.why.empty()) << r.why;
-  ASSERT_EQ(r.all.size(), r.space.count);
   ASSERT_GT(r.space.count, 3000u);
   ASSERT_FALSE(r.best.empty());
   double cheapest = 0;
   std::uint32_t cheapestIndex = 0;
   bool any = false;
   int passing = 0;
+  struct {
+    DesignSheet sheet;
+    DesignShared shared;
+  } h2;
   for (std::uint32_t i = 0; i < r.space.count; ++i) {
     const ByHand h = RunByHand(book, r.space, settings, i);
-    const Candidate& c = r.all[i];
+    const Candidate c = advise::RunCandidate(book, r.space, settings, i, h2.sheet, h2.shared);
     ASSERT_EQ(c.outcome, h.outcome) << i;
     ASSERT_EQ(c.Feasible(), h.passes) << i;
     if (h.outcome == Outcome::Refused) continue;
@@ -97,9 +169,9 @@ TEST_F(SmallSpace, BestIsTheCheapestOfEveryCandidateRunOneByOne) {
   }
   EXPECT_GT(passing, 100);
   EXPECT_EQ(r.best.front(), cheapestIndex);
-  EXPECT_EQ(FormatDouble(r.all[r.best.front()].price), FormatDouble(cheapest));
+  EXPECT_EQ(FormatDouble(r.Of(r.best.front()).price), FormatDouble(cheapest));
   for (std::size_t k = 1; k < r.best.size(); ++k)
-    EXPECT_LE(r.all[r.best[k - 1]].price, r.all[r.best[k]].price);
+    EXPECT_LE(r.Of(r.best[k - 1]).price, r.Of(r.best[k]).price);
 }
 
 TEST_F(SmallSpace, BestTakenIntoTheSheetCostsTheSameAndPasses) {
@@ -108,7 +180,7 @@ TEST_F(SmallSpace, BestTakenIntoTheSheetCostsTheSameAndPasses) {
   const ByHand h = RunByHand(book, r.space, settings, r.best.front());
   EXPECT_EQ(h.outcome, Outcome::Fits);
   EXPECT_TRUE(h.passes);
-  EXPECT_EQ(h.quote, FormatDouble(r.all[r.best.front()].price));
+  EXPECT_EQ(h.quote, FormatDouble(r.Of(r.best.front()).price));
   // The candidate's sheet is the engineer's with only the adviser's choices changed.
   DesignSheet mine = book.design;
   ClearDesignSheet(mine);
@@ -129,8 +201,8 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
     DesignShared shared;
     // Run alone as "计算" runs it, the candidate comes out as in the search.
     const Candidate alone = advise::RunCandidate(book, r.space, settings, i, sheet, shared);
-    EXPECT_EQ(alone.price, r.all[i].price);
-    EXPECT_EQ(alone.reason, r.all[i].reason);
+    EXPECT_EQ(alone.price, r.Of(i).price);
+    EXPECT_EQ(alone.reason, r.Of(i).reason);
     const advise::Choice ch = advise::ChoiceOf(r.space, i);
     sheet = advise::SheetOf(r.space, ch);
     std::deque<std::string> answers;
@@ -145,30 +217,81 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
 }
 
 void ExpectSame(const advise::Result& a, const advise::Result& b) {
-  ASSERT_EQ(a.all.size(), b.all.size());
-  for (std::size_t i = 0; i < a.all.size(); ++i) {
-    const Candidate &x = a.all[i], &y = b.all[i];
-    ASSERT_TRUE(x.outcome == y.outcome && x.reason == y.reason && x.price == y.price &&
-                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.K1 == y.K1 && x.K2 == y.K2)
-        << i;
-  }
+  EXPECT_EQ(a.feasible, b.feasible);
   EXPECT_EQ(a.best, b.best);
   EXPECT_EQ(a.paretoRise, b.paretoRise);
   EXPECT_EQ(a.paretoLoss, b.paretoLoss);
+  EXPECT_EQ(a.sample, b.sample);
   ASSERT_EQ(a.excluded.size(), b.excluded.size());
   for (std::size_t i = 0; i < a.excluded.size(); ++i) {
+    EXPECT_EQ(a.excluded[i].core, b.excluded[i].core);
     EXPECT_EQ(a.excluded[i].cheapest, b.excluded[i].cheapest);
     EXPECT_EQ(a.excluded[i].reason, b.excluded[i].reason);
   }
+  ASSERT_EQ(a.kept.size(), b.kept.size());
+  for (std::size_t i = 0; i < a.kept.size(); ++i) {
+    const Candidate &x = a.kept[i], &y = b.kept[i];
+    ASSERT_TRUE(x.index == y.index && x.outcome == y.outcome && x.reason == y.reason && x.price == y.price &&
+                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.K1 == y.K1 && x.K2 == y.K2)
+        << i;
+  }
 }
 
-TEST_F(SmallSpace, ResultDoesNotDependOnTheThreadCount) {
+// The search keeps its best list, fronts and exclusions as the candidates come, each thread
+// its own; merged, they are what sorting every candidate gives, whatever the thread count,
+// for each objective and for best lists shorter and longer than the feasible set.
+TEST_F(SmallSpace, KeptAsTheCandidatesComeIsWhatSortingThemAllGives) {
   settings.threads = 1;
-  const advise::Result one = advise::Advise(book, settings);
-  for (unsigned threads : {2u, 5u, 16u}) {
-    settings.threads = threads;
-    ExpectSame(one, advise::Advise(book, settings));
+  const advise::Result first = advise::Advise(book, settings);
+  const std::vector<Candidate> all = Every(book, first, settings);
+  const struct {
+    advise::Objective objective;
+    int bestCount;
+  } cases[] = {{advise::Objective::Price, 20}, {advise::Objective::Weight, 1}, {advise::Objective::Loss, 7},
+               {advise::Objective::Efficiency, 100000}, {advise::Objective::Price, 0}};
+  for (const auto& t : cases) {
+    settings.objective = t.objective;
+    settings.bestCount = t.bestCount;
+    const Reference ref = Rank(all, first.space, settings);
+    ASSERT_GT(ref.paretoRise.size(), 1u);
+    settings.threads = 1;
+    const advise::Result one = advise::Advise(book, settings);
+    EXPECT_EQ(one.feasible, ref.feasible);
+    EXPECT_EQ(one.best, ref.best) << t.bestCount;
+    EXPECT_EQ(one.paretoRise, ref.paretoRise);
+    EXPECT_EQ(one.paretoLoss, ref.paretoLoss);
+    ASSERT_EQ(one.excluded.size(), ref.excluded.size());
+    for (std::size_t k = 0; k < ref.excluded.size(); ++k) {
+      EXPECT_EQ(one.excluded[k].core, ref.excluded[k].core);
+      EXPECT_EQ(one.excluded[k].cheapest, ref.excluded[k].cheapest);
+      EXPECT_EQ(one.excluded[k].reason, ref.excluded[k].reason);
+    }
+    // Every feasible candidate at a multiple of the sample's stride, and no more than fit.
+    ASSERT_FALSE(one.sample.empty());
+    EXPECT_LE(one.sample.size(), advise::kSampleSize);
+    for (std::uint32_t i : one.sample) EXPECT_TRUE(all[i].Feasible());
+    for (std::uint32_t i : one.best) EXPECT_EQ(one.Of(i).price, all[i].price);
+    for (unsigned threads : {2u, 5u, 16u}) {
+      settings.threads = threads;
+      ExpectSame(one, advise::Advise(book, settings));
+    }
   }
+}
+
+// A sample thinned to fit: with a bound below the feasible count the stride grows, and the
+// sample is every feasible candidate at its multiples.
+TEST_F(SmallSpace, TheChartsSampleIsEveryFeasibleCandidateAtTheStride) {
+  const advise::Result r = advise::Advise(book, settings);
+  const std::vector<Candidate> all = Every(book, r, settings);
+  std::uint32_t stride = 1;
+  auto at = [&](std::uint32_t s) {
+    std::vector<std::uint32_t> v;
+    for (const Candidate& c : all)
+      if (c.Feasible() && c.index % s == 0) v.push_back(c.index);
+    return v;
+  };
+  while (at(stride).size() > advise::kSampleSize) stride *= 2;
+  EXPECT_EQ(r.sample, at(stride));
 }
 
 TEST_F(SmallSpace, ObjectivesRankTheirOwnValue) {
@@ -184,9 +307,9 @@ TEST_F(SmallSpace, ObjectivesRankTheirOwnValue) {
     settings.objective = t.objective;
     const advise::Result r = advise::Advise(book, settings);
     ASSERT_FALSE(r.best.empty());
-    for (const Candidate& c : r.all)
+    for (const Candidate& c : Every(book, r, settings))
       if (c.Feasible()) {
-        EXPECT_GE(t.value(c), t.value(r.all[r.best.front()]));
+        EXPECT_GE(t.value(c), t.value(r.Of(r.best.front())));
       }
   }
 }
@@ -195,9 +318,10 @@ TEST_F(SmallSpace, ParetoFrontsHoldNoDominatedCandidate) {
   const advise::Result r = advise::Advise(book, settings);
   ASSERT_GT(r.paretoRise.size(), 1u);
   ASSERT_GT(r.paretoLoss.size(), 1u);
+  const std::vector<Candidate> all = Every(book, r, settings);
   for (std::uint32_t f : r.paretoRise) {
-    const Candidate& m = r.all[f];
-    for (const Candidate& c : r.all) {
+    const Candidate& m = r.Of(f);
+    for (const Candidate& c : all) {
       if (!c.Feasible()) continue;
       EXPECT_FALSE(c.price <= m.price && c.T3 < m.T3) << f;
       EXPECT_FALSE(c.price < m.price && c.T3 <= m.T3) << f;
@@ -208,16 +332,18 @@ TEST_F(SmallSpace, ParetoFrontsHoldNoDominatedCandidate) {
 
 TEST_F(SmallSpace, EveryCoreWithoutADesignIsExcludedWithItsReason) {
   const advise::Result r = advise::Advise(book, settings);
+  const std::vector<Candidate> all = Every(book, r, settings);
   std::set<int> excluded;
   for (const advise::Exclusion& e : r.excluded) {
     excluded.insert(e.core);
     EXPECT_NE(e.reason, advise::Reason::None);
-    EXPECT_EQ(r.all[e.cheapest].reason, e.reason);
+    EXPECT_EQ(r.Of(e.cheapest).reason, e.reason);
+    EXPECT_EQ(all[e.cheapest].reason, e.reason);
   }
   for (std::size_t k = 0; k < r.space.cores.size(); ++k) {
     bool feasible = false;
     for (std::uint32_t i = r.space.firstOfCore[k]; i < r.space.firstOfCore[k] + r.space.perCore[k]; ++i)
-      feasible = feasible || r.all[i].Feasible();
+      feasible = feasible || all[i].Feasible();
     if (!feasible) {
       EXPECT_TRUE(excluded.count(static_cast<int>(k))) << r.space.cores[k].ei;
     }
@@ -234,8 +360,7 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
   const advise::Result empty = advise::Advise(book, settings);
   settings.prices = advise::DefaultPrices(book);
   const advise::Result copied = advise::Advise(book, settings);
-  ASSERT_EQ(empty.all.size(), copied.all.size());
-  for (std::size_t i = 0; i < empty.all.size(); ++i) EXPECT_EQ(empty.all[i].price, copied.all[i].price) << i;
+  ExpectSame(empty, copied);
 
   const advise::Prices before = advise::DefaultPrices(book);
   book.cost[CF::txtX1] = "90";  // P1 dearer: every metal but the secondaries' follows it
@@ -243,14 +368,14 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
   const advise::Result dearer = advise::Advise(book, settings);
   ASSERT_FALSE(dearer.best.empty());
   const std::uint32_t i = dearer.best.front();
-  EXPECT_GT(dearer.all[i].price, empty.all[i].price);
+  EXPECT_GT(dearer.Of(i).price, empty.Of(empty.best.front()).price);
   settings.prices.metal = before.metal;  // entered: the sheet's 90 no longer counts
   const advise::Result entered = advise::Advise(book, settings);
-  EXPECT_EQ(entered.all[i].price, empty.all[i].price);
+  ExpectSame(entered, empty);
 
   settings.prices.bobbin = "0,8";
   const advise::Result bad = advise::Advise(book, settings);
-  EXPECT_TRUE(bad.all.empty());
+  EXPECT_TRUE(bad.best.empty() && bad.kept.empty());
   EXPECT_EQ(bad.why, "价格「胶心价格」不是数字");
 }
 
@@ -258,27 +383,30 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
 // its windings, as "计算" leaves them, come out in the window under the winding settings.
 TEST_F(SmallSpace, HardBuildKeepsOnlyDesignsWhoseLayersComeOutInTheWindow) {
   settings.process.interlayerEvery = 3;  // some designs pass, some do not
-  const advise::Result without = advise::Advise(book, settings);
+  const advise::Result withoutResult = advise::Advise(book, settings);
+  const std::vector<Candidate> without = Every(book, withoutResult, settings);
   settings.hard.build = true;
-  const advise::Result with = advise::Advise(book, settings);
-  ASSERT_EQ(with.all.size(), without.all.size());
+  const advise::Result withResult = advise::Advise(book, settings);
+  const std::vector<Candidate> with = Every(book, withResult, settings);
+  EXPECT_EQ(withResult.feasible, static_cast<std::uint32_t>(std::count_if(with.begin(), with.end(), [](const Candidate& c) { return c.Feasible(); })));
+  ASSERT_EQ(with.size(), without.size());
   int kept = 0, dropped = 0;
-  for (std::size_t i = 0; i < with.all.size(); ++i) {
-    if (!without.all[i].Feasible()) {
-      EXPECT_FALSE(with.all[i].Feasible()) << i;
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    if (!without[i].Feasible()) {
+      EXPECT_FALSE(with[i].Feasible()) << i;
       continue;
     }
-    const advise::Choice ch = advise::ChoiceOf(with.space, static_cast<std::uint32_t>(i));
-    DesignSheet sheet = advise::SheetOf(with.space, ch);
+    const advise::Choice ch = advise::ChoiceOf(withResult.space, static_cast<std::uint32_t>(i));
+    DesignSheet sheet = advise::SheetOf(withResult.space, ch);
     DesignShared shared;
     std::deque<std::string> answers;
-    if (std::string slot = advise::SlotAnswer(with.space, ch); !slot.empty()) answers.push_back(slot);
+    if (std::string slot = advise::SlotAnswer(withResult.space, ch); !slot.empty()) answers.push_back(slot);
     test::FakeHost host(answers);
     const RunResult run = RunDesign(sheet, shared, host);
     ASSERT_TRUE(run.wound);
     const bool builds = process::BuildItem(*run.wound, settings.process).verdict == Verdict::Pass;
-    EXPECT_EQ(with.all[i].Feasible(), builds) << i;
-    EXPECT_EQ(with.all[i].reason, builds ? advise::Reason::None : advise::Reason::Check) << i;
+    EXPECT_EQ(with[i].Feasible(), builds) << i;
+    EXPECT_EQ(with[i].reason, builds ? advise::Reason::None : advise::Reason::Check) << i;
     (builds ? kept : dropped)++;
   }
   EXPECT_GT(kept, 0);
@@ -297,16 +425,19 @@ TEST(Advise, DefaultSpaceOfTheDefaultSheet) {
   // The cost sheet's wire is free, so every design of a core and stack costs the same: of
   // equal price the cooler design ranks first, and the best is on the front of price and rise.
   for (std::size_t k = 1; k < r.best.size(); ++k) {
-    const Candidate &a = r.all[r.best[k - 1]], &b = r.all[r.best[k]];
+    const Candidate &a = r.Of(r.best[k - 1]), &b = r.Of(r.best[k]);
     EXPECT_TRUE(a.price < b.price || (a.price == b.price && a.T3 <= b.T3)) << k;
   }
   EXPECT_EQ(r.paretoRise.front(), r.best.front());
   // No core is excluded at a price at which one of its designs passes.
+  DesignSheet sheet;
+  DesignShared shared;
   for (const advise::Exclusion& e : r.excluded) {
     const std::uint32_t first = r.space.firstOfCore[static_cast<std::size_t>(e.core)];
     for (std::uint32_t i = first; i < first + r.space.perCore[static_cast<std::size_t>(e.core)]; ++i) {
-      if (r.all[i].Feasible()) {
-        EXPECT_GT(r.all[i].price, r.all[e.cheapest].price) << r.space.cores[static_cast<std::size_t>(e.core)].ei;
+      const Candidate c = advise::RunCandidate(book, r.space, settings, i, sheet, shared);
+      if (c.Feasible()) {
+        EXPECT_GT(c.price, r.Of(e.cheapest).price) << r.space.cores[static_cast<std::size_t>(e.core)].ei;
       }
     }
   }
@@ -356,7 +487,7 @@ TEST(Advise, ACoreLeftToTheAutomaticChoiceIsTheOneItChooses) {
   EXPECT_EQ(r.space.cores[0].ei, "41");
   EXPECT_EQ(r.space.cores[0].stack, "26.5");
   ASSERT_EQ(r.space.count, 1u);
-  EXPECT_EQ(r.all[0].outcome, Outcome::Fits);
+  EXPECT_EQ(r.Of(0).outcome, Outcome::Fits);  // kept as the best or as the core's exclusion
 }
 
 TEST(Advise, UnusablePricesAndGridsAreNamed) {

@@ -1,11 +1,14 @@
 #include "advise/advise.h"
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #ifdef __linux__
 #include <sched.h>
 #endif
 
+#include "advise/advise_gather.h"
 #include "advise/slot_host.h"
 #include "design/run_design.h"
 #include "model/text_form.h"
@@ -15,9 +18,12 @@ namespace {
 
 // One thread's own sheet, scratch and host: candidates share nothing but the space.
 struct Worker {
+  explicit Worker(const Settings& settings, const Space& sp)
+      : kept(settings.objective, settings.bestCount, sp.cores.size()) {}
   DesignSheet sheet;
   RunScratch scratch;
   SlotHost host;
+  Gatherer kept;
 };
 
 Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& prices,
@@ -53,84 +59,14 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   return c;
 }
 
-Candidate Evaluate(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
-                   std::uint32_t index) {
+void Evaluate(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
+              std::uint32_t index) {
   const Choice ch = ChoiceOf(sp, index);
   ApplyChoice(sp, ch, w.sheet);
   w.host.slot = SlotAnswer(sp, ch);
   DesignShared shared;
   const RunResult r = RunDesign(w.sheet, shared, w.host, w.scratch);
-  return Judge(sp, settings, prices, ch, index, r, shared);
-}
-
-// The value the objective ranks by, smaller is better.
-double Key(const Candidate& c, Objective o) {
-  switch (o) {
-    case Objective::Price: return c.price;
-    case Objective::Weight: return c.weight;
-    case Objective::Loss: return c.loss;
-    case Objective::Efficiency: return -c.efficiency;
-  }
-  return c.price;
-}
-
-// Feasible candidates, none of which another one beats on price and on `value` at once, by
-// rising price (ties by the order of the space).
-template <typename Value>
-std::vector<std::uint32_t> Front(const std::vector<Candidate>& all, const std::vector<std::uint32_t>& feasible,
-                                 Value value) {
-  std::vector<std::uint32_t> order = feasible;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Candidate &x = all[a], &y = all[b];
-    if (x.price != y.price) return x.price < y.price;
-    if (value(x) != value(y)) return value(x) < value(y);
-    return a < b;
-  });
-  std::vector<std::uint32_t> front;
-  for (std::uint32_t i : order) {
-    if (front.empty() || value(all[i]) < value(all[front.back()])) front.push_back(i);
-  }
-  return front;
-}
-
-void Rank(Result& res, const Settings& settings) {
-  const std::vector<Candidate>& all = res.all;
-  std::vector<std::uint32_t> feasible;
-  for (const Candidate& c : all)
-    if (c.Feasible()) feasible.push_back(c.index);
-  // Equal on the objective (with wire at one price per kilogram, every design of a core and
-  // stack costs the same), the cheaper, then the cooler one first; the order of the space last.
-  auto better = [&](std::uint32_t a, std::uint32_t b) {
-    const double ka = Key(all[a], settings.objective), kb = Key(all[b], settings.objective);
-    if (ka != kb) return ka < kb;
-    if (all[a].price != all[b].price) return all[a].price < all[b].price;
-    if (all[a].T3 != all[b].T3) return all[a].T3 < all[b].T3;
-    return a < b;
-  };
-  const std::size_t n = std::min<std::size_t>(std::max(settings.bestCount, 0), feasible.size());
-  std::vector<std::uint32_t> ranked = feasible;
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(), better);
-  res.best.assign(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n));
-  res.paretoRise = Front(all, feasible, [](const Candidate& c) { return c.T3; });
-  res.paretoLoss = Front(all, feasible, [](const Candidate& c) { return c.loss; });
-
-  // A core's cheapest candidate; of several at that price, one that passes if there is one,
-  // so that a core is never excluded at the price at which it is ranked.
-  for (std::size_t k = 0; k < res.space.cores.size(); ++k) {
-    const std::uint32_t first = res.space.firstOfCore[k], end = first + res.space.perCore[k];
-    std::uint32_t cheapest = first;
-    bool priced = false;
-    for (std::uint32_t i = first; i < end; ++i) {
-      if (all[i].outcome == Outcome::Refused) continue;
-      const bool cheaper = all[i].price < all[cheapest].price;
-      const bool passesAtThePrice = all[i].price == all[cheapest].price && all[i].reason == Reason::None &&
-                                    all[cheapest].reason != Reason::None;
-      if (!priced || cheaper || passesAtThePrice) cheapest = i;
-      priced = true;
-    }
-    const Reason why = priced ? all[cheapest].reason : Reason::Refused;
-    if (why != Reason::None) res.excluded.push_back({static_cast<int>(k), cheapest, why});
-  }
+  w.kept.Take(Judge(sp, settings, prices, ch, index, r, shared), ch.core);
 }
 
 }  // namespace
@@ -158,7 +94,6 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   const Space& sp = res.space;
   const std::uint32_t count = sp.count;
   if (progress) progress->total = count;
-  res.all.resize(count);
 
   constexpr std::uint32_t kChunk = 256;
   unsigned threads = settings.threads ? settings.threads : ProcessorCores();
@@ -166,10 +101,10 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   threads = 1;  // WebAssembly without threads (Node.js, the page's workers): this one thread
 #endif
   threads = std::max(1u, std::min<unsigned>(threads, (count + kChunk - 1) / kChunk));
+  std::vector<Worker> workers(threads, Worker(settings, sp));
   std::atomic<std::uint32_t> next{0};
   std::atomic<bool> stopped{false};
-  auto work = [&] {
-    Worker w;
+  auto work = [&](Worker& w) {
     w.sheet = sp.start;
     w.scratch.mode = RunMode::Fast;
     w.scratch.keepWound = settings.hard.build;
@@ -181,22 +116,30 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
       const std::uint32_t begin = next.fetch_add(kChunk);
       if (begin >= count) return;
       const std::uint32_t end = std::min(count, begin + kChunk);
-      for (std::uint32_t i = begin; i < end; ++i) res.all[i] = Evaluate(sp, settings, *prices, w, i);
+      for (std::uint32_t i = begin; i < end; ++i) Evaluate(sp, settings, *prices, w, i);
       if (progress) progress->done.fetch_add(end - begin, std::memory_order_relaxed);
     }
   };
   if (count > 0) {
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
+    work(workers[0]);
     for (std::thread& t : pool) t.join();
   }
   if (stopped) {
     res.cancelled = true;
     return res;
   }
-  Rank(res, settings);
+  for (unsigned t = 1; t < threads; ++t) workers[0].kept.Merge(workers[t].kept);
+  workers[0].kept.Finish(res);
   return res;
+}
+
+const Candidate& Result::Of(std::uint32_t index) const {
+  auto at = std::lower_bound(kept.begin(), kept.end(), index,
+                             [](const Candidate& c, std::uint32_t i) { return c.index < i; });
+  if (at == kept.end() || at->index != index) throw std::out_of_range("advise::Result::Of: a candidate not kept");
+  return *at;
 }
 
 RunResult RunAlone(const Space& sp, std::uint32_t index, DesignSheet& sheet, DesignShared& shared) {

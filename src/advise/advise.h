@@ -118,13 +118,22 @@ struct Exclusion {
 struct Result {
   Space space;
   std::string why;  // the space is empty: the reason
-  std::vector<Candidate> all;  // every candidate, in the order of the space
+  std::uint32_t feasible = 0;  // candidates that meet every limit
   std::vector<std::uint32_t> best;        // feasible candidates, best first (at most bestCount)
   std::vector<std::uint32_t> paretoRise;  // feasible, no other both cheaper and cooler; by price
   std::vector<std::uint32_t> paretoLoss;  // the same against total loss
   std::vector<Exclusion> excluded;
+  // Feasible candidates for the shape of the trade-off: those whose index is a multiple of
+  // the smallest power of two that leaves at most kSampleSize of them, by index.
+  std::vector<std::uint32_t> sample;
   bool cancelled = false;
+
+  // A candidate the result names (best, fronts, exclusions, sample); the search keeps no
+  // other.
+  const Candidate& Of(std::uint32_t index) const;
+  std::vector<Candidate> kept;  // by index
 };
+inline constexpr std::size_t kSampleSize = 3000;
 
 // Progress of a search, shared with the thread that shows it: `done` counts the candidates
 // run, and setting `cancel` ends the search soon (its result is then marked cancelled).

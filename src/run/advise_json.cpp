@@ -99,7 +99,7 @@ ordered_json ChoiceJson(const advise::Space& sp, std::uint32_t index) {
 }
 
 ordered_json Brief(const advise::Result& r, std::uint32_t index) {
-  const advise::Candidate& c = r.all[index];
+  const advise::Candidate& c = r.Of(index);
   ordered_json o;
   o["candidate"] = index;
   o["choice"] = ChoiceJson(r.space, index);
@@ -222,9 +222,7 @@ std::string AdviseJson(std::string_view caseText) {
 
   ordered_json out;
   out["candidates"] = r.space.count;
-  std::size_t feasible = 0;
-  for (const advise::Candidate& k : r.all) feasible += k.Feasible();
-  out["feasible"] = feasible;
+  out["feasible"] = r.feasible;
   out["objective"] = advise::ObjectiveKey(settings.objective);
   // The workshop's winding settings go with each candidate's case, so that its build item
   // comes out the same when the case runs alone.
@@ -233,7 +231,7 @@ std::string AdviseJson(std::string_view caseText) {
   ordered_json best = ordered_json::array();
   for (std::uint32_t i : r.best) {
     ordered_json b = Brief(r, i);
-    b["efficiency"] = FormatDouble(r.all[i].efficiency);
+    b["efficiency"] = FormatDouble(r.Of(i).efficiency);
     // The candidate on its own, as "计算" runs it: its check items as the sheet shows them.
     DesignSheet sheet;
     DesignShared shared;

@@ -472,9 +472,7 @@ void AdviseDialog::Poll() {
 
 void AdviseDialog::ShowResult() {
   const advise::Result& r = *result_;
-  std::size_t feasible = 0;
-  for (const advise::Candidate& c : r.all) feasible += c.Feasible();
-  status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(feasible));
+  status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(r.feasible));
   FillTable();
   FillChart();
   FillExcluded();
@@ -491,7 +489,7 @@ void AdviseDialog::FillExcluded() {
     excluded_->setItem(row, kExCore, CoreCell(core));
     excluded_->setItem(row, kExStack, Number(*ParseDouble(core.stack)));
     excluded_->setItem(row, kExReason, new QTableWidgetItem(QString::fromUtf8(advise::ReasonWords(e.reason))));
-    const advise::Candidate& c = r.all[e.cheapest];
+    const advise::Candidate& c = r.Of(e.cheapest);
     excluded_->setItem(row, kExPrice, c.outcome == Outcome::Refused
                                           ? new NumberItem(QString(), std::numeric_limits<double>::infinity())
                                           : Number(c.price));
@@ -513,7 +511,7 @@ void AdviseDialog::FillTable() {
     if (!ranked.count(i)) rows.push_back(i);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::uint32_t i = rows[k];
-    const advise::Candidate& c = r.all[i];
+    const advise::Candidate& c = r.Of(i);
     const advise::Choice ch = advise::ChoiceOf(r.space, i);
     const int row = table_->rowCount();
     table_->insertRow(row);
@@ -557,31 +555,27 @@ void AdviseDialog::FillChart() {
   cloud->setMarkerSize(4);
   cloud->setColor(QColor(170, 190, 215));
   cloud->setBorderColor(Qt::transparent);
-  std::vector<std::uint32_t> feasible;
-  for (const advise::Candidate& c : r.all)
-    if (c.Feasible()) feasible.push_back(c.index);
-  const std::size_t stride = std::max<std::size_t>(1, feasible.size() / 3000);
-  for (std::size_t k = 0; k < feasible.size(); k += stride) cloud->append(r.all[feasible[k]].price, r.all[feasible[k]].T3);
+  for (std::uint32_t i : r.sample) cloud->append(r.Of(i).price, r.Of(i).T3);
   auto* front = new QLineSeries;
   front->setName(QStringLiteral("帕累托前沿"));
   auto* frontPoints = new QScatterSeries;
   frontPoints->setName(QStringLiteral("前沿上的方案"));
   frontPoints->setMarkerSize(8);
   for (std::uint32_t i : r.paretoRise) {
-    front->append(r.all[i].price, r.all[i].T3);
-    frontPoints->append(r.all[i].price, r.all[i].T3);
+    front->append(r.Of(i).price, r.Of(i).T3);
+    frontPoints->append(r.Of(i).price, r.Of(i).T3);
   }
   auto* ranked = new QScatterSeries;
   ranked->setName(QStringLiteral("推荐方案"));
   ranked->setMarkerSize(9);
   ranked->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  for (std::uint32_t i : r.best) ranked->append(r.all[i].price, r.all[i].T3);
+  for (std::uint32_t i : r.best) ranked->append(r.Of(i).price, r.Of(i).T3);
   auto* best = new QScatterSeries;
   best->setName(QStringLiteral("最佳"));
   best->setMarkerSize(16);
   best->setMarkerShape(QScatterSeries::MarkerShapeStar);
   best->setColor(QColor(220, 40, 40));
-  if (!r.best.empty()) best->append(r.all[r.best.front()].price, r.all[r.best.front()].T3);
+  if (!r.best.empty()) best->append(r.Of(r.best.front()).price, r.Of(r.best.front()).T3);
   // A ring round the candidate selected in the table, beneath the points so that a click
   // still reaches them.
   auto* mark = new QScatterSeries;
@@ -622,7 +616,7 @@ void AdviseDialog::MarkSelected() {
   if (!mark_ || !result_) return;
   QList<QPointF> at;
   if (const QModelIndexList rows = table_->selectionModel()->selectedRows(); !rows.isEmpty()) {
-    const advise::Candidate& c = result_->all[table_->item(rows.front().row(), kRank)->data(kCandidate).toUInt()];
+    const advise::Candidate& c = result_->Of(table_->item(rows.front().row(), kRank)->data(kCandidate).toUInt());
     at.append(QPointF(c.price, c.T3));
   }
   mark_->replace(at);

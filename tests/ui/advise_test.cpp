@@ -185,7 +185,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QTableWidget* t = d->Table();
       QVERIFY(t->rowCount() >= static_cast<int>(engine.best.size()));
       for (std::size_t k = 0; k < engine.best.size(); ++k) {
-        const advise::Candidate& c = engine.all[engine.best[k]];
+        const advise::Candidate& c = engine.Of(engine.best[k]);
         const int row = d->RowOf(engine.best[k]);
         QCOMPARE(row, static_cast<int>(k));  // sorted by rank
         const std::pair<AdviseDialog::Column, double> numbers[] = {
@@ -207,7 +207,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QScatterSeries* mark = Series(d, QStringLiteral("选中的方案"));
       QVERIFY(ranked && mark);
       QCOMPARE(ranked->count(), static_cast<int>(engine.best.size()));
-      auto pointOf = [&](std::uint32_t i) { return QList<QPointF>{QPointF(engine.all[i].price, engine.all[i].T3)}; };
+      auto pointOf = [&](std::uint32_t i) { return QList<QPointF>{QPointF(engine.Of(i).price, engine.Of(i).T3)}; };
       QCOMPARE(mark->points(), pointOf(engine.best.front()));  // the first row, selected at the start
       emit ranked->clicked(ranked->at(ranked->count() - 1));
       QCOMPARE(t->currentRow(), d->RowOf(engine.best.back()));
@@ -264,9 +264,9 @@ class AdviseTest : public QObject, SheetsUnderTest {
     // The cost sheet has priced it at once, at the adviser's price, with the unit prices of its
     // metal and steel; its own 计算 gives the same.
     CostWindow& cost = sheets_->Cost();
-    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.all[best].price));
+    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.Of(best).price));
     QVERIFY(cost.Calculate().done);
-    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.all[best].price));
+    QCOMPARE(cost.Cell(CF::txtQ5).Text().toStdString(), FormatDouble(engine.Of(best).price));
     QVERIFY(DText(DF::TextK1).toDouble() < 0.9);
     QVERIFY(DText(DF::TextK2).toDouble() < 0.85);
     QVERIFY(DText(DF::txtT3).toDouble() <= 60);
@@ -346,9 +346,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
       advise::Settings loose = ran;
       loose.hard.build = false;
       const advise::Result without = advise::Advise(Shown(), loose);
-      auto feasible = [](const advise::Result& r) {
-        return std::count_if(r.all.begin(), r.all.end(), [](const advise::Candidate& c) { return c.Feasible(); });
-      };
+      auto feasible = [](const advise::Result& r) { return r.feasible; };
       QVERIFY(feasible(engine) > 0);
       QVERIFY(feasible(engine) < feasible(without));
     });
@@ -422,7 +420,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
         QCOMPARE(reason, line[u"reason"].toString());
         reasons.insert(reason);
         const QString why = x->item(row, AdviseDialog::kExWhy)->text();
-        const advise::Candidate& c = r->all[e.cheapest];
+        const advise::Candidate& c = r->Of(e.cheapest);
         switch (e.reason) {
           case advise::Reason::Refused:
             QVERIFY(!why.isEmpty());
