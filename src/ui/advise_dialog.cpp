@@ -107,9 +107,9 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
 void PriceAxis(QChart& chart, const advise::Result& r, const std::vector<std::uint32_t>& shown) {
   double low = std::numeric_limits<double>::infinity(), high = 0;
   for (std::uint32_t i : shown)
-    if (r.all[i].price > 0) {
-      low = std::min(low, r.all[i].price);
-      high = std::max(high, r.all[i].price);
+    if (r.Of(i).price > 0) {
+      low = std::min(low, r.Of(i).price);
+      high = std::max(high, r.Of(i).price);
     }
   if (!(high > 0)) low = high = 1;
   const auto nice = [](double v, bool up) {
@@ -589,7 +589,7 @@ void AdviseDialog::FillChart() {
   // The price on a logarithmic axis: the cheap designs, where the front and the best lie,
   // spread out instead of pressing against the axis beside a few dear ones; the rise on a
   // linear axis from 0 on round ticks. Dragging a rectangle zooms in, a right click back out.
-  std::vector<std::uint32_t> shown = feasible;
+  std::vector<std::uint32_t> shown = r.sample;
   shown.insert(shown.end(), r.paretoRise.begin(), r.paretoRise.end());
   shown.insert(shown.end(), r.best.begin(), r.best.end());
   PriceAxis(*chart, r, shown);

@@ -309,11 +309,15 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QVERIFY(price);
       double low = 1e300, high = 0;
       for (std::uint32_t i : r->paretoRise) {
-        low = std::min(low, r->all[i].price);
-        high = std::max(high, r->all[i].price);
+        low = std::min(low, r->Of(i).price);
+        high = std::max(high, r->Of(i).price);
       }
-      for (const advise::Candidate& c : r->all)
-        if (c.Feasible()) QVERIFY2(c.price >= price->min() && c.price <= price->max(), qPrintable(QStringLiteral("%1 on %2 to %3").arg(c.price).arg(price->min()).arg(price->max())));
+      // Every point drawn lies on the axis: the sample of feasible designs, the front, the best.
+      std::vector<std::uint32_t> drawn = r->sample;
+      drawn.insert(drawn.end(), r->paretoRise.begin(), r->paretoRise.end());
+      drawn.insert(drawn.end(), r->best.begin(), r->best.end());
+      for (std::uint32_t i : drawn)
+        if (const advise::Candidate& c = r->Of(i); c.Feasible()) QVERIFY2(c.price >= price->min() && c.price <= price->max(), qPrintable(QStringLiteral("%1 on %2 to %3").arg(c.price).arg(price->min()).arg(price->max())));
       const double spread = std::log(high / low) / std::log(price->max() / price->min());
       if (high >= 1.5 * low) QVERIFY2(spread >= 0.45, qPrintable(QStringLiteral("%1 to %2 on %3 to %4").arg(low).arg(high).arg(price->min()).arg(price->max())));
       QVERIFY(d->Chart()->rubberBand().testFlag(QChartView::RectangleRubberBand));
