@@ -49,7 +49,8 @@ inline constexpr std::size_t kMostFieldChars = 32767;
 void ReadCase(std::string_view caseText, Case& c);  // throws CaseError
 void RenewCase(Case& c);  // every member as a new Case has it
 
-// A design file: every field and option of the design sheet and the cost sheet's entered
+// A design file: every field and option of the design sheet, the prompt answers a press on
+// it takes from the book's kept answers (AnswersOfAPress) and the cost sheet's entered
 // prices, in the case format, so that ei-calc runs a saved design as it is.
 // The engineer's limits of the design check go with it, and the loads when there are any.
 std::string DesignFileJson(const Workbook& book, const DesignLimits& limits = {}, const loads::Loads& loads = {});

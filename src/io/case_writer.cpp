@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "design/press_answers.h"
 #include "model/csv_cell.h"
 
 namespace ei::io {
@@ -18,6 +19,9 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
   for (std::size_t f = 0; f < kFrameCount; ++f)
     options.push_back(std::string(Def(book.design.Selected(static_cast<Frame>(f))).name));
   file["options"] = std::move(options);
+  // The answers that a press on the sheet as saved takes from those of the last press, so
+  // that the file designs as the sheet did (a 王字 bobbin's slot, the bobbin sizes).
+  if (std::vector<std::string> answers = AnswersOfAPress(book); !answers.empty()) file["answers"] = std::move(answers);
   nlohmann::ordered_json cost = nlohmann::ordered_json::object();
   auto costDefs = CostFields();
   for (std::size_t i = 0; i < costDefs.size(); ++i)

@@ -176,11 +176,21 @@ struct DesignShared {
   bool operator==(const DesignShared&) const = default;
 };
 
-// The application's whole state: both sheets and what the design hands on.
+// A prompt that a press of "计算" showed, and the answer it took.
+struct PromptAnswer {
+  std::string prompt;
+  std::string answer;
+  bool operator==(const PromptAnswer&) const = default;
+};
+
+// The application's whole state: both sheets, what the design hands on, and the prompts of
+// the last press of "计算" that was not refused with their answers (the 王字 slot, a stack,
+// the bobbin sizes), which a design file keeps and the next press offers again.
 struct Workbook {
   DesignSheet design;
   CostSheet cost;
   DesignShared shared;
+  std::vector<PromptAnswer> answers;
 };
 
 // "清  零": erase the surface lines, then set the 16 diameter, tap and turns fields to "0".

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "design/press_answers.h"
 #include "model/text_form.h"
 #include "ui/app_settings.h"
 #include "ui/print_service.h"
@@ -363,10 +364,17 @@ RunResult DesignWindow::Calculate() {
                          Q(book_.design[DF::txtRO])};
   });
   host_.SetPromptOwner(this, [this] { Show(book_.design); });
-  host_.SetPrefill([this](const QString& prompt) { return CatalogueValue(prompt); });
+  // A prompt opens with the answer the last press gave it, else with the catalogue's value.
+  KeptAnswers offered(book_.answers);
+  host_.SetPrefill([this, &offered](const QString& prompt) {
+    if (std::optional<std::string> kept = offered.For(prompt.toStdString())) return Q(*kept);
+    return CatalogueValue(prompt);
+  });
+  host_.StartNoting();
   RunResult result = RunDesign(book_.design, book_.shared, host_, scratch_);
   host_.SetPromptOwner(this, nullptr);
   host_.SetPrefill(nullptr);
+  if (result.outcome != Outcome::Refused) book_.answers = host_.Answered();
   report_.RunEnded();
   Show(book_.design);
   emit calculated(result);

@@ -21,6 +21,12 @@ void QtHost::PresetAnswer(std::string prompt, std::string answer) {
 }
 
 std::optional<std::string> QtHost::Prompt(std::string_view text) {
+  std::optional<std::string> answer = Ask(text);
+  if (answer) answered_.push_back({std::string(text), *answer});
+  return answer;
+}
+
+std::optional<std::string> QtHost::Ask(std::string_view text) {
   if (preset_) {
     std::optional<std::pair<std::string, std::string>> preset = std::exchange(preset_, std::nullopt);
     if (preset->first == text) return preset->second;

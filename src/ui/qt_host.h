@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/host.h"
+#include "model/sheet_model.h"
 
 class QWidget;
 
@@ -32,17 +33,23 @@ class QtHost final : public Host {
   void PresetAnswer(std::string prompt, std::string answer);
   // Drops an answer set by PresetAnswer that no prompt took (the run ended before it).
   void ClearPreset() { preset_.reset(); }
+  // The prompts answered since the last StartNoting, each with its answer (a preset one too).
+  void StartNoting() { answered_.clear(); }
+  const std::vector<PromptAnswer>& Answered() const { return answered_; }
 
   std::optional<std::string> Prompt(std::string_view text) override;
   void ReportLine(std::string_view line) override;
   std::string LongDate() override;
 
  private:
+  std::optional<std::string> Ask(std::string_view text);  // the preset answer or the dialog's
+
   ReportDocument& report_;
   QWidget* owner_ = nullptr;
   std::function<void()> beforePrompt_;
   std::function<QString(const QString&)> prefill_;
   std::optional<std::pair<std::string, std::string>> preset_;
+  std::vector<PromptAnswer> answered_;
 };
 
 }  // namespace ei::ui

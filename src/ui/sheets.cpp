@@ -11,6 +11,7 @@
 #include <QMessageBox>
 
 #include "compare/core_compare.h"
+#include "design/press_answers.h"
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "io/case_io.h"
@@ -265,6 +266,8 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   ForgetLastDesign();
   book_.design.texts = read.book.design.texts;
   book_.design.selected = read.book.design.selected;
+  // The file's answers, to the prompts they belong to: the next press offers them again.
+  book_.answers = PromptsOfAPress(book_, read.answers);
   if (read.hasLimits) check_->SetLimits(read.limits);
   TakeAdviseSettings(text, check_->Limits());
   if (read.hasCost) {

@@ -112,6 +112,7 @@ bool Sheets::NewSheet(QWidget* parent) {
   // shown, and a core size left over would skip the automatic choice of the next 计算.
   book_.design = DesignSheet();
   book_.cost = CostSheet();
+  book_.answers.clear();
   ForgetLastDesign();
   ShowWindows();
   design_->ClearCarriedOverMarks();

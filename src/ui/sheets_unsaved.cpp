@@ -13,10 +13,11 @@
 namespace ei::ui {
 namespace {
 
-// The sheets' own input as a design file keeps it: the design sheet's texts and options and
-// the cost sheet's entered prices.
+// The sheets' own input as a design file keeps it: the design sheet's texts and options, the
+// prompt answers and the cost sheet's entered prices.
 bool SameInput(const Workbook& a, const Workbook& b) {
-  if (a.design.texts != b.design.texts || a.design.selected != b.design.selected) return false;
+  if (a.design.texts != b.design.texts || a.design.selected != b.design.selected || a.answers != b.answers)
+    return false;
   for (std::size_t i = 0; i < kCostFieldCount; ++i)
     if (CostFields()[i].Is(kInput) && a.cost.texts[i] != b.cost.texts[i]) return false;
   return true;

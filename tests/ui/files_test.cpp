@@ -16,9 +16,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "model/text_form.h"
 #include "io/case_io.h"
+#include "run/case_run.h"
 #include "ui/app_setup.h"
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
@@ -369,6 +371,51 @@ class FilesTest : public QObject, SheetsUnderTest {
     QTest::keyClick(table, Qt::Key_Return);
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     QCOMPARE(QString::fromStdString(dialog.ChosenCore()), core);
+  }
+
+  // A 王字 design keeps the answers of its last 计算: the saved file designs in ei-calc as the
+  // window did, slot answer included; reopened on a new sheet, the next 计算 asks only what
+  // the sheet leaves open (the slot; the stack now stands in txtH) and offers the kept answer.
+  void wangziDesignKeepsItsAnswers() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("0"));
+    D().Option(Opt::opt9)->setChecked(true);
+    QStringList asked;
+    std::function<void(QInputDialog*)> answer = [&](QInputDialog* d) {
+      asked << d->labelText();
+      d->setTextValue(asked.size() == 1 ? QStringLiteral("26.5") : QStringLiteral("1"));
+      d->accept();
+      if (asked.size() < 2) WhenModal<QInputDialog>(answer);
+    };
+    WhenModal<QInputDialog>(answer);
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1], QStringLiteral("初级大=0,次级大=1"));
+    const Shown designed = Now();
+    files_->answer = Path("wangzi.json");
+    Trigger(&D(), "actionSaveAs");
+    const std::string file = Contents(files_->answer).toStdString();
+    const nlohmann::json ran = nlohmann::json::parse(run::RunCaseJson(file, DText(DF::txtRO).toStdString()));
+    QCOMPARE(ran["outcome"].get<std::string>(), std::string("fits"));
+    for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+      const std::string name(DesignFields()[i].name);
+      QVERIFY2(ran["design"][name].get<std::string>() == designed.design.texts[i], name.c_str());
+    }
+
+    Trigger(&D(), "actionNew");
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("0"));
+    files_->answer = Path("wangzi.json");
+    Trigger(&D(), "actionOpen");
+    QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
+    QStringList offered;
+    WhenModal<QInputDialog>([&](QInputDialog* d) {
+      offered << d->labelText() << d->textValue();
+      d->accept();
+    });
+    QCOMPARE(D().Calculate().outcome, Outcome::Fits);
+    QCOMPARE(offered, (QStringList{QStringLiteral("初级大=0,次级大=1"), QStringLiteral("1")}));
+    QVERIFY(Now().design.texts == designed.design.texts);
+    QVERIFY(!sheets_->Modified());  // the same design, the same answers
   }
 
   // CSV: a byte-order mark, the Chinese heading, then one line for every field (order data
