@@ -178,6 +178,18 @@ TEST_F(EiCalcStreams, ABatchOnEveryThreadCountWritesTheSameBytes) {
   }
 }
 
+// ei-calc itself needs no Qt: the PDF outputs are written by the program it runs in its place.
+TEST_F(EiCalcStreams, ARunWithoutAPdfLoadsNoQt) {
+  FILE* p = popen(("ldd " + std::string(EI_CALC_EXE)).c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string libraries;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) libraries.append(buf, n);
+  ASSERT_EQ(pclose(p), 0);
+  EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+}
+
 TEST_F(EiCalcStreams, ReasonsAreOneLineAndTheDateIsUtf8) {
   const Ran key = Run("--date D", "{\"a\\nb\\u0007\":1}");
   EXPECT_EQ(key.status, 2);

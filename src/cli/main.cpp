@@ -10,6 +10,9 @@
 #include "advise/advise.h"
 #include "cli/batch_run.h"
 #include "cli/help_output.h"
+#ifdef EI_PDF_WRITER_DIR
+#include "cli/pdf_helper.h"
+#endif
 #include "cli/process_sheet_cli.h"
 #include "run/advise_json.h"
 #include "io/case_io.h"
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
   app.add_flag("--advise", o.advise, "the cheapest designs that meet the limits, over the case's design space (JSON)");
   app.add_flag("--csv", o.csv, "print the design sheet's fields after the case as CSV");
   app.add_flag("--process-sheet-json", o.processJson, "print the winding process sheet of the case as JSON");
-#ifdef EI_HAVE_PDF
+#if defined(EI_HAVE_PDF) || defined(EI_PDF_WRITER_DIR)
   app.add_option("--report-pdf", o.reportPdf, "write the data report of the case to a PDF file");
   app.add_option("--process-sheet-pdf", o.processPdf, "write the winding process sheet of the case to a PDF file");
 #endif
@@ -141,6 +144,9 @@ int main(int argc, char** argv) {
     return Say(2, "--compare, --advise, the process sheet and --csv/--report-pdf are one at a time");
   if (app.count("--date") == 0) o.date = ei::io::SystemLongDate();
   if (!IsUtf8(o.date)) return Say(2, "--date must be valid UTF-8");
+#ifdef EI_PDF_WRITER_DIR
+  if (!o.reportPdf.empty() || !o.processPdf.empty()) return Say(1, ei::cli::RunPdfWriter(argv));
+#endif
   if (o.batch.empty()) return RunOne(o);
   std::string reason;
   const int status =
