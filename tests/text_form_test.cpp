@@ -254,9 +254,19 @@ TEST(TextForm, CLibraryStandInsAgreeWithCharconv) {
     ExpectSameReading<float>(t);
   }
   std::mt19937_64 rng(25);
-  for (int i = 0; i < 20000; ++i) {
-    const double v = std::bit_cast<double>(rng());
+  std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 100.0, 1e20, 1e21, 1e22, 0.001, 0.0001, 1e-5, 123456789.0,
+                                5e-324, 1.7976931348623157e308, 2.2250738585072014e-308, 0.3, 2.0 / 3.0};
+  for (int p = -1074; p <= 1023; p += 7) values.push_back(std::ldexp(1.0, p));  // the narrow side of powers of two
+  for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<double>(rng()));
+  for (int i = 0; i < 5000; ++i) values.push_back(static_cast<double>(rng() % 100000) / 1000.0);
+  for (const double v : values) {
     if (!std::isfinite(v)) continue;
+    {
+      char a[64], b[64];
+      const auto s = std::to_chars(a, a + sizeof a, v);
+      const auto c = ei::chars::ToCharsShortestC(b, b + sizeof b, v);
+      ASSERT_EQ(std::string(a, s.ptr), std::string(b, c.ptr));
+    }
     for (int precision : {7, 15, 17}) {
       char a[64], b[64];
       const auto s = std::to_chars(a, a + sizeof a, v, std::chars_format::general, precision);

@@ -80,6 +80,15 @@ unsigned ProcessorCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned UsableThreads(unsigned asked) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)asked;
+  return 1;  // WebAssembly without threads (Node.js, the page): no thread can be started
+#else
+  return asked;
+#endif
+}
+
 cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Choice& c) {
   return PriceInputsOf(prices, MetalOf(sp.primaryMetals[c.primaryMetal]),
                        MetalOf(sp.secondaryMetals[c.secondaryMetal]),
@@ -97,9 +106,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
 
   constexpr std::uint32_t kChunk = 256;
   unsigned threads = settings.threads ? settings.threads : ProcessorCores();
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  threads = 1;  // WebAssembly without threads (Node.js, the page's workers): this one thread
-#endif
+  threads = UsableThreads(threads);
   threads = std::max(1u, std::min<unsigned>(threads, (count + kChunk - 1) / kChunk));
   std::vector<Worker> workers(threads, Worker(settings, sp));
   std::atomic<std::uint32_t> next{0};

@@ -145,6 +145,8 @@ struct Progress {
 
 // The processor cores the process may run on: the threads of a search by default.
 unsigned ProcessorCores();
+// The threads a build can run of those asked for: 1 where it cannot start threads.
+unsigned UsableThreads(unsigned asked);
 
 // The search. The workbook is not changed; the result does not depend on the thread count.
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);

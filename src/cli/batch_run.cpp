@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "advise/advise.h"
 #include "io/case_io.h"
 #include "io/safe_file.h"
 #include "io/std_streams.h"
@@ -154,6 +155,7 @@ std::unique_ptr<Block> ReadBlock(io::LineReader& lines, io::LineReader::Got& got
 }  // namespace
 
 int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs, std::string& reason) {
+  jobs = advise::UsableThreads(jobs);
   io::LineReader lines(io::kMostInputBytes);
   std::string error;
   if (!lines.Open(path, error)) {

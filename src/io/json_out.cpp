@@ -1,5 +1,7 @@
 #include "io/json_out.h"
 
+#include "model/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -232,7 +234,7 @@ void JsonOut::Number(double value) {
     return;
   }
   char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  const std::to_chars_result r = chars::ToCharsShortest(text, text + sizeof text, value);
   out_.append(text, r.ptr);
 }
 

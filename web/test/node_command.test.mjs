@@ -39,6 +39,7 @@ test('4000 generated sheets with boundary numbers, byte for byte', () => {
   const file = batchFile('generated.jsonl', lines);
   const a = sameRun([...date, '--batch', file]);
   assert.equal(a.status, 2);
+  sameRun([...date, '--jobs', '4', '--batch', file]);  // the threads asked for do not change a byte
   const outcomes = new Set(a.stdout.toString().trim().split('\n').map((l) => JSON.parse(l).outcome ?? 'error'));
   for (const o of ['fits', 'does-not-fit', 'temperature-stop', 'refused', 'error']) assert.ok(outcomes.has(o), o);
 });
