@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -118,6 +119,56 @@ TEST_F(LibraryTest, TwoProgramsWritingOneLibraryLoseNothing) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   EXPECT_EQ(Library(path_).Count(), 2 * kEach);
+  ExpectWhole(path_);
+}
+
+// A long import beside another program that records a revision now and then (the window
+// after each 计算): the import takes the library a few hundred designs at a time and runs
+// each file before, so that a change of the other waits for one such transaction at most,
+// never for the whole import (which once ran the 5 s wait out, and the revision was lost).
+// The waits are judged against the import's own time, so that a busy machine, which
+// slows both alike, does not decide the outcome.
+TEST_F(LibraryTest, ALongImportLetsAnotherProgramWriteMeanwhile) {
+  const std::string caseJson = CaseWith({{DF::TxtEI, "48"}});
+  const Summary summary = SummarizeCase(caseJson);
+  Library other(path_, 60000);
+  const DesignId id = other.Add("on the sheet", caseJson, summary);
+  const fs::path folder = dir_ / "many";
+  fs::create_directories(folder);
+  constexpr int kFiles = 4000;
+  for (int k = 0; k < kFiles; ++k)
+    Write(folder / ("d" + std::to_string(k) + ".json"), CaseWith({{DF::Text15, "d" + std::to_string(k)}}));
+
+  std::atomic<bool> done{false};
+  ImportReport report;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread importer([&] {
+    Library lib(path_);
+    report = lib.ImportFolder(folder.string());
+    done = true;
+  });
+  int written = 0;
+  double longestWait = 0;
+  std::vector<std::string> failures;
+  while (!done) {
+    const auto asked = std::chrono::steady_clock::now();
+    try {
+      other.AddRevision(id, caseJson, summary, "计算");
+      ++written;
+    } catch (const LibraryError& e) {
+      failures.push_back(e.message);
+    }
+    longestWait = std::max(longestWait, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  importer.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(longestWait, seconds / 4) << "a change waited " << longestWait << " s of an import of " << seconds << " s";
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(report.added.size(), static_cast<std::size_t>(kFiles));
+  EXPECT_EQ(other.History(id).size(), static_cast<std::size_t>(1 + written));
+  EXPECT_EQ(other.Count(), 1 + kFiles);
   ExpectWhole(path_);
 }
 

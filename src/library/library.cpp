@@ -298,6 +298,11 @@ void Library::Migrate() {
   fileVersion_ = SchemaVersion();
 }
 
+void Library::SetBusyTimeout(int ms) {
+  busyTimeoutMs_ = ms;
+  sqlite3_busy_timeout(db_.Handle(), ms);
+}
+
 void Library::RequireWritable() const {
   if (readOnly_) throw LibraryError{notice_.empty() ? "设计库只读，不能修改" : notice_, readOnlyCode_};
 }
@@ -574,8 +579,30 @@ std::int64_t Library::Count(bool deleted) const {
 ImportReport Library::Import(const std::vector<std::string>& files) {
   RequireWritable();
   ImportReport report;
-  WriteTransaction t(db_);
   const std::string today = Today(db_);
+  // Each file is read and run before the write lock is taken, and the designs go in by a
+  // few hundred a transaction: another program (the window recording the revision of a
+  // 计算) then waits for one such transaction at most (a tenth of a second), never for the
+  // whole import.
+  std::vector<NewDesign> chunk;
+  auto write = [&] {
+    if (chunk.empty()) return;
+    const std::size_t before = report.added.size();
+    try {
+      WriteTransaction t(db_);
+      for (const NewDesign& d : chunk) {
+        const DesignId id = AddRow(db_, d.name, d.summary);
+        InsertRevision(id, 1, d.caseJson, d.summary, d.note);
+        report.added.push_back(id);
+      }
+      t.Commit();
+    } catch (LibraryError& e) {
+      // The designs of the chunks before stay in the library; the failed chunk is rolled back.
+      if (before != 0) e.message = "已导入 " + std::to_string(before) + " 个设计后停止：" + e.message;
+      throw;
+    }
+    chunk.clear();
+  };
   for (const std::string& file : files) {
     std::string text, error;
     if (!io::ReadRegularFile(file, io::kMostInputBytes, text, error)) {
@@ -590,12 +617,10 @@ ImportReport Library::Import(const std::vector<std::string>& files) {
       continue;
     }
     const std::filesystem::path p(file);
-    summary = WithOrderDay(summary, today);
-    const DesignId id = AddRow(db_, p.stem().string(), summary);
-    InsertRevision(id, 1, text, summary, "导入 " + p.filename().string());
-    report.added.push_back(id);
+    chunk.push_back({p.stem().string(), std::move(text), WithOrderDay(summary, today), "导入 " + p.filename().string()});
+    if (chunk.size() == kImportChunk) write();
   }
-  t.Commit();
+  write();
   return report;
 }
 

@@ -108,9 +108,12 @@ class Library {
   std::int64_t Count(bool deleted = false) const;
 
   // Design files in: each is read whole (at most io::kMostInputBytes), must be a case that
-  // ei-calc runs, and is stored byte for byte with the summary of one run. All files taken
-  // are added in one transaction; files that cannot be used are listed, not added.
+  // ei-calc runs, and is stored byte for byte with the summary of one run. The files taken
+  // are added kImportChunk a transaction, each run before its transaction begins, so that
+  // another program's change never waits long; a failed write keeps the chunks before it
+  // and says how many. Files that cannot be used are listed, not added.
   ImportReport Import(const std::vector<std::string>& files);
+  static constexpr std::size_t kImportChunk = 250;
   // Every *.json file of `folder` (not its subfolders), in name order.
   ImportReport ImportFolder(const std::string& folder);
   // The design's case, byte for byte, written atomically to `file`.
@@ -122,6 +125,8 @@ class Library {
   std::string Csv(const std::vector<DesignId>& ids) const;
 
   const Db& Connection() const { return db_; }
+  // How long a change waits for another program's write to end, from now on.
+  void SetBusyTimeout(int ms);
 
  private:
   void Probe();
