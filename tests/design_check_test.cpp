@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,20 @@ DesignFigures Good() {
   f.regulationReached = true;
   f.regulation = 12.5;
   f.enteredRegulation = 15;
+  // EI-41 x 26.5 of grade 50 white, 3154 turns on 220 V 50 Hz: 0.95 T, below the first
+  // step (1.0 T, 3 A/cm) of the magnetising curve.
+  AsDesigned& d = f.design;
+  d.reached = true;
+  d.EI = 41;
+  d.grade = 50;
+  d.white = true;
+  d.pathLen = 8.15;
+  d.legWidth = 13;
+  d.H = 26.5;
+  d.Gc = 0.3;
+  d.U1 = 220;
+  d.F = 50;
+  d.N1 = 3154;
   return f;
 }
 
@@ -109,7 +124,7 @@ TEST(DesignCheck, ItemsOrderValuesAndLimits) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"K1", "K2", "T3", "J12", "J23", "J2", "J8", "efficiency",
                                              "I0", "regulation"}));
-  EXPECT_EQ(values, (std::vector<std::string>{"0.8", "0.7", "45", "4", "4", "4", "3", "90", "20", "12.5"}));
+  EXPECT_EQ(values, (std::vector<std::string>{"0.8", "0.7", "45", "4", "4", "4", "3", "90", "8.6", "12.5"}));
   EXPECT_EQ(limits, (std::vector<std::string>{"0.9", "0.85", "60", "2-6", "2-6", "2-6", "2-6", "", "", "15"}));
   // Efficiency, no-load current and regulation are shown, never judged.
   EXPECT_EQ(CheckDesign(f, {})[7].verdict, Verdict::Note);
@@ -155,13 +170,50 @@ TEST(DesignCheck, RunsCheckWhatTheSheetShows) {
   EXPECT_EQ(Find(items, "K1")->value, sheet[DF::TextK1]);
   EXPECT_EQ(Find(items, "K2")->value, sheet[DF::TextK2]);
   EXPECT_EQ(Find(items, "T3")->value, sheet[DF::txtT3]);
-  EXPECT_EQ(Find(items, "I0")->value, sheet[DF::txtI7]);
+  // The no-load current: the sheet's magnetising current and the iron loss drawn at U1, at
+  // right angles (the sheet takes its magnetising current at B, the check at the flux of U1).
+  const double ironLoss = 1000 * std::stod(sheet[DF::txtPc]) / std::stod(sheet[DF::cboU1]);
+  EXPECT_NEAR(std::stod(Find(items, "I0")->value), std::hypot(std::stod(sheet[DF::txtI7]), ironLoss), 0.2);
   EXPECT_EQ(Find(items, "regulation")->value, sheet[DF::txtU21]);
   EXPECT_EQ(Find(items, "regulation")->limit, sheet[DF::cboE5]);
   // J2: the secondary's current over the copper of its strands.
   const double d2 = std::stod(sheet[DF::txtd20]);
   const double j2 = std::stod(sheet[DF::cboI2]) / (std::stod(sheet[DF::txtNaa]) * 0.7854 * d2 * d2);
   EXPECT_NEAR(std::stod(Find(items, "J2")->value), j2, 0.006);
+}
+
+// The no-load current of a core driven below the first step of its magnetising curve: the
+// sheet shows 0 mA, the check continues the curve linearly through the origin and adds the
+// iron loss's current, and says how the value was come by.
+TEST(DesignCheck, NoLoadCurrentBelowTheCurveIsNotZero) {
+  // By hand (Good()): B = 220e6 / (4.44 * 50 * 3154 * 0.96 * 13 * 26.5) = 0.95005 T;
+  // magnetising 3 A/cm * 0.95005 / 1.0 * 8.15 cm / 3154 = 7.365 mA; iron loss
+  // 0.001 * Int(1000 * 8.1 W/kg * 0.3 kg * (0.95005 / 1.5)^2) = 0.974 W, 4.427 mA at 220 V.
+  const NoLoadCurrent i0 = NoLoad(Good().design, 220, 50);
+  EXPECT_NEAR(i0.B, 0.95005, 1e-5);
+  EXPECT_NEAR(i0.magnetising, 7.3649, 1e-4);
+  EXPECT_NEAR(i0.ironLoss, 4.4273, 1e-4);
+  EXPECT_NEAR(i0.total, 8.5931, 1e-4);
+  EXPECT_EQ(i0.where, steel::OnCurve::BelowFirst);
+  const CheckItem* item = Find(CheckDesign(Good(), {}), "I0");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->value, "8.6");
+  EXPECT_NE(item->remark, "");
+
+  // A real design at 0.95 T.
+  const json r = json::parse(run::RunCaseJson(R"({"design":{"txtB":"0.95"}})", "d"));
+  EXPECT_EQ(r["design"]["txtB"], "0.95");
+  EXPECT_EQ(r["design"]["txtI7"], "0");  // the sheet's own field keeps its value
+  const json* shown = nullptr;
+  for (const json& i : r["checks"])
+    if (i["item"] == "I0") shown = &i;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GT(std::stod((*shown)["value"].get<std::string>()), 5);
+  EXPECT_TRUE(shown->contains("remark"));
+
+  // On a step of the curve there is no remark; beyond its last step there is one.
+  EXPECT_EQ(NoLoad(Good().design, 300, 50).where, steel::OnCurve::Step);
+  EXPECT_EQ(NoLoad(Good().design, 440, 50).where, steel::OnCurve::AboveLast);
 }
 
 // The adapter on EI-35 x 15.5 stops at its first temperature evaluation: no fill factors and

@@ -103,8 +103,12 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
   }
   Shown(Efficiency(f), next(CheckId::efficiency, Verdict::Note).value);
   items[count - 1].limit.clear();
-  Shown(f.I0, next(CheckId::I0, Verdict::Note).value);
-  items[count - 1].limit.clear();
+  // The no-load current at the rated mains, both its components.
+  const NoLoadCurrent i0 = NoLoad(f.design, f.design.U1, f.design.F);
+  CheckItem& noLoad = next(CheckId::I0, Verdict::Note);
+  Shown(NoLoadShown(i0), noLoad.value);
+  noLoad.limit.clear();
+  noLoad.remark = CurveRemark(i0.where);
   if (f.regulationReached) {
     CheckItem& r = next(CheckId::regulation, Verdict::Note);
     Shown(f.regulation, r.value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/check_items.h"
+#include "design/no_load.h"
 
 namespace ei {
 
@@ -53,10 +54,11 @@ struct DesignFigures {
   double T3 = 0;             // temperature rise, K
   std::array<WindingLoad, kWoundCount> windings{};
   double P2 = 0, Pm = 0, Pc = 0;  // output, copper loss, iron loss (W)
-  double I0 = 0;                  // no-load current, mA
+  double I0 = 0;                  // no-load current the sheet shows (magnetising alone), mA
   bool regulationReached = false;
   double regulation = 0;          // actual regulation of winding 2, %
   double enteredRegulation = 0;   // the assumed regulation typed into the sheet, %
+  AsDesigned design;              // the winding as designed, for the no-load current and the corners
 };
 
 // The design check of the figures alone, items in the order K1, K2, T3, J1, J12, J23, J2..J8,

@@ -92,6 +92,42 @@ Outcome Design(RunContext& c, int& passes) {
   return Outcome::Fits;
 }
 
+// The core and windings as the run left them, fixed as they will be wound.
+void AsDesignedOf(const RunContext& c, AsDesigned& d) {
+  const DesignState& s = c.s;
+  d.reached = true;
+  d.EI = c.shared.EI;
+  d.grade = s.grade;
+  d.white = c.sheet.On(Opt::opt3);
+  d.pathLen = s.lam.PathLen;
+  d.legWidth = s.lam.LegWidth;
+  d.H = c.shared.H;
+  d.Gc = c.shared.Gc;
+  d.U1 = s.U1;
+  d.F = s.F;
+  d.N1 = s.w[0].N;
+  d.R1 = s.w[0].R;
+  d.I1 = s.I1;
+  d.P2 = s.P2;
+  d.hot = c.sheet.On(Opt::Opt5);
+  d.Kt = d.hot ? s.Kt : 1;
+  d.open = c.sheet.On(Opt::Opt21);
+  d.Gw = s.Gw;
+  d.Scoil = s.Scoil;
+  d.Score = s.Score;
+  d.secondaries = 0;
+  for (int k = kFirstSecondary; k < kWindingCount; ++k) {
+    const Winding& w = s.w[k];
+    if (k > kFirstSecondary && w.U == 0) break;
+    const auto i = static_cast<std::size_t>(k - kFirstSecondary);
+    d.N[i] = w.N;
+    d.I[i] = w.I;
+    d.R[i] = w.R;
+    d.U[i] = w.U;
+    ++d.secondaries;
+  }
+}
+
 // The figures the design check judges, as the run left them. Every carried-out run has
 // reached the temperature block (the only early ends come in or after it); the fill
 // factors and the regulation exist once a pass has got past the temperature block, which
@@ -126,6 +162,7 @@ void FiguresOf(const RunContext& c, Outcome outcome, DesignFigures& f) {
   f.regulationReached = pastHeat;
   f.regulation = s.w[kFirstSecondary].Upct;
   f.enteredRegulation = s.E5entered;
+  AsDesignedOf(c, f.design);
 }
 
 CircuitFigures CircuitOf(const RunContext& c) {

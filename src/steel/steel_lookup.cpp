@@ -58,4 +58,25 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s
   if (n > 0) s.Aw = curve[n - 1].Aw;
 }
 
+SteelAt SteelAtFlux(float EI, double grade, bool white, double B) {
+  SteelAt at;
+  const std::optional<SizeGroup> group = GroupOf(EI);
+  if (!group) return at;
+  const SteelDataSet set = DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black);
+  at.Ps = set.Ps;
+  SteelState s;
+  SteelLookup(EI, grade, white, B, s);
+  const CurveStep& first = set.curve.front();
+  const CurveStep& last = set.curve.back();
+  const bool reachesFirst = first.kind == StepKind::Above ? B > first.threshold : B >= first.threshold;
+  if (!reachesFirst) {
+    at.Aw = first.Aw * (B / first.threshold);
+    at.where = OnCurve::BelowFirst;
+  } else {
+    at.Aw = s.Aw;
+    at.where = B > last.threshold ? OnCurve::AboveLast : OnCurve::Step;
+  }
+  return at;
+}
+
 }  // namespace ei::steel

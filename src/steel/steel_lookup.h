@@ -27,4 +27,23 @@ struct SteelState {
 // every step the flux density reaches, and kept when it reaches none.
 void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s);
 
+// Where a flux density lies on a magnetising curve.
+enum class OnCurve {
+  Step,       // on a step of the data
+  BelowFirst, // below the first step: the first step's value continued linearly to 0 at 0 T
+  AboveLast,  // above the last step's threshold: the last value, which the steel exceeds
+  NoData,     // a size without steel data: no loss, no magnetising force
+};
+
+// The steel at flux density B on its own, for a figure away from the design's passes:
+// the specific loss Ps (W/kg at 1.5 T and 50 Hz) and the magnetising force Aw (A/cm) of the
+// highest step B reaches, and below the first step the straight line from the origin to
+// that step, so that a lightly driven core still draws a magnetising current.
+struct SteelAt {
+  double Ps = 0;
+  double Aw = 0;
+  OnCurve where = OnCurve::NoData;
+};
+SteelAt SteelAtFlux(float EI, double grade, bool white, double B);
+
 }  // namespace ei::steel
