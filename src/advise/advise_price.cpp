@@ -48,14 +48,16 @@ std::string SteelKey(int index) {
   return std::string(kGrades[index / 2]) + (index % 2 == 0 ? "/white" : "/black");
 }
 
+CF PriceRowOf(const Workbook& book, Metal m) {
+  const Metal primary = MetalOf(book.design.Selected(Frame::Frame1));
+  const Metal secondary = MetalOf(book.design.Selected(Frame::Frame2));
+  return m == secondary && m != primary ? CF::txtX2 : CF::txtX1;
+}
+
 Prices DefaultPrices(const Workbook& book) {
   const CostSheet& cost = book.cost;
   Prices p;
-  const Metal primary = MetalOf(book.design.Selected(Frame::Frame1));
-  const Metal secondary = MetalOf(book.design.Selected(Frame::Frame2));
-  for (std::string& m : p.metal) m = cost[CF::txtX1];
-  p.metal[static_cast<int>(secondary)] = cost[CF::txtX2];
-  p.metal[static_cast<int>(primary)] = cost[CF::txtX1];
+  for (int m = 0; m < kMetalCount; ++m) p.metal[m] = cost[PriceRowOf(book, static_cast<Metal>(m))];
   for (std::string& s : p.steel) s = cost[CF::txtG12];
   p.bobbin = cost[CF::txtY4];
   p.clamp = cost[CF::txtV3];

@@ -37,8 +37,11 @@ struct Prices {
   std::string bobbin, clamp, lead, plasticCase, labour;
 };
 
-// The prices the cost sheet holds: the primary's metal at the price of row P1, the
-// secondaries' metal at that of row S1, a metal used by neither at the price of row P1; every
+// The cost sheet's unit-price row that gives a metal its price: S1's for the secondaries'
+// metal where the primary's is another, P1's for every other metal (the primary's, and one
+// used by neither). The adviser's note on the prices says it from this.
+CF PriceRowOf(const Workbook& book, Metal m);
+// The prices the cost sheet holds: each metal at the price of its row (PriceRowOf); every
 // grade and finish at the core unit price; the parts and labour factor as entered.
 Prices DefaultPrices(const Workbook& book);
 // The prices a search uses: those entered, and the cost sheet's for every one left empty.

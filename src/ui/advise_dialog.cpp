@@ -38,11 +38,21 @@
 
 namespace ei::ui {
 namespace {
-
 constexpr int kSortKey = Qt::UserRole;
 constexpr int kCandidate = Qt::UserRole + 1;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Where the prices left empty come from, metal by metal as the sheets now stand.
+QString PriceNote(const Workbook& book) {
+  QString note = QStringLiteral("未填的单价取自成本计算单：");
+  for (int k = 0; k < advise::kMetalCount; ++k) {
+    const auto metal = static_cast<advise::Metal>(k);
+    note += QString::fromUtf8(advise::MetalWords(metal)) + QStringLiteral("线取 ") +
+            QString::fromUtf8(Def(advise::PriceRowOf(book, metal)).row) + QStringLiteral(" 行单价，");
+  }
+  return note + QStringLiteral("各种铁心取铁心单价。");
+}
 
 // A cell that sorts by the number it shows; an empty cell sorts after every number.
 class NumberItem : public QTableWidgetItem {
@@ -372,9 +382,10 @@ QWidget* AdviseDialog::BuildPricesTab() {
   p->addRow(QStringLiteral("塑壳价、元"), case_);
   p->addRow(QStringLiteral("人工系数"), labour_);
   grid->addWidget(parts, 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("未填的单价取自成本计算单：初级导线取 P1 行单价，次级导线取 S1 行，"
-                                            "各种铁心取铁心单价。")),
-                  1, 0, 1, 3);
+  auto* note = new QLabel(PriceNote(book_));
+  note->setObjectName(QStringLiteral("priceNote"));
+  note->setWordWrap(true);
+  grid->addWidget(note, 1, 0, 1, 3);
   return page;
 }
 

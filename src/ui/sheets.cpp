@@ -51,6 +51,10 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
   connect(design_.get(), &DesignWindow::designed, this, [this](const RunResult& r, const QString& frequency) {
     lastDesign_ = PricedDesign{frequency, r.outcome};
     costNeedsDesign_ = false;  // the run has handed its values on
+    // The quote names the steel grade the design was calculated with, as it does for a
+    // candidate taken from the adviser.
+    book_.cost[CF::cboH50] = book_.design[DF::cboH50];
+    if (cost_) cost_->Cell(CF::cboH50).SetText(book_.cost[CF::cboH50]);
     if (cost_) {
       cost_->SetDesign(lastDesign_);
       cost_->SetNeedsDesign(false);

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QRadioButton>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -384,6 +385,39 @@ class AdviseTest : public QObject, SheetsUnderTest {
     });
     action->trigger();
     QCOMPARE(KeptAdviseSettings({}).prices.metal[0], std::string());
+  }
+
+  // The note on the prices says where each metal's empty price comes from, and so do the
+  // fields: the secondaries' metal from row S1 where the primary has another metal, every
+  // other metal (both windings' one metal among them) from row P1.
+  void priceNoteIsRightForEitherMetal() {
+    Type(sheets_->Cost().Cell(CF::txtX1).widget, QStringLiteral("60"));
+    Type(sheets_->Cost().Cell(CF::txtX2).widget, QStringLiteral("33"));
+    sheets_->ShowDesign();
+    const struct {
+      Opt primary, secondary;
+      QString note, copper, aluminium;
+    } cases[] = {
+        {Opt::opt14, Opt::opt17, QStringLiteral("铜线取 P1 行单价，铜包铝线取 P1 行单价，铝线取 P1 行单价，"),
+         QStringLiteral("60"), QStringLiteral("60")},
+        {Opt::opt14, Opt::opt19, QStringLiteral("铜线取 P1 行单价，铜包铝线取 P1 行单价，铝线取 S1 行单价，"),
+         QStringLiteral("60"), QStringLiteral("33")},
+        {Opt::opt16, Opt::opt17, QStringLiteral("铜线取 S1 行单价，铜包铝线取 P1 行单价，铝线取 P1 行单价，"),
+         QStringLiteral("33"), QStringLiteral("60")},
+    };
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    for (const auto& c : cases) {
+      D().Option(c.primary)->setChecked(true);
+      D().Option(c.secondary)->setChecked(true);
+      WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+        const QString note = d->findChild<QLabel*>(QStringLiteral("priceNote"))->text();
+        QCOMPARE(note, QStringLiteral("未填的单价取自成本计算单：") + c.note + QStringLiteral("各种铁心取铁心单价。"));
+        QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("price_copper"))->placeholderText(), c.copper);
+        QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("price_aluminium"))->placeholderText(), c.aluminium);
+        d->reject();
+      });
+      action->trigger();
+    }
   }
 
   // The excluded cores as ei-calc --advise lists them, each with why: a refused core with the

@@ -597,10 +597,12 @@ class DailyTest : public QObject, SheetsUnderTest {
     Type(DField(DF::TxtEI), QStringLiteral("48"));
     Type(DField(DF::txtH), QStringLiteral("26.5"));
     Type(DField(DF::cboF1), QStringLiteral("60"));
+    Type(DField(DF::cboH50), QStringLiteral("23"));
     QCOMPARE(D().Calculate().outcome, Outcome::Fits);
     CostWindow& cost = sheets_->Cost();
     sheets_->ShowCost();
     QCOMPARE(cost.FrequencyLabel()->text(), QStringLiteral("工作频率：50Hz"));  // nothing priced yet
+    QCOMPARE(cost.Cell(CF::cboH50).Text(), QStringLiteral("23"));  // the steel the design is calculated with
     Click(&cost, "cmdcaculate");
     QCOMPARE(cost.FrequencyLabel()->text(), QStringLiteral("工作频率：60Hz"));
     QVERIFY(cost.OutcomeLine()->text().isEmpty());
@@ -630,8 +632,11 @@ class DailyTest : public QObject, SheetsUnderTest {
     Type(DField(DF::cboU2), QStringLiteral("9"));
     Type(DField(DF::cboI2), QStringLiteral("2"));
     Type(DField(DF::cboF1), QStringLiteral("50"));
+    Type(DField(DF::cboH50), QStringLiteral("11"));
     Click(&D(), "cmdclear");
     QCOMPARE(D().Calculate().outcome, Outcome::DoesNotFit);
+    QCOMPARE(cost.Cell(CF::cboH50).Text(), QStringLiteral("11"));  // the sheet shown follows too
+    QCOMPARE(cost.Cell(CF::txtX2).Text(), QStringLiteral("58.5"));  // and nothing else of it changes
     sheets_->ShowCost();
     Click(&cost, "cmdcaculate");
     QVERIFY(cost.OutcomeLine()->text().contains(QStringLiteral("绕不下")));
