@@ -21,7 +21,9 @@
 #include "io/safe_file.h"
 #include "io/std_streams.h"
 #ifdef EI_HAVE_PDF
+#include "check/run_checks.h"
 #include "export/pdf_export.h"
+#include "export/report_painter.h"
 #endif
 
 namespace {
@@ -81,8 +83,10 @@ int RunOne(const Options& o) {
         if (refused) return Say(1, "计算被拒绝，未写出 " + o.reportPdf + "：" + run.result.message);
         if (run.report.empty())
           return Say(1, "这次计算没有打印数据报告（数据要否打印 不是 \"要\"），未写出 " + o.reportPdf);
+        // The document the desktop program exports of the same run: heading, report, check page.
         std::string pdf;
-        if (!ei::exports::LinesPdfBytes(run.report, pdf, error) ||
+        if (!ei::exports::ReportPdfBytes(ei::exports::HeadingOf(run.book.design), run.report,
+                                         ei::check::RunItems(run.result, run.limits, run.process), pdf, error) ||
             !ei::io::WriteFileAtomic(o.reportPdf, pdf, error))
           return Say(1, "无法写出 " + o.reportPdf + "：" + error);
       }

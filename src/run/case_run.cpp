@@ -115,7 +115,7 @@ CaseRun RunCase(std::string_view caseText, const std::string& date) {
   Ran ran;
   Run(c, host, date, ran);
   const std::string outcome = OutcomeName(ran.result.outcome);
-  return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process};
+  return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process, c.limits};
 }
 
 std::string CompareJson(std::string_view caseText) {

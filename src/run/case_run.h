@@ -58,6 +58,7 @@ struct CaseRun {
   std::string outcome;
   RunResult result;                  // of the last press
   process::ProcessSettings process;  // the case's "process" settings
+  DesignLimits limits;               // the case's "limits"
 };
 CaseRun RunCase(std::string_view caseText, const std::string& date);
 

@@ -15,7 +15,7 @@
 #include "ui/print_service.h"
 #include "ui/shortcuts.h"
 #include "ui/qt_host.h"
-#include "ui/report_painter.h"
+#include "export/report_painter.h"
 
 namespace ei::ui {
 namespace {
@@ -357,12 +357,7 @@ RunResult DesignWindow::Calculate() {
   const std::optional<double> size = ParseDouble(book_.design[DF::TxtEI]);
   const QString frequency = size && *size == 0 ? QStringLiteral("50") : Q(book_.design[DF::cboF1]);
   report_.SetDialogParent(this);
-  report_.NewRun([this] {
-    return ReportHeading{Q(book_.design[DF::Text15]),
-                         QStringLiteral("EI-") + Q(book_.design[DF::TxtEI]) + QStringLiteral(" × ") +
-                             Q(book_.design[DF::txtH]),
-                         Q(book_.design[DF::txtRO])};
-  });
+  report_.NewRun([this] { return exports::HeadingOf(book_.design); });
   host_.SetPromptOwner(this, [this] { Show(book_.design); });
   // A prompt opens with the answer the last press gave it, else with the catalogue's value.
   KeptAnswers offered(book_.answers);

@@ -17,7 +17,7 @@
 #include <QWidget>
 
 #include "ui/file_dialogs.h"
-#include "ui/report_painter.h"
+#include "export/report_painter.h"
 #include "ui/sheet_window.h"
 
 namespace ei::ui {
@@ -87,7 +87,7 @@ QString PrintSheet(SheetWindow* sheet, const PrintSettings& settings, const QStr
 }
 
 bool PaintSheetPages(const std::vector<SheetWindow*>& sheets, QPagedPaintDevice& device) {
-  PreparePage(device);
+  exports::PreparePage(device);
   device.setPageOrientation(QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -127,7 +127,7 @@ bool ReportDocument::Open() {
   }
   printer_ = SystemPrinter();
   target_ = printer_->printerName();
-  PreparePage(*printer_);
+  exports::PreparePage(*printer_);
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
@@ -179,7 +179,7 @@ bool ReportDocument::WritePdf(QString& error) {
     writer.setResolution(1200);  // as a high-resolution printer's PDF
     writer.setTitle(QStringLiteral("EI 型变压器数据报告"));
     writer.setCreator(QStringLiteral("ei-transformer"));
-    PreparePage(writer);
+    exports::PreparePage(writer);
     QPainter painter;
     if (!painter.begin(&writer)) {
       error = QStringLiteral("无法生成 PDF 文档");

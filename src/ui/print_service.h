@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/report_painter.h"
+#include "export/report_painter.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -20,6 +20,8 @@ class QWidget;
 namespace ei::ui {
 
 class SheetWindow;
+using exports::ReportHeading;
+using exports::ReportPainter;
 
 // How the program reaches the printer; the hooks let tests print to a file without dialogs.
 struct PrintSettings {

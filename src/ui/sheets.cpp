@@ -24,7 +24,7 @@
 #include "ui/kept_advise_settings.h"
 #include "ui/library_dialog.h"
 #include "ui/pdf_pages.h"
-#include "ui/report_painter.h"
+#include "export/report_painter.h"
 
 namespace ei::ui {
 namespace {
@@ -324,12 +324,10 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
   const QString path = AskExportPath(parent, QStringLiteral("导出数据报告 PDF"), QStringLiteral("-report.pdf"),
                                      kPdfFilter);
   if (path.isEmpty()) return false;
-  const ReportHeading heading{Words(sheet[DF::Text15]),
-                              QStringLiteral("EI-") + Words(sheet[DF::TxtEI]) + QStringLiteral(" × ") + Words(sheet[DF::txtH]),
-                              Words(sheet[DF::txtRO])};
-  QStringList lines;
-  for (const std::string& l : capture.report) lines << Words(l);
-  return WritePdf(parent, path, ReportPdf(heading, lines, CheckPage(result)));
+  // The document ei-calc --report-pdf makes of the same run.
+  std::string pdf, error;  // no bytes when it cannot be made, which WritePdf says
+  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report, CheckItems(result), pdf, error);
+  return WritePdf(parent, path, QByteArray::fromStdString(pdf));
 }
 
 bool Sheets::ExportSheetsPdf(QWidget* parent) {

@@ -138,8 +138,9 @@ class Sheets : public QObject {
   void InstallMenus(SheetWindow& window);
   // The design check panel, following every "计算" (sheets_check.cpp).
   void InstallCheck();
-  // The page of the design check that goes with the data report of `run`.
-  QStringList CheckPage(const RunResult& run) const;
+  // The design check that goes with the data report of `run`, under the panel's limits and
+  // the workshop's winding settings (none for a refused run).
+  std::vector<CheckItem> CheckItems(const RunResult& run) const;
   // The everyday commands with their shortcuts: new sheet, 计算, 清零, 打印, zoom, switching,
   // secondaries S2–S7, the banner (sheets_daily.cpp).
   void InstallDailyUse(SheetWindow& window, const SheetMenus& menus);

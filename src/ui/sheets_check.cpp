@@ -1,7 +1,5 @@
 // The design check (设计校核) in the program: the panel that follows every "计算", its menu
 // command, and its page in the data report.
-#include <QStringList>
-
 #include "ui/check_panel.h"
 #include "check/run_checks.h"
 #include "ui/design_window.h"
@@ -24,12 +22,9 @@ bool Sheets::ShowCheck(QWidget*) {
   return true;
 }
 
-QStringList Sheets::CheckPage(const RunResult& run) const {
-  QStringList page;
-  if (run.outcome == Outcome::Refused) return page;
-  for (const std::string& line : CheckReportLines(check::RunItems(run, check_->Limits(), StoredProcessSettings())))
-    page << QString::fromStdString(line);
-  return page;
+std::vector<CheckItem> Sheets::CheckItems(const RunResult& run) const {
+  if (run.outcome == Outcome::Refused) return {};
+  return check::RunItems(run, check_->Limits(), StoredProcessSettings());
 }
 
 }  // namespace ei::ui

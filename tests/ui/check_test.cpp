@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include <map>
@@ -21,6 +24,7 @@
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "io/case_io.h"
+#include "io/long_date.h"
 #include "run/case_run.h"
 #include "ui/app_setup.h"
 #include "ui/check_panel.h"
@@ -290,6 +294,61 @@ class CheckTest : public QObject, SheetsUnderTest {
       QVERIFY2(text.contains(QString::fromStdString(i.value)), CheckName(i.id));
     }
     QVERIFY(text.indexOf(QStringLiteral("设计校核")) > text.indexOf(QStringLiteral("负载磁通密度")));
+
+    // The check page's columns line up: each row's verdict starts where the others' do, and
+    // its value and limit end where the others' do.
+    const std::vector<PdfWord> words = PdfWords(path);
+    const std::vector<CheckItem> items = EngineCheck(typed);
+    QVERIFY(!words.empty() && !items.empty());
+    std::map<long, std::vector<PdfWord>> lines;  // the check page's lines by their top
+    bool onCheckPage = false;
+    for (const PdfWord& w : words) {
+      onCheckPage = onCheckPage || w.text == QStringLiteral("设计校核");
+      if (onCheckPage) lines[std::lround(w.box.top())].push_back(w);
+    }
+    std::vector<double> verdictLeft, numberRight;
+    for (auto& [top, line] : lines) {
+      std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+      const QString last = line.back().text;
+      if (last != QStringLiteral("通过") && last != QStringLiteral("注意") && last != QStringLiteral("不通过")) continue;
+      verdictLeft.push_back(line.back().box.left());
+      for (const PdfWord& w : line)  // the values and limits: numbers and ranges
+        if (QRegularExpression(QStringLiteral("^[0-9.]+(-[0-9.]+)?$")).match(w.text).hasMatch())
+          numberRight.push_back(w.box.right());
+    }
+    QCOMPARE(verdictLeft.size(), items.size());
+    for (double x : verdictLeft) QVERIFY2(std::abs(x - verdictLeft.front()) < 0.5, qPrintable(QString::number(x - verdictLeft.front())));
+    // Every number ends at the right edge of the value column or of the limit column.
+    std::vector<double> columns;
+    for (double x : numberRight)
+      if (std::none_of(columns.begin(), columns.end(), [x](double c) { return std::abs(x - c) < 0.5; })) columns.push_back(x);
+    QVERIFY(numberRight.size() > items.size());
+    QCOMPARE(columns.size(), std::size_t{2});
+
+    // ei-calc --report-pdf of the same design is the same document: every word in the same place.
+    Workbook book = sheets_->Book();
+    book.design = typed;
+    book.design.Select(Opt::opt12);  // 数据要否打印 要, as the export presses it
+    const QString design = dir_.filePath(QStringLiteral("report.json"));
+    {
+      QFile f(design);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray::fromStdString(io::DesignFileJson(book, Panel().Limits())));
+    }
+    const QString cli = dir_.filePath(QStringLiteral("cli.pdf"));
+    QProcess calc;
+    calc.setStandardInputFile(design);
+    calc.start(QStringLiteral(EI_CALC), {QStringLiteral("--date"), QString::fromStdString(io::SystemLongDate()),
+                                          QStringLiteral("--report-pdf"), cli});
+    QVERIFY(calc.waitForFinished(30000));
+    QVERIFY2(calc.exitCode() == 0, calc.readAllStandardError().constData());
+    const std::vector<PdfWord> theirs = PdfWords(cli);
+    QCOMPARE(theirs.size(), words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      QCOMPARE(theirs[k].text, words[k].text);
+      QVERIFY2((theirs[k].box.topLeft() - words[k].box.topLeft()).manhattanLength() < 0.5, qPrintable(words[k].text));
+      QCOMPARE(theirs[k].page, words[k].page);
+    }
 #endif
   }
 };

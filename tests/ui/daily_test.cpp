@@ -32,7 +32,7 @@
 #include "ui/compare_dialog.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
-#include "ui/report_painter.h"
+#include "export/report_painter.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
 
@@ -417,7 +417,7 @@ class DailyTest : public QObject, SheetsUnderTest {
       if (t < headings[1] - 0.5) above = std::max(above, t);
     QVERIFY2(headings[1] - above > 2 * lineGap, qPrintable(QString::number(headings[1] - above)));
     // A monospaced font with Chinese glyphs, whatever the locale.
-    const QFont font = ReportFont();
+    const QFont font = exports::ReportFont();
     QVERIFY(QFontMetrics(font).inFont(QChar(0x78C1)));  // 磁
     QCOMPARE(QFontMetrics(font).horizontalAdvance(QStringLiteral("iiii")),
              QFontMetrics(font).horizontalAdvance(QStringLiteral("MMMM")));
