@@ -298,6 +298,19 @@ TEST_F(Run, ReportOfAOneSecondaryDesign) {
   EXPECT_EQ(sheet.surfaceFontPoints, 10);
 }
 
+// A tapped primary is two wires: the report gives the size of each section as the sheet's
+// 1-2 and 2-3 rows do (the calculated one as a number, a typed one as typed), not the
+// primary's size of 0.
+TEST_F(Run, ReportPrintsATappedPrimarysSectionWires) {
+  Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}, {DF::txtU23, "110"}, {DF::txtd23, "0.17"}});
+  sheet.Select(Opt::opt12);
+  ASSERT_EQ(Press().outcome, Outcome::Fits);
+  const Lines& r = host.report;
+  ASSERT_GT(r.size(), 9u);
+  EXPECT_EQ(r[9], " D1-2= " + sheet[DF::txtd12] + " mm  D2-3=0.17mm  N1= " + sheet[DF::txtW1] + " ");
+  EXPECT_NE(sheet[DF::txtd12], "0");
+}
+
 TEST_F(Run, ReportPrintsTypedValuesAsTyped) {
   Set({{DF::TxtEI, "48"}, {DF::txtH, "26.5"}, {DF::txtW1, "1500"}, {DF::cboU3, "12"},
        {DF::cboI3, "0.5"}, {DF::cboU4, "6"}, {DF::cboI4, "0.3"}});

@@ -54,8 +54,15 @@ void PrintReport(RunContext& c, const std::string& date) {
   Line(c) << kRule;
   const Winding& p = s.w[0];
   Line(c) << " R1=" << num(p.R) << "ohm  G1=" << ReportSingle(static_cast<float>(p.G)) << "g ";
-  Line(c) << " D1=" << ReportSingle(static_cast<float>(p.D)) << "mm  N1="
-          << (s.n1IsText ? text(DF::txtW1) : num(p.N));
+  const std::string n1 = s.n1IsText ? text(DF::txtW1) : num(p.N);
+  if (s.U23 != 0) {
+    // A tapped primary is wound of two wires, one a section: both sizes, as the sheet's 1-2
+    // and 2-3 rows show them (the primary's own size stays 0).
+    const auto size = [&](const TapSection& t, DF f) { return t.dIsText ? text(f) : num(t.D); };
+    Line(c) << " D1-2=" << size(s.tap12, DF::txtd12) << "mm  D2-3=" << size(s.tap23, DF::txtd23) << "mm  N1=" << n1;
+  } else {
+    Line(c) << " D1=" << ReportSingle(static_cast<float>(p.D)) << "mm  N1=" << n1;
+  }
 
   // The report numbers the windings from 1, the primary; the secondaries are 2 to 8.
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
