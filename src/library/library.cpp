@@ -655,10 +655,11 @@ std::vector<std::string> Library::ExportFiles(const std::vector<DesignId>& ids, 
 }
 
 std::string Library::Csv(const std::vector<DesignId>& ids) const {
-  std::string out = "id,name,created,updated,revisions";
+  // Headed in the engineer's words, as the library window heads its list.
+  std::string out = "编号,名称,创建时间,修改时间,修订数";
   for (const SummaryColumn& c : SummaryColumns()) {
     out += ',';
-    out += c.name;
+    out += c.caption;
   }
   out += "\r\n";
   for (const Design& d : Rows(ids)) {

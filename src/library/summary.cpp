@@ -142,7 +142,7 @@ std::span<const SummaryColumn> SummaryColumns() {
       {"power", "输出功率(W)", nullptr, &Summary::power},
       {"k1", "K1", nullptr, &Summary::k1},
       {"k2", "K2", nullptr, &Summary::k2},
-      {"temp_rise", "温升(°C)", nullptr, &Summary::tempRise},
+      {"temp_rise", "温升(K)", nullptr, &Summary::tempRise},
       {"iron_loss", "铁损(W)", nullptr, &Summary::ironLoss},
       {"copper_loss", "铜损(W)", nullptr, &Summary::copperLoss},
       {"core_weight", "铁心重量(kg)", nullptr, &Summary::coreWeight},

@@ -57,7 +57,7 @@ QString CompareDialog::ColumnCaption(Column c) {
     case kK1: return QStringLiteral("K1");
     case kK2: return QStringLiteral("K2");
     case kB: return QStringLiteral("B(T)");
-    case kT3: return QStringLiteral("温升(°C)");
+    case kT3: return QStringLiteral("温升(K)");
     case kPc: return QStringLiteral("铁损(W)");
     case kPm: return QStringLiteral("铜损(W)");
     case kGc: return QStringLiteral("铁心重(Kg)");

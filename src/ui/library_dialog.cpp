@@ -58,7 +58,7 @@ const ListColumn kColumns[] = {
     {"结论", "outcome", [](const Design& d) { return QVariant(OutcomeWords(d.summary.outcome)); }},
     {"K1", "k1", [](const Design& d) { return Number(d.summary.k1); }},
     {"K2", "k2", [](const Design& d) { return Number(d.summary.k2); }},
-    {"温升(°C)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
+    {"温升(K)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
     {"成本报价(元)", "price", [](const Design& d) { return Number(d.summary.price); }},
     {"修订", "revisions", [](const Design& d) { return QVariant(d.revisions); }},
     {"修改时间", "updated_at", [](const Design& d) { return QVariant(Q(d.updated.substr(0, 19))); }},
@@ -66,7 +66,7 @@ const ListColumn kColumns[] = {
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 const char* const kOutcomes[][2] = {
-    {"fits", "能绕下"}, {"does-not-fit", "绕不下"}, {"temperature-stop", "温升超过150度"}, {"refused", "拒绝计算"}};
+    {"fits", "能绕下"}, {"does-not-fit", "绕不下"}, {"temperature-stop", "温升超过 150 K"}, {"refused", "拒绝计算"}};
 
 QString Title() { return QStringLiteral("设计库"); }
 
@@ -450,7 +450,7 @@ HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* pa
   revisions_->setObjectName(QStringLiteral("historyRevisions"));
   revisions_->setHorizontalHeaderLabels({QStringLiteral("修订"), QStringLiteral("时间"), QStringLiteral("备注"),
                                          QStringLiteral("结论"), QStringLiteral("K1"), QStringLiteral("K2"),
-                                         QStringLiteral("温升(°C)"), QStringLiteral("成本报价(元)")});
+                                         QStringLiteral("温升(K)"), QStringLiteral("成本报价(元)")});
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
     const library::Revision& rev = history_[static_cast<std::size_t>(r)];
     const QVariant cells[] = {rev.number, Q(rev.time.substr(0, 19)), Q(rev.note), OutcomeWords(rev.summary.outcome),

@@ -144,7 +144,7 @@ class DailyTest : public QObject, SheetsUnderTest {
 
     const std::map<QString, std::string> keyOf = {
         {QStringLiteral("K1"), "K1"},         {QStringLiteral("K2"), "K2"},         {QStringLiteral("B(T)"), "B"},
-        {QStringLiteral("温升(°C)"), "T3"},   {QStringLiteral("铜损(W)"), "Pm"},     {QStringLiteral("铁损(W)"), "Pc"},
+        {QStringLiteral("温升(K)"), "T3"},   {QStringLiteral("铜损(W)"), "Pm"},     {QStringLiteral("铁损(W)"), "Pc"},
         {QStringLiteral("铁心重(Kg)"), "Gc"}, {QStringLiteral("线重(g)"), "wire_weight"},
         {QStringLiteral("价格(元)"), "price"}};
     const std::map<std::string, QString> verdictOf = {{"fits", QStringLiteral("能绕下")},

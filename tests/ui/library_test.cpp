@@ -261,7 +261,11 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
       QCOMPARE(Contents(file).toStdString(), d.name == "a" ? a : b);
     }
     const QByteArray csv = Contents(dir_.filePath(QStringLiteral("out/设计库.csv")));
-    QVERIFY(csv.startsWith("\xEF\xBB\xBFid,name,"));
+    // Headed in Chinese, the summary's captions among them, the rise in K.
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF编号,名称,"));
+    const QString head = QString::fromUtf8(csv.mid(3, csv.indexOf('\r') - 3));
+    QVERIFY2(head.contains(QStringLiteral(",温升(K),")) && !head.contains(QRegularExpression(QStringLiteral("[a-z_]{3,}"))),
+             qPrintable(head));
     QCOMPARE(csv.count('\n'), 3);
   }
 
@@ -272,6 +276,13 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     lib.AddRevision(id, second, library::SummarizeCase(second), "改铁心");
     HistoryDialog dialog(lib, id, &D());
     QCOMPARE(dialog.Revisions()->rowCount(), 2);
+    // The rise in K, as everywhere in the program; the library's list heads it alike.
+    QStringList heads;
+    for (int c = 0; c < dialog.Revisions()->columnCount(); ++c) heads << dialog.Revisions()->horizontalHeaderItem(c)->text();
+    LibraryModel list(lib);
+    for (int c = 0; c < list.columnCount(); ++c) heads << list.headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(heads.filter(QStringLiteral("温升")), QStringList({QStringLiteral("温升(K)"), QStringLiteral("温升(K)")}));
+    QVERIFY(heads.filter(QStringLiteral("°")).isEmpty());
     QCOMPARE(dialog.Revisions()->item(1, 2)->text(), QStringLiteral("改铁心"));
     // The last revision is selected at the start: its changes against the first, as Diff has them.
     const std::vector<library::FieldChange> changes = library::Diff(lib.History(id)[0], lib.History(id)[1]);
