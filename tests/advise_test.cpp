@@ -382,7 +382,7 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
 // With the layer build made hard, a candidate is taken exactly when it is taken without it and
 // its windings, as "计算" leaves them, come out in the window under the winding settings.
 TEST_F(SmallSpace, HardBuildKeepsOnlyDesignsWhoseLayersComeOutInTheWindow) {
-  settings.process.interlayerEvery = 3;  // some designs pass, some do not
+  settings.process.interlayerRule.every = 3;  // some designs pass, some do not
   const advise::Result withoutResult = advise::Advise(book, settings);
   const std::vector<Candidate> without = Every(book, withoutResult, settings);
   settings.hard.build = true;

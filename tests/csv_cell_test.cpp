@@ -97,6 +97,7 @@ TEST(CsvWriters, WindingLayers) {
   w.name = "P1";
   w.layers = {50, 50};
   w.turnsPerLayer = 50;
+  w.tapeEvery = 1;
   w.start = {"1", "红"};
   w.finish = {"2", "黄"};
   plan.windings.push_back(w);

@@ -101,11 +101,15 @@ TEST(ProcessSheetJson, WindingsInWindingOrderWithTheRunsTurnsLengthsAndWeights) 
 
 TEST(ProcessSheetJson, ProcessSettingsOfTheCaseAreUsedAndChecked) {
   const json taped = json::parse(run::RunCaseJson("{}", "D"))["checks"].back();
-  const json bare = json::parse(run::RunCaseJson(R"({"process": {"interlayer_wraps": 0}})", "D"))["checks"].back();
-  EXPECT_EQ(taped["verdict"], "fail");  // the fine primary's 39 tapes do not fit in 5.8 mm
-  EXPECT_EQ(bare["verdict"], "pass");
+  // No bulge, 0.2 mm at the flanges and a tape every third layer of the 0.57 mm secondary.
+  const json loose = json::parse(run::RunCaseJson(
+      R"({"process": {"bulge": 1, "margin_mm": 0.2, "interlayer_each_layer_from_mm": 1}})", "D"))["checks"].back();
+  EXPECT_EQ(taped["verdict"], "fail");  // ten layers of 0.57 mm wire, each taped, do not fit in 5.8 mm
+  EXPECT_EQ(loose["verdict"], "pass");
+  EXPECT_EQ(loose["value"], "5.75");
   const char* bad[] = {R"({"process": {"margin": 1}})", R"({"process": {"margin_mm": "1"}})",
                        R"({"process": {"interlayer_wraps": 1.5}})", R"({"process": {"margin_mm": -1}})",
+                       R"({"process": {"bulge": 0.9}})", R"({"process": {"interlayer_volts": -1}})",
                        R"({"process": []})"};
   for (const char* text : bad) EXPECT_THROW(run::RunCaseJson(text, "D"), io::CaseError) << text;
   const Ran r = Command("--process-sheet-json", R"({"process": {"hipot_volts": 3000, "scrap_percent": 10}})");

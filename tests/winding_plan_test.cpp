@@ -22,12 +22,15 @@ struct Plan : ::testing::Test {
   DesignShared shared;
   ProcessSettings settings;
 
+  WoundDesign wound;  // of the last Make
+
   WindingPlan Make(std::deque<std::string> answers = {}) {
     test::FakeHost host(std::move(answers));
     RunResult r = RunDesign(sheet, shared, host);
     EXPECT_EQ(r.outcome, Outcome::Fits) << r.message;
     EXPECT_TRUE(r.wound.has_value());
-    return PlanWindings(sheet, *r.wound, settings);
+    wound = r.wound.value_or(WoundDesign{});
+    return PlanWindings(sheet, wound, settings);
   }
   const PlannedWinding& Named(const WindingPlan& p, const std::string& name) {
     for (const PlannedWinding& w : p.windings)
@@ -57,6 +60,7 @@ TEST_F(Plan, DefaultSheetWindsTheSheetsTurnsInLayersOfTheWidthLessTheMargins) {
     EXPECT_EQ(std::accumulate(w.layers.begin(), w.layers.end(), 0), w.turns);
     // EI-41 套装: 7.7 mm wide, 0.5 mm left at each flange.
     EXPECT_EQ(w.turnsPerLayer, static_cast<int>((7.7 - 2 * 0.5) / (w.overall * w.strands)));
+    EXPECT_GT(w.overall, wound.w[w.row].Do);  // the mill's grade-1 wire, not the calculation's coat
     for (std::size_t i = 0; i + 1 < w.layers.size(); ++i) EXPECT_EQ(w.layers[i], w.turnsPerLayer);
     EXPECT_DOUBLE_EQ(w.lastLayerFill, static_cast<double>(w.layers.back()) / w.turnsPerLayer);
   }
@@ -73,7 +77,7 @@ TEST_F(Plan, LengthAndWeightAreTheRunsOwn) {
   EXPECT_EQ(Text(p1.resistance), sheet[DF::txtR1]);
   // EI-41: MltBase 15.5, MltDeduct 13.5, stack 26.5, 套装 width 7.7; the primary lies on
   // nothing, the secondary (套装) on nothing either.
-  const double A1 = p1.overall * p1.overall * p1.turns * p1.strands;
+  const double A1 = wound.w[0].Do * wound.w[0].Do * p1.turns * p1.strands;
   const double Lw1 = MeanTurnCm(15.5, 13.5, 26.5, 7.7, 0, A1) * p1.turns * 0.001;
   EXPECT_DOUBLE_EQ(p1.lengthM, Lw1 * 10 * p1.strands);
   EXPECT_DOUBLE_EQ(p1.buyLengthM, Rounded(p1.lengthM * 1.03, 2));
@@ -100,8 +104,8 @@ TEST_F(Plan, TappedPrimaryIsWoundSection23FirstWithTheTapAtItsTurns) {
   EXPECT_EQ(Text(w23.weightG), sheet[DF::txtG23]);
   EXPECT_EQ(Text(w12.weightG), sheet[DF::txtG12]);
   // Section 1-2 lies on 2-3: its mean turn counts 2-3's cross-section twice.
-  const double A23 = w23.overall * w23.overall * w23.turns;
-  const double A12 = w12.overall * w12.overall * w12.turns;
+  const double A23 = wound.tap23.Do * wound.tap23.Do * w23.turns;
+  const double A12 = wound.tap12.Do * wound.tap12.Do * w12.turns;
   EXPECT_DOUBLE_EQ(w12.lengthM, MeanTurnCm(15.5, 13.5, 26.5, 7.7, A23, A12) * w12.turns * 0.001 * 10);
   // One primary space: 2-3, the interlayer tape, 1-2, the outer wrap.
   EXPECT_DOUBLE_EQ(p.spaces[0].build, w23.build + 0.05 + w12.build + 2 * 0.05);
@@ -110,28 +114,113 @@ TEST_F(Plan, TappedPrimaryIsWoundSection23FirstWithTheTapAtItsTurns) {
   EXPECT_EQ(Text(p.tests.resistance[3].nominal), sheet[DF::txtR1]);
 }
 
-TEST_F(Plan, BuildCheckFailsWhenTheLayersDoNotComeOutInTheDepth) {
-  // The default sheet fits by area (K1 0.8) but not by layers once every layer of its fine
-  // primary gets its tape: 40 layers of 0.136 mm wire (49 turns across 7.7 - 2 x 0.5 mm),
-  // 39 tapes and the two wraps of the outer tape, 0.05 mm each.
-  CheckItem taped = CheckBuild(Make());
-  EXPECT_EQ(taped.verdict, Verdict::Fail);
-  EXPECT_EQ(std::string(CheckName(taped.id)), "build");
-  EXPECT_EQ(taped.value, "7.49");
-  EXPECT_EQ(taped.limit, "5.8");
+// The default sheet fits by area (K1 0.8) but not by the layers of the mill's wire: its
+// primary is 0.12 mm wire, 0.138 mm over the grade-1 coat (wire table row 0.12), 48 turns
+// across 7.7 - 2 x 0.5 mm, 41 layers untaped (finer than 0.25 mm), grown by the bulge 1.08;
+// its secondary 0.57 mm wire, 0.6164 mm by interpolation between 0.56 (0.606) and 0.63
+// (0.679), 10 turns a layer, 10 layers with a tape after each but the last (0.5 mm and over).
+TEST_F(Plan, DefaultSheetUnderTheWorkshopDefaults) {
+  const WindingPlan p = Make();
+  const PlannedWinding& p1 = Named(p, "P1");
+  const PlannedWinding& s1 = Named(p, "S1");
+  EXPECT_EQ(p1.overall, 0.138);
+  EXPECT_STREQ(p1.overallBasis, kFromWireTable);
+  EXPECT_NEAR(s1.overall, 0.57 + 0.046 + (0.049 - 0.046) / 7, 1e-12);
+  EXPECT_STREQ(s1.overallBasis, kInterpolated);
+  EXPECT_EQ(p1.turnsPerLayer, 48);
+  EXPECT_EQ(p1.layers.size(), 41u);
+  EXPECT_EQ(p1.tapeEvery, 0);
+  EXPECT_NEAR(p1.layerVolts, 2 * 48 * 220.0 / 1933, 1e-9);  // about 11 V
+  EXPECT_NEAR(p1.build, 41 * 0.138 * 1.08, 1e-12);
+  EXPECT_EQ(s1.turnsPerLayer, 10);
+  EXPECT_EQ(s1.layers.size(), 10u);
+  EXPECT_EQ(s1.tapeEvery, 1);
+  EXPECT_NEAR(s1.build, 10 * s1.overall * 1.08 + 9 * 0.05, 1e-12);
+  EXPECT_NEAR(p.spaces[0].build, p1.build + 0.1, 1e-12);  // the outer wrap, 2 x 0.05 mm
+  const CheckItem check = CheckBuild(p);
+  EXPECT_EQ(check.verdict, Verdict::Fail);
+  EXPECT_EQ(std::string(CheckName(check.id)), "build");
+  EXPECT_EQ(check.value, "7.21");  // the secondary's space is the fuller
+  EXPECT_EQ(check.limit, "5.8");
   EXPECT_EQ(sheet.surface.back(), "能绕下");  // the run's own verdict stays
-  // Without interlayer tape, or with it every fourth layer, the same windings come out.
+  EXPECT_EQ(BuildWarning(p).value_or(""),
+            "按此工艺绕不下：初级叠厚 6.21 mm，超出绕线深度 5.8 mm 达 0.41 mm（P1 41 层，外径 0.138 mm，厚 6.11 mm）；"
+            "次级叠厚 7.21 mm，超出绕线深度 5.8 mm 达 1.41 mm（S1 10 层，外径 0.616 mm，厚 7.11 mm）");
+  // Looser settings, and the same windings come out.
   const struct {
-    int wraps, every;
+    double bulge, margin, eachLayerFrom;
     const char* build;
     bool fails;
-  } cases[] = {{0, 1, "5.54", false}, {1, 4, "5.99", true}, {1, 8, "5.74", false}};
+  } cases[] = {{1.08, 0.5, 0.5, "7.21", true}, {1, 0.5, 0.5, "6.71", true}, {1, 0.2, 1, "5.75", false}};
   for (const auto& c : cases) {
-    settings.interlayer.wraps = c.wraps;
-    settings.interlayerEvery = c.every;
-    CheckItem check = CheckBuild(Make());
-    EXPECT_EQ(check.value, c.build) << c.wraps << " every " << c.every;
-    EXPECT_EQ(check.verdict == Verdict::Fail, c.fails) << c.wraps << " every " << c.every;
+    settings.bulge = c.bulge;
+    settings.margin = c.margin;
+    settings.interlayerRule.eachLayerFrom = c.eachLayerFrom;
+    const WindingPlan q = Make();
+    const CheckItem item = CheckBuild(q);
+    EXPECT_EQ(item.value, c.build) << c.bulge << " " << c.margin;
+    EXPECT_EQ(item.verdict == Verdict::Fail, c.fails) << c.bulge << " " << c.margin;
+    EXPECT_EQ(BuildWarning(q).has_value(), c.fails);
+  }
+}
+
+// The 100 VA sheet with the heavy secondary fits by area (K2 0.84) but its 1.25 mm wire needs
+// 7 layers of 1.316 mm (grade 1) with a tape after each: 9.58 mm and more in the 8.9 mm chamber.
+TEST_F(Plan, HeavyWireSecondaryDoesNotComeOutInItsChamber) {
+  sheet[DF::cboU2] = "24";
+  sheet[DF::cboI2] = "4.17";
+  const WindingPlan p = Make();
+  const PlannedWinding& s1 = Named(p, "S1");
+  EXPECT_EQ(s1.bare, 1.25);
+  EXPECT_EQ(s1.overall, 1.316);
+  EXPECT_EQ(s1.layers.size(), 7u);
+  EXPECT_EQ(s1.tapeEvery, 1);
+  const CheckItem check = CheckBuild(p);
+  EXPECT_EQ(check.verdict, Verdict::Fail);
+  EXPECT_EQ(check.limit, "8.9");
+  EXPECT_GT(ParseDouble(check.value).value(), 9.58);
+  const std::string warning = BuildWarning(p).value_or("");
+  EXPECT_EQ(warning.rfind("按此工艺绕不下：次级叠厚 ", 0), 0u) << warning;
+  EXPECT_NE(warning.find("S1 7 层，外径 1.316 mm"), std::string::npos) << warning;
+  EXPECT_EQ(BuildItem(wound, settings).verdict, Verdict::Fail);
+}
+
+// The interlayer rule at its bounds: no tape below 0.25 mm, every third layer from 0.25 mm,
+// every layer from 0.5 mm, and every layer where two adjacent layers differ by more than 50 V.
+TEST_F(Plan, InterlayerTapeByWireSizeAndLayerVoltage) {
+  Make();
+  const WoundDesign base = wound;
+  // The secondary of the default sheet on wire of each size; the 220 V primary of 1933 turns
+  // gives 0.1138 V a turn, so that its layers stay far below 50 V.
+  const struct {
+    double bare;
+    int every;
+  } sizes[] = {{0.224, 0}, {0.2499, 0}, {0.25, 3}, {0.45, 3}, {0.4999, 3}, {0.5, 1}, {1.0, 1}};
+  for (const auto& c : sizes) {
+    WoundDesign w = base;
+    w.w[1].D = c.bare;
+    const WindingPlan p = PlanWindings(sheet, w, settings);
+    EXPECT_EQ(Named(p, "S1").tapeEvery, c.every) << c.bare;
+  }
+  // 0.3 mm wire (0.334 mm over the coat, 20 turns a layer): the layers differ by
+  // 2 x 20 x U1 / 1933 V, exactly 50 V at U1 = 2416.25 V.
+  const struct {
+    double U1;
+    int every;
+  } volts[] = {{2416.25, 3}, {2417, 1}};
+  for (const auto& c : volts) {
+    WoundDesign w = base;
+    w.w[1].D = 0.3;
+    w.U1 = c.U1;
+    const WindingPlan p = PlanWindings(sheet, w, settings);
+    const PlannedWinding& s1 = Named(p, "S1");
+    ASSERT_EQ(s1.turnsPerLayer, 20);
+    EXPECT_EQ(s1.tapeEvery, c.every) << c.U1 << " V: " << s1.layerVolts;
+    const int tapes = s1.tapeEvery > 0 ? static_cast<int>(s1.layers.size() - 1) / s1.tapeEvery : 0;
+    EXPECT_NEAR(s1.build, s1.layers.size() * 0.334 * 1.08 + tapes * 0.05, 1e-12);
+    EXPECT_EQ(TapedAfter(s1, 0), s1.tapeEvery == 1);
+    EXPECT_TRUE(TapedAfter(s1, 2));
+    EXPECT_FALSE(TapedAfter(s1, static_cast<int>(s1.layers.size()) - 1));  // none over the last layer
   }
 }
 

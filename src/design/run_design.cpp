@@ -203,6 +203,7 @@ WoundDesign WoundOf(const RunContext& c) {
   d.WindWidthSmall = s.WindWidthSmall;
   d.WindDepthSmall = s.WindDepthSmall;
   d.secondariesInBig = s.secondariesInBig;
+  d.grade = windings::GradeOf(c.sheet[DF::Combo25]);
   return d;
 }
 

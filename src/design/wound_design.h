@@ -8,6 +8,7 @@
 
 #include "catalogue/bobbin.h"
 #include "design/design_state.h"
+#include "windings/graded_wire.h"
 
 namespace ei {
 
@@ -24,6 +25,7 @@ struct WoundDesign {
   double WindWidth = 0, WindDepth = 0;            // 王字: the big slot
   double WindWidthSmall = 0, WindDepthSmall = 0;  // 王字: the small slot
   bool secondariesInBig = false;                  // 王字: the answer "次级大=1"
+  windings::WireGrade grade = windings::WireGrade::One;  // of the order's wire (Combo25)
 };
 
 }  // namespace ei

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/lamination.h"
@@ -68,6 +70,7 @@ class Page {
 
   void Paint() {
     Heading();
+    Warning();
     Order();
     CoreAndBobbin();
     LayerTable();
@@ -116,6 +119,21 @@ class Page {
     y_ += LineMm();
     p_.drawLine(At(kMargin, y_), At(210 - kMargin, y_));
     y_ += 1;
+  }
+
+  // A design whose layers do not come out in its bobbin is still exported, but says so first.
+  void Warning() {
+    const std::optional<std::string> warning = process::BuildWarning(plan_);
+    if (!warning) return;
+    p_.save();
+    p_.setPen(QColor(200, 0, 0));
+    Font(9, true);
+    const QRectF box = Box(kMargin, y_, 210 - 2 * kMargin, 3 * LineMm());
+    QRectF used;
+    p_.drawText(box, static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), Q(*warning), &used);
+    y_ += used.height() * 25.4 / kDpi + 0.5;
+    p_.restore();
+    Font(8);
   }
 
   void Order() {
@@ -180,7 +198,7 @@ class Page {
       QString leads = Q(w.start.terminal) + QStringLiteral(" ") + Q(w.start.colour) + QStringLiteral(" → ") +
                       Q(w.finish.terminal) + QStringLiteral(" ") + Q(w.finish.colour);
       Row(cols, {Q(w.name), Q(s.name),
-                 Q(w.metal) + QStringLiteral(" Φ") + Num(w.bare) + QStringLiteral("/") + Num(w.overall, 3) +
+                 Q(w.metal) + QStringLiteral(" Φ") + Num(w.bare) + QStringLiteral("/") + Overall(w) +
                      QStringLiteral(" ×") + QString::number(w.strands),
                  QString::number(w.turns), QString::number(w.turnsPerLayer), QString::number(w.layers.size()),
                  LayerText(w), Num(100 * w.lastLayerFill, 0) + QStringLiteral("%"),
@@ -190,14 +208,40 @@ class Page {
     for (const PlannedWinding& w : plan_.windings)
       if (w.tapTurn && w.name == "2-3")
         Line(QStringLiteral("抽头：2-3 段绕完第 %1 匝处引出抽头 2，再接绕 1-2 段。").arg(*w.tapTurn));
+    QString tapes;
+    bool interpolated = false, fromCalculation = false;
+    for (const PlannedWinding& w : plan_.windings) {
+      if (!tapes.isEmpty()) tapes += QStringLiteral("；");
+      const QString every = w.tapeEvery == 0   ? QStringLiteral("不垫")
+                            : w.tapeEvery == 1 ? QStringLiteral("每层一垫")
+                                               : QStringLiteral("每 %1 层一垫").arg(w.tapeEvery);
+      tapes += Q(w.name) + QStringLiteral(" ") + every + QStringLiteral("（层间电压 ") + Num(w.layerVolts, 1) +
+               QStringLiteral(" V）");
+      interpolated = interpolated || w.overallBasis == std::string_view(process::kInterpolated);
+      fromCalculation = fromCalculation || w.overallBasis == std::string_view(process::kFromCalculation);
+    }
+    Line(QStringLiteral("层间绝缘：") + tapes);
+    QString basis = QStringLiteral("外径：导线牌号 %1 的线规表最大外径").arg(Field(DF::Combo25));
+    if (interpolated) basis += QStringLiteral("；* 线规表相邻两档插值");
+    if (fromCalculation) basis += QStringLiteral("；† 线规表外，按计算用漆包线径");
+    Line(basis + QStringLiteral("；本绕组厚含鼓胀系数 ") + Num(plan_.settings.bulge));
+  }
+
+  // The overall diameter with the mark of where it comes from.
+  static QString Overall(const PlannedWinding& w) {
+    QString t = Num(w.overall, 3);
+    if (w.overallBasis == std::string_view(process::kInterpolated)) t += QStringLiteral("*");
+    if (w.overallBasis == std::string_view(process::kFromCalculation)) t += QStringLiteral("†");
+    return t;
   }
 
   void Insulation() {
     Section(QStringLiteral("绝缘"));
     const process::ProcessSettings& s = plan_.settings;
-    Line(QStringLiteral("层间：%1，每 %2 层一垫；绕组间：%3").arg(TapeText(s.interlayer),
-                                                                  QString::number(s.interlayerEvery),
-                                                                  TapeText(s.interwinding)));
+    const process::InterlayerRule& rule = s.interlayerRule;
+    Line(QStringLiteral("层间：%1，裸径小于 %2 mm 不垫，%2 mm 起每 %3 层一垫，%4 mm 起或层间电压超过 %5 V 每层一垫；绕组间：%6")
+             .arg(TapeText(s.interlayer), Num(rule.fromBare), QString::number(rule.every), Num(rule.eachLayerFrom),
+                  Num(rule.volts), TapeText(s.interwinding)));
     Line(QStringLiteral("外包：%1；胶芯两侧挡墙处各留 %2 mm 不绕").arg(TapeText(s.outer), Num(s.margin)));
     QString builds;
     for (const WindingSpace& sp : plan_.spaces) {
@@ -206,7 +250,7 @@ class Page {
                 QStringLiteral(" mm");
     }
     const CheckItem check = process::CheckBuild(plan_);
-    Line(QStringLiteral("总厚（含外包）/ 绕线深度：%1    叠厚校核 build：%2")
+    Line(QStringLiteral("总厚（含外包）/ 绕线深度：%1    叠厚校核：%2")
              .arg(builds, Q(VerdictText(check.verdict))));
   }
 
@@ -312,9 +356,10 @@ class Page {
         const QColor colour = kWindingColours[wi % std::size(kWindingColours)];
         for (std::size_t li = 0; li < w.layers.size(); ++li) {
           p_.setBrush(colour);
-          p_.drawRect(R(r, z + st.margin, w.overall, w.layers[li] * w.overall * w.strands));
-          r += w.overall;
-          if (li + 1 < w.layers.size() && (li + 1) % static_cast<std::size_t>(st.interlayerEvery) == 0) {
+          const double layer = w.overall * st.bulge;
+          p_.drawRect(R(r, z + st.margin, layer, w.layers[li] * w.overall * w.strands));
+          r += layer;
+          if (process::TapedAfter(w, static_cast<int>(li))) {
             p_.setBrush(kTapeColour);
             p_.drawRect(R(r, z, st.interlayer.Build(), s.width));
             r += st.interlayer.Build();

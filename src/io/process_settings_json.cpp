@@ -15,7 +15,17 @@ struct NumberKey {
   const char* key;
   double ProcessSettings::*number;
 };
+struct RuleKey {
+  const char* key;
+  double process::InterlayerRule::*number;
+};
+constexpr RuleKey kRuleNumbers[] = {
+    {"interlayer_from_mm", &process::InterlayerRule::fromBare},
+    {"interlayer_each_layer_from_mm", &process::InterlayerRule::eachLayerFrom},
+    {"interlayer_volts", &process::InterlayerRule::volts},
+};
 constexpr NumberKey kNumbers[] = {
+    {"bulge", &ProcessSettings::bulge},
     {"margin_mm", &ProcessSettings::margin},
     {"scrap_percent", &ProcessSettings::scrapPercent},
     {"resistance_tolerance", &ProcessSettings::resistanceTolerance},
@@ -41,6 +51,11 @@ int WholeCount(const nlohmann::json& v, const std::string& where) {
   return static_cast<int>(n);
 }
 
+double Number(const nlohmann::json& v, const std::string& key) {
+  if (!v.is_number()) Bad("process." + key + " 必须是数字");
+  return v.get<double>();
+}
+
 bool SetTapeKey(ProcessSettings& s, const std::string& key, const nlohmann::json& v) {
   for (const TapeKey& t : kTapes) {
     Insulation& tape = s.*t.tape;
@@ -49,8 +64,7 @@ bool SetTapeKey(ProcessSettings& s, const std::string& key, const nlohmann::json
       if (!v.is_string()) Bad("process." + key + " 必须是字符串");
       tape.material = v.get<std::string>();
     } else if (key == p + "_mm") {
-      if (!v.is_number()) Bad("process." + key + " 必须是数字");
-      tape.thickness = v.get<double>();
+      tape.thickness = Number(v, key);
     } else if (key == p + "_wraps") {
       tape.wraps = WholeCount(v, key);
     } else {
@@ -70,16 +84,20 @@ ProcessSettings ParseProcessSettings(const nlohmann::json& v) {
     const std::string& key = it.key();
     if (SetTapeKey(s, key, it.value())) continue;
     if (key == "interlayer_every") {
-      s.interlayerEvery = WholeCount(it.value(), key);
+      s.interlayerRule.every = WholeCount(it.value(), key);
       continue;
     }
     bool known = false;
-    for (const NumberKey& n : kNumbers) {
-      if (key != n.key) continue;
-      if (!it.value().is_number()) Bad("process." + key + " 必须是数字");
-      s.*n.number = it.value().get<double>();
-      known = true;
-    }
+    for (const NumberKey& n : kNumbers)
+      if (key == n.key) {
+        s.*n.number = Number(it.value(), key);
+        known = true;
+      }
+    for (const RuleKey& n : kRuleNumbers)
+      if (key == n.key) {
+        s.interlayerRule.*n.number = Number(it.value(), key);
+        known = true;
+      }
     if (!known) Bad("\"process\" 没有 \"" + key + "\"");
   }
   if (std::optional<std::string> problem = process::SettingsProblem(s)) Bad(*problem);

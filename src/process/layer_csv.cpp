@@ -28,7 +28,7 @@ std::string LayerCsv(const WindingPlan& plan) {
       // After a layer: the interlayer tape every n layers; after the winding's last layer the
       // tape to the next winding comes from the inter-winding (or outer) wrap instead.
       std::string after;
-      if (!last && (i + 1) % s.interlayerEvery == 0) after = Tape(s.interlayer);
+      if (TapedAfter(w, i)) after = Tape(s.interlayer);
       std::string start = i == 0 ? w.start.terminal + " " + w.start.colour : "";
       std::string finish = last ? w.finish.terminal + " " + w.finish.colour : "";
       out += CsvCell(w.name) + "," + std::to_string(i + 1) + "," +

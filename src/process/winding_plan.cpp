@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/text_form.h"
+#include "windings/graded_wire.h"
 
 namespace ei::process {
 namespace {
@@ -56,14 +57,18 @@ struct Row {
 struct Rows {
   std::array<Row, kWindingCount + 1> row;
   int count = 0;
+  double voltsPerTurn = 0;  // the primary voltage over the primary's turns
 };
 
 constexpr const char* kSecondaryNames[kWindingCount] = {"", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
 
 Rows RowsOf(const WoundDesign& d) {
   Rows r;
-  auto add = [&r](const char* name, int row, double bare, double overall, double strands, double turns,
-                  double Lw, double G, double R) {
+  // A single-precision diameter (the primary's and the first secondary's) as its seven digits
+  // read, so that the wire table takes the size the sheet shows.
+  auto add = [&r, &d](const char* name, int row, double bare, double overall, double strands, double turns,
+                      double Lw, double G, double R) {
+    if (IsSingleRow(row) && !(d.tapped && row == 0)) bare = AsShown(bare);
     r.row[static_cast<std::size_t>(r.count++)] = {name, row, bare, overall, strands, turns, Lw, G, R};
   };
   if (d.tapped) {
@@ -78,7 +83,29 @@ Rows RowsOf(const WoundDesign& d) {
     const Winding& w = d.w[static_cast<std::size_t>(k)];
     add(kSecondaryNames[k], k, w.D, w.Do, w.Np, w.N, w.Lw, w.G, w.R);
   }
+  const double primaryTurns = d.tapped ? d.tap12.N + d.tap23.N : d.w[0].N;
+  r.voltsPerTurn = primaryTurns > 0 ? d.U1 / primaryTurns : 0;
   return r;
+}
+
+// The overall diameter the winding room lays a wire with: the wire table's, by the order's
+// grade, for the sizes the table holds; the calculation's own beyond them.
+struct LaidWire {
+  double overall;
+  const char* basis;
+};
+LaidWire LaidWireOf(const Row& r, windings::WireGrade grade) {
+  if (const std::optional<windings::GradedWire> w = windings::LookUpGraded(r.bare, grade))
+    return {w->overall, w->interpolated ? kInterpolated : kFromWireTable};
+  return {r.overall, kFromCalculation};
+}
+
+// The interlayer tape of a winding of `bare` wire whose adjacent layers differ by up to
+// `layerVolts`: after every layer, every n-th layer, or none (0).
+int TapeEvery(double bare, double layerVolts, const InterlayerRule& rule) {
+  if (bare >= rule.eachLayerFrom || layerVolts > rule.volts) return 1;
+  if (bare >= rule.fromBare) return rule.every;
+  return 0;
 }
 
 // The 工字 bobbin winds everything in one space, the secondaries over the primary. The 套装
@@ -135,11 +162,33 @@ int LayerCount(int turns, int perLayer) {
 // tap voltage above the primary voltage leaves section 1-2 with fewer than none).
 bool CannotLay(int turns, int perLayer) { return turns < 1 || perLayer == 0; }
 
-// Radial build of `layers` layers: a tape after every `interlayerEvery` layers, none over the
-// last one.
-double WindingBuild(int layers, double overall, const ProcessSettings& s) {
+// Radial build of `layers` layers: the layers grown by the bulge, and a tape after every
+// `tapeEvery`-th layer but the last.
+double WindingBuild(int layers, double overall, int tapeEvery, const ProcessSettings& s) {
   if (layers == 0) return 0;
-  return layers * overall + ((layers - 1) / s.interlayerEvery) * s.interlayer.Build();
+  const int tapes = tapeEvery > 0 ? (layers - 1) / tapeEvery : 0;
+  return layers * overall * s.bulge + tapes * s.interlayer.Build();
+}
+
+// What the layer plan of one winding comes to in its space.
+struct Laid {
+  LaidWire wire;
+  int perLayer = 0;
+  int layers = 0;
+  double layerVolts = 0;
+  int tapeEvery = 0;
+  double build = 0;
+};
+Laid Lay(const Row& r, double usableWidth, double voltsPerTurn, windings::WireGrade grade,
+         const ProcessSettings& s) {
+  Laid l;
+  l.wire = LaidWireOf(r, grade);
+  if (Layable(r.strands) && Layable(r.turns)) l.perLayer = TurnsPerLayer(usableWidth, l.wire.overall * r.strands);
+  l.layers = LayerCount(WholeCount(r.turns), l.perLayer);
+  l.layerVolts = 2 * l.perLayer * voltsPerTurn;
+  l.tapeEvery = TapeEvery(r.bare, l.layerVolts, s.interlayerRule);
+  l.build = WindingBuild(l.layers, l.wire.overall, l.tapeEvery, s);
+  return l;
 }
 
 // The tape under a winding that is not the first of its space: the inter-winding tape, or
@@ -198,6 +247,7 @@ class Planner {
     const std::string primaryMetal = MetalOf(sheet_, Opt::opt14, Opt::opt15, Opt::opt16);
     const std::string secondaryMetal = MetalOf(sheet_, Opt::opt17, Opt::opt18, Opt::opt19);
     const Rows rows = RowsOf(d_);
+    voltsPerTurn_ = rows.voltsPerTurn;
     for (int i = 0; i < rows.count; ++i) {
       const Row& r = rows.row[static_cast<std::size_t>(i)];
       PlannedWinding& w = Add(r, layout.SpaceOf(r), r.row == 0 ? primaryMetal : secondaryMetal);
@@ -234,18 +284,22 @@ class Planner {
     // The primary's and the first secondary's diameters and weights are single-precision
     // values, shown with their seven digits.
     const bool single = IsSingleRow(r.row) && !(d_.tapped && r.row == 0);
-    w.bare = single ? AsShown(r.bare) : r.bare;
-    w.overall = Shown(r.overall);
+    w.bare = r.bare;
+    const Laid laid = Lay(r, space.usableWidth, voltsPerTurn_, d_.grade, s_);
+    w.overall = Shown(laid.wire.overall);
+    w.overallBasis = laid.wire.basis;
     w.strands = WholeCount(r.strands);
     w.turns = WholeCount(r.turns);
-    w.turnsPerLayer = Layable(r.strands) && Layable(r.turns) ? TurnsPerLayer(space.usableWidth, r.overall * r.strands) : 0;
+    w.turnsPerLayer = laid.perLayer;
+    w.layerVolts = laid.layerVolts;
+    w.tapeEvery = laid.tapeEvery;
     if (!Layable(r.strands) || !Layable(r.turns)) space.laid = false;
     for (int left = w.turnsPerLayer > 0 ? w.turns : 0; left > 0; left -= w.turnsPerLayer)
       w.layers.push_back(left < w.turnsPerLayer ? left : w.turnsPerLayer);
     const int n = static_cast<int>(w.layers.size());
     if (n > 0) w.lastLayerFill = static_cast<double>(w.layers.back()) / w.turnsPerLayer;
     if (CannotLay(w.turns, w.turnsPerLayer)) space.laid = false;
-    w.build = WindingBuild(n, r.overall, s_);
+    w.build = laid.build;
     if (wound_[static_cast<std::size_t>(spaceIndex)]++ > 0) space.build += TapeUnder(r, s_);
     space.build += w.build;
     w.buildAfter = space.build;
@@ -285,12 +339,18 @@ class Planner {
   const WoundDesign& d_;
   const ProcessSettings& s_;
   WindingPlan plan_;
+  double voltsPerTurn_ = 0;
   int wound_[2] = {0, 0};  // windings placed in each space so far
 };
 
 bool Usable(double v) { return std::isfinite(v) && v >= 0; }
 
 }  // namespace
+
+bool TapedAfter(const PlannedWinding& w, int layer) {
+  const int last = static_cast<int>(w.layers.size()) - 1;
+  return w.tapeEvery > 0 && layer < last && (layer + 1) % w.tapeEvery == 0;
+}
 
 double Rounded(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
@@ -302,7 +362,11 @@ std::optional<std::string> SettingsProblem(const ProcessSettings& s) {
     if (!Usable(i->thickness)) return "绝缘厚度必须是不小于 0 的数";
     if (i->wraps < 0) return "绝缘层数必须是不小于 0 的整数";
   }
-  if (s.interlayerEvery < 1) return "层间绝缘间隔层数必须是不小于 1 的整数";
+  const InterlayerRule& rule = s.interlayerRule;
+  if (rule.every < 1) return "层间绝缘间隔层数必须是不小于 1 的整数";
+  if (!Usable(rule.fromBare) || !Usable(rule.eachLayerFrom) || !Usable(rule.volts))
+    return "层间绝缘的线径和电压界限必须是不小于 0 的数";
+  if (!(s.bulge >= 1 && s.bulge < 2)) return "鼓胀系数必须在 1 与 2 之间";
   if (!Usable(s.margin)) return "挡墙余量必须是不小于 0 的数";
   if (!Usable(s.scrapPercent)) return "损耗余量必须是不小于 0 的数";
   if (!Usable(s.resistanceTolerance) || !Usable(s.voltageTolerance) || !Usable(s.noLoadCurrentTolerance))
@@ -346,6 +410,36 @@ CheckItem CheckBuild(const WindingPlan& plan) {
   return Judge(spaces, count);
 }
 
+std::optional<std::string> BuildWarning(const WindingPlan& plan) {
+  std::string over;
+  auto add = [&over](const std::string& what) { over += (over.empty() ? "" : "；") + what; };
+  for (std::size_t i = 0; i < plan.spaces.size(); ++i) {
+    const WindingSpace& sp = plan.spaces[i];
+    if (!sp.laid) {
+      for (const PlannedWinding& w : plan.windings)
+        if (w.space == static_cast<int>(i) && CannotLay(w.turns, w.turnsPerLayer))
+          add(w.name + " 在" + sp.name + "可绕宽度 " + FormatDouble(Rounded(sp.usableWidth, 3)) +
+              " mm 内排不下一匝");
+      continue;
+    }
+    const double build = Rounded(sp.build, 2);
+    if (!(build > sp.depth)) continue;
+    std::string what = sp.name + "叠厚 " + FormatDouble(build) + " mm，超出绕线深度 " + FormatDouble(sp.depth) +
+                       " mm 达 " + FormatDouble(Rounded(build - sp.depth, 2)) + " mm";
+    // The winding that takes the most of the depth, as the place to look first.
+    const PlannedWinding* thickest = nullptr;
+    for (const PlannedWinding& w : plan.windings)
+      if (w.space == static_cast<int>(i) && (thickest == nullptr || w.build > thickest->build)) thickest = &w;
+    if (thickest != nullptr)
+      what += "（" + thickest->name + " " + std::to_string(thickest->layers.size()) + " 层，外径 " +
+              FormatDouble(Rounded(thickest->overall, 3)) + " mm，厚 " + FormatDouble(Rounded(thickest->build, 2)) +
+              " mm）";
+    add(what);
+  }
+  if (over.empty()) return std::nullopt;
+  return "按此工艺绕不下：" + over;
+}
+
 // The same figures as the plan's, without laying out its texts and layer lists: ei-calc judges
 // the build of every design it runs.
 CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
@@ -358,11 +452,10 @@ CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
     const Row& r = rows.row[static_cast<std::size_t>(i)];
     const int sp = layout.SpaceOf(r);
     SpaceBuild& space = spaces[sp];
-    const int perLayer = TurnsPerLayer(layout.width[sp] - 2 * settings.margin, r.overall * r.strands);
-    const int turns = WholeCount(r.turns);
-    if (CannotLay(turns, perLayer) || !Layable(r.strands)) space.laid = false;
+    const Laid laid = Lay(r, layout.width[sp] - 2 * settings.margin, rows.voltsPerTurn, wound.grade, settings);
+    if (CannotLay(WholeCount(r.turns), laid.perLayer) || !Layable(r.strands) || !Layable(r.turns)) space.laid = false;
     if (placed[sp]++ > 0) space.build += TapeUnder(r, settings);
-    space.build += WindingBuild(LayerCount(turns, perLayer), r.overall, settings);
+    space.build += laid.build;
   }
   for (int i = 0; i < layout.count; ++i)
     if (placed[i] > 0) spaces[i].build += settings.outer.Build();

@@ -23,13 +23,23 @@ struct Insulation {
   double Build() const { return thickness * wraps; }
 };
 
+// Where a winding gets interlayer tape, by its bare wire size and the voltage between two
+// adjacent layers (2 × turns per layer × volts per turn, the most between the two ends).
+struct InterlayerRule {
+  double fromBare = 0.25;       // mm: finer wire is wound without interlayer tape
+  int every = 3;                // from fromBare: a tape after every `every` layers
+  double eachLayerFrom = 0.5;   // mm: from this size a tape after every layer
+  double volts = 50;            // V: a tape after every layer where the layers differ by more
+};
+
 // What the workshop decides rather than the design: insulation, margins, scrap and the
 // tolerances of the final test. The defaults and their reasons are in docs/process-sheet.md.
 struct ProcessSettings {
   Insulation interlayer{"聚酯薄膜胶带", 0.05, 1};    // between the layers of one winding
   Insulation interwinding{"聚酯薄膜胶带", 0.05, 3};  // between two windings
   Insulation outer{"聚酯薄膜胶带", 0.05, 2};         // over the last winding of a space
-  int interlayerEvery = 1;              // the interlayer tape after every n layers
+  InterlayerRule interlayerRule;        // which windings get the interlayer tape, how often
+  double bulge = 1.08;                  // a winding's build over its layers × overall diameter
   double margin = 0.5;                  // mm left free at each flange
   double scrapPercent = 3;              // wire bought beyond the winding's own length
   double resistanceTolerance = 10;      // ± % of the DC resistance at 20 °C
@@ -56,13 +66,16 @@ struct PlannedWinding {
   int space = 0;       // index into WindingPlan::spaces
   std::string metal;   // 铜, 铜包铝, 铝
   double bare = 0;     // bare diameter, mm
-  double overall = 0;  // overall (enamelled) diameter, mm
+  double overall = 0;  // overall (enamelled) diameter the layers are laid with, mm
+  const char* overallBasis = "";  // where it comes from: kFromWireTable, kInterpolated, kFromCalculation
   int strands = 1;     // wound side by side as one turn
   int turns = 0;
   int turnsPerLayer = 0;    // 0: not even one turn fits between the margins
   std::vector<int> layers;  // turns of each layer, the first layer first
   double lastLayerFill = 0; // turns of the last layer over turns per layer
-  double build = 0;         // radial build of the layers and the interlayer tape between them, mm
+  double layerVolts = 0;    // most voltage between two adjacent layers, V
+  int tapeEvery = 0;        // the interlayer tape after every n-th layer; 0: none
+  double build = 0;         // radial build of the layers (with the bulge) and their tape, mm
   double buildAfter = 0;    // build of its space up to and including this winding, mm
   Lead start, finish;
   std::optional<int> tapTurn;  // the tap, counted from the start of the primary
@@ -72,6 +85,16 @@ struct PlannedWinding {
   double buyWeightG = 0;  // with the scrap allowance, g
   double resistance = 0;  // the run's DC resistance, ohm at 20 °C
 };
+
+// Where a winding's overall diameter comes from: the wire table's row of its size and grade,
+// interpolated between the two rows around its size, or (a size outside the table) the
+// calculation's own enamel table.
+inline constexpr const char* kFromWireTable = "线规表";
+inline constexpr const char* kInterpolated = "线规表插值";
+inline constexpr const char* kFromCalculation = "计算线径表";
+
+// Whether the interlayer tape follows a winding's `layer` (0 the first).
+bool TapedAfter(const PlannedWinding& w, int layer);
 
 // A winding space of the bobbin: the whole window (工字), or one of its two sections.
 struct WindingSpace {
@@ -125,6 +148,11 @@ std::optional<std::string> WhyNoPlan(const RunResult& run);
 CheckItem CheckBuild(const WindingPlan& plan);
 // The same straight from a run's windings (the check needs no order data or lead colours).
 CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings);
+
+// The warning at the head of the process sheet of a design whose layers do not come out in
+// its bobbin: "按此工艺绕不下：" and, for every space that fails, what is over by how much (or the
+// winding that gets not one turn between the margins). nullopt when the build check passes.
+std::optional<std::string> BuildWarning(const WindingPlan& plan);
 
 // A value rounded half up to `decimals` places, as the sheet shows plan figures.
 double Rounded(double value, int decimals);

@@ -43,6 +43,9 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
                              const process::WindingPlan& plan) {
   const ProcessSettings& s = plan.settings;
   ordered_json out;
+  // A design whose layers do not come out in its bobbin says so first.
+  const std::optional<std::string> warning = process::BuildWarning(plan);
+  out["warning"] = warning ? ordered_json(*warning) : ordered_json(nullptr);
   out["order"] = {{"customer", Text(sheet, DF::Text15)},     {"contact", Text(sheet, DF::Text3)},
                   {"phone", Text(sheet, DF::Text4)},         {"fax", Text(sheet, DF::Text22)},
                   {"order_date", Text(sheet, DF::Text29)},   {"delivery_date", Text(sheet, DF::Text23)},
@@ -61,11 +64,15 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
                       {"build_mm", Mm(sp.build)}});
   out["bobbin"] = {{"style", OptionOn(sheet, Frame::FrameS11)}, {"spaces", std::move(spaces)}};
   ordered_json interlayer = Tape(s.interlayer);
-  interlayer["every_layers"] = s.interlayerEvery;
+  interlayer["from_mm"] = s.interlayerRule.fromBare;
+  interlayer["every_layers"] = s.interlayerRule.every;
+  interlayer["each_layer_from_mm"] = s.interlayerRule.eachLayerFrom;
+  interlayer["volts"] = s.interlayerRule.volts;
   out["insulation"] = {{"interlayer", std::move(interlayer)},
                        {"interwinding", Tape(s.interwinding)},
                        {"outer", Tape(s.outer)},
-                       {"margin_mm", s.margin}};
+                       {"margin_mm", s.margin},
+                       {"bulge", s.bulge}};
   ordered_json windings = ordered_json::array();
   for (const process::PlannedWinding& w : plan.windings) {
     ordered_json layers = ordered_json::array();
@@ -77,11 +84,14 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
                  {"metal", w.metal},
                  {"bare_mm", w.bare},
                  {"overall_mm", Mm(w.overall)},
+                 {"overall_from", w.overallBasis},
                  {"strands", w.strands}};
     j["turns"] = w.turns;
     j["turns_per_layer"] = w.turnsPerLayer;
     j["layers"] = std::move(layers);
     j["last_layer_fill"] = process::Rounded(w.lastLayerFill, 3);
+    j["layer_volts"] = process::Rounded(w.layerVolts, 1);
+    j["interlayer_every"] = w.tapeEvery;
     j["build_mm"] = Mm(w.build);
     j["build_after_mm"] = Mm(w.buildAfter);
     j["start"] = {{"terminal", w.start.terminal}, {"colour", w.start.colour}};

@@ -53,6 +53,22 @@ void ReadTape(const QSettings& s, const QString& key, Insulation& t) {
   t.wraps = s.value(kGroup + key + QStringLiteral("Wraps"), t.wraps).toInt();
 }
 
+// The interlayer rule, under keys of its own: a tape step kept before the rule (every layer
+// for every wire) does not carry over into it.
+void StoreRule(QSettings& s, const process::InterlayerRule& r) {
+  s.setValue(kGroup + QStringLiteral("interlayerRuleFrom"), r.fromBare);
+  s.setValue(kGroup + QStringLiteral("interlayerRuleEvery"), r.every);
+  s.setValue(kGroup + QStringLiteral("interlayerRuleEachLayerFrom"), r.eachLayerFrom);
+  s.setValue(kGroup + QStringLiteral("interlayerRuleVolts"), r.volts);
+}
+
+void ReadRule(const QSettings& s, process::InterlayerRule& r) {
+  r.fromBare = s.value(kGroup + QStringLiteral("interlayerRuleFrom"), r.fromBare).toDouble();
+  r.every = s.value(kGroup + QStringLiteral("interlayerRuleEvery"), r.every).toInt();
+  r.eachLayerFrom = s.value(kGroup + QStringLiteral("interlayerRuleEachLayerFrom"), r.eachLayerFrom).toDouble();
+  r.volts = s.value(kGroup + QStringLiteral("interlayerRuleVolts"), r.volts).toDouble();
+}
+
 }  // namespace
 
 ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* parent) : QDialog(parent) {
@@ -81,29 +97,43 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
     return form;
   };
   QFormLayout* inter = tape(QStringLiteral("层间绝缘"), s.interlayer, "interlayer", interlayer_);
-  every_ = Count(s.interlayerEvery, 1, "interlayerEvery");
-  inter->addRow(QStringLiteral("每几层一垫"), every_);
+  const process::InterlayerRule& rule = s.interlayerRule;
+  tapeFrom_ = Number(rule.fromBare, 5, 3, QStringLiteral(" mm"), "interlayerFrom");
+  every_ = Count(rule.every, 1, "interlayerEvery");
+  tapeEachFrom_ = Number(rule.eachLayerFrom, 5, 3, QStringLiteral(" mm"), "interlayerEachLayerFrom");
+  tapeVolts_ = Number(rule.volts, 10000, 0, QStringLiteral(" V"), "interlayerVolts");
+  inter->addRow(QStringLiteral("裸径从（以下不垫）"), tapeFrom_);
+  inter->addRow(QStringLiteral("起每几层一垫"), every_);
+  inter->addRow(QStringLiteral("每层一垫的裸径从"), tapeEachFrom_);
+  inter->addRow(QStringLiteral("层间电压超过则每层一垫"), tapeVolts_);
   tape(QStringLiteral("绕组间绝缘"), s.interwinding, "interwinding", interwinding_);
   tape(QStringLiteral("外包绝缘"), s.outer, "outer", outer_);
 
-  auto* rest = new QGroupBox(QStringLiteral("排线、用线与测试"));
-  auto* form = new QFormLayout(rest);
+  auto* laying = new QGroupBox(QStringLiteral("排线与用线"));
+  auto* form = new QFormLayout(laying);
+  bulge_ = Number(s.bulge, 1.99, 2, QString(), "bulge");
+  bulge_->setMinimum(1);
   margin_ = Number(s.margin, 10, 2, QStringLiteral(" mm"), "margin");
   scrap_ = Number(s.scrapPercent, 100, 1, QStringLiteral(" %"), "scrap");
+  form->addRow(QStringLiteral("鼓胀系数"), bulge_);
+  form->addRow(QStringLiteral("挡墙余量（每侧）"), margin_);
+  form->addRow(QStringLiteral("用线损耗余量"), scrap_);
+  place(laying);
+
+  auto* tests = new QGroupBox(QStringLiteral("测试"));
+  form = new QFormLayout(tests);
   resistance_ = Number(s.resistanceTolerance, 99, 1, QStringLiteral(" %"), "resistanceTolerance");
   voltage_ = Number(s.voltageTolerance, 99, 1, QStringLiteral(" %"), "voltageTolerance");
   noLoad_ = Number(s.noLoadCurrentTolerance, 1000, 1, QStringLiteral(" %"), "noLoadCurrentTolerance");
   hipot_ = Number(s.hipotVolts, 100000, 0, QStringLiteral(" V"), "hipotVolts");
   hipot_->setSpecialValueText(QStringLiteral("未设定"));
   hipotSeconds_ = Number(s.hipotSeconds, 3600, 0, QStringLiteral(" s"), "hipotSeconds");
-  form->addRow(QStringLiteral("挡墙余量（每侧）"), margin_);
-  form->addRow(QStringLiteral("用线损耗余量"), scrap_);
   form->addRow(QStringLiteral("直流电阻公差 ±"), resistance_);
   form->addRow(QStringLiteral("电压公差 ±"), voltage_);
   form->addRow(QStringLiteral("空载电流上限 +"), noLoad_);
   form->addRow(QStringLiteral("耐压试验电压"), hipot_);
   form->addRow(QStringLiteral("耐压时间"), hipotSeconds_);
-  place(rest);
+  place(tests);
   columns->setRowStretch(2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -123,7 +153,8 @@ ProcessSettings ProcessSettingsDialog::Settings() const {
   tape(interlayer_, s.interlayer);
   tape(interwinding_, s.interwinding);
   tape(outer_, s.outer);
-  s.interlayerEvery = every_->value();
+  s.interlayerRule = {tapeFrom_->value(), every_->value(), tapeEachFrom_->value(), tapeVolts_->value()};
+  s.bulge = bulge_->value();
   s.margin = margin_->value();
   s.scrapPercent = scrap_->value();
   s.resistanceTolerance = resistance_->value();
@@ -140,7 +171,8 @@ ProcessSettings StoredProcessSettings() {
   ReadTape(q, QStringLiteral("interlayer"), s.interlayer);
   ReadTape(q, QStringLiteral("interwinding"), s.interwinding);
   ReadTape(q, QStringLiteral("outer"), s.outer);
-  s.interlayerEvery = q.value(kGroup + QStringLiteral("interlayerEvery"), s.interlayerEvery).toInt();
+  ReadRule(q, s.interlayerRule);
+  s.bulge = q.value(kGroup + QStringLiteral("bulge"), s.bulge).toDouble();
   s.margin = q.value(kGroup + QStringLiteral("margin"), s.margin).toDouble();
   s.scrapPercent = q.value(kGroup + QStringLiteral("scrapPercent"), s.scrapPercent).toDouble();
   s.resistanceTolerance = q.value(kGroup + QStringLiteral("resistanceTolerance"), s.resistanceTolerance).toDouble();
@@ -158,7 +190,8 @@ void StoreProcessSettings(const ProcessSettings& s) {
   StoreTape(q, QStringLiteral("interlayer"), s.interlayer);
   StoreTape(q, QStringLiteral("interwinding"), s.interwinding);
   StoreTape(q, QStringLiteral("outer"), s.outer);
-  q.setValue(kGroup + QStringLiteral("interlayerEvery"), s.interlayerEvery);
+  StoreRule(q, s.interlayerRule);
+  q.setValue(kGroup + QStringLiteral("bulge"), s.bulge);
   q.setValue(kGroup + QStringLiteral("margin"), s.margin);
   q.setValue(kGroup + QStringLiteral("scrapPercent"), s.scrapPercent);
   q.setValue(kGroup + QStringLiteral("resistanceTolerance"), s.resistanceTolerance);

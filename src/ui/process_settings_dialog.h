@@ -27,6 +27,10 @@ class ProcessSettingsDialog : public QDialog {
   };
   TapeFields interlayer_, interwinding_, outer_;
   QSpinBox* every_ = nullptr;
+  QDoubleSpinBox* tapeFrom_ = nullptr;
+  QDoubleSpinBox* tapeEachFrom_ = nullptr;
+  QDoubleSpinBox* tapeVolts_ = nullptr;
+  QDoubleSpinBox* bulge_ = nullptr;
   QDoubleSpinBox* margin_ = nullptr;
   QDoubleSpinBox* scrap_ = nullptr;
   QDoubleSpinBox* resistance_ = nullptr;

@@ -50,6 +50,10 @@ bool Sheets::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared&
     return false;
   }
   plan = process::PlanWindings(sheet, *result.wound, StoredProcessSettings());
+  // Exported all the same, with the warning at its head, so that the engineer sees what to change.
+  if (std::optional<std::string> warning = process::BuildWarning(plan))
+    QMessageBox::warning(parent, kProcessTitle,
+                         QString::fromStdString(*warning) + QStringLiteral("\n\n工艺单照样导出，页首注明此警告。"));
   return true;
 }
 

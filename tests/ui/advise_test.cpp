@@ -333,7 +333,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
   void hardBuildJudgesUnderTheWorkshopSettings() {
     FillSheet();
     process::ProcessSettings workshop;
-    workshop.interlayerEvery = 3;
+    workshop.interlayerRule.every = 2;
     StoreProcessSettings(workshop);
     WhenModal<AdviseDialog>([&](AdviseDialog* d) {
       auto close = qScopeGuard([d] {
@@ -345,7 +345,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QVERIFY(d->LastResult());
       const advise::Settings ran = d->RanSettings();
       QVERIFY(ran.hard.build);
-      QCOMPARE(ran.process.interlayerEvery, 3);
+      QCOMPARE(ran.process.interlayerRule.every, 2);
       const advise::Result engine = advise::Advise(Shown(), ran);
       QCOMPARE(d->LastResult()->best, engine.best);
       advise::Settings loose = ran;

@@ -46,6 +46,22 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
 
   QString answer_;
   int asked_ = 0;
+  QString warned_;  // the text of the last build warning answered
+
+  // An export of a design whose layers do not come out in its bobbin warns first, with the
+  // engine's warning, and goes on when the engineer has read it.
+  void AnswerBuildWarning(const process::WindingPlan& plan) {
+    warned_.clear();
+    if (!process::BuildWarning(plan)) return;
+    WhenModal<QMessageBox>([this](QMessageBox* box) {
+      warned_ = box->text();
+      box->accept();
+    });
+  }
+  void ExpectWarned(const process::WindingPlan& plan) {
+    const std::optional<std::string> want = process::BuildWarning(plan);
+    if (want) QVERIFY2(warned_.startsWith(QString::fromStdString(*want)), qPrintable(warned_));
+  }
   QString Path(const char* name) { return dir_.filePath(QString::fromUtf8(name)); }
 
   void Trigger(const char* action) {
@@ -91,7 +107,9 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     const process::WindingPlan want = EnginePlan(typed);
     QCOMPARE(want.windings.size(), std::size_t{3});
     answer_ = Path("工艺单");  // no suffix: ".pdf" is added
+    AnswerBuildWarning(want);
     Trigger("actionProcessPdf");
+    ExpectWarned(want);
     QCOMPARE(asked_, 1);
     const QString path = Path("工艺单.pdf");
     QVERIFY(Contents(path).startsWith("%PDF-"));
@@ -101,6 +119,8 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
 #ifdef EI_PDFTOTEXT
     const QString text = PdfText(path).simplified();
     QVERIFY(text.contains(QStringLiteral("绕线工艺单")));
+    if (const std::optional<std::string> warning = process::BuildWarning(want))
+      QVERIFY2(text.contains(QString::fromStdString(*warning).left(20)), qPrintable(text));
     for (const process::PlannedWinding& w : want.windings) {
       const QString legend = QStringLiteral("%1 %2 匝，%3 层")
                                  .arg(QString::fromStdString(w.name))
@@ -115,7 +135,9 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
   void csvHasOneRowPerLayer() {
     const process::WindingPlan want = EnginePlan(Typed());
     answer_ = Path("layers.csv");
+    AnswerBuildWarning(want);
     Trigger("actionProcessCsv");
+    ExpectWarned(want);
     const QByteArray csv = Contents(answer_);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QList<QByteArray> rows = csv.mid(3).split('\n');
@@ -186,6 +208,7 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     QCOMPARE(build().verdict, now.verdict);
     const process::WindingPlan want = EnginePlan(Typed(), kept);
     answer_ = Path("wide.csv");
+    AnswerBuildWarning(want);
     Trigger("actionProcessCsv");
     const QList<QByteArray> first = Contents(answer_).mid(3).split('\n')[1].split(',');
     QCOMPARE(first[4].toInt(), want.windings[0].turnsPerLayer);
