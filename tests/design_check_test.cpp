@@ -263,8 +263,10 @@ TEST(DesignCheck, CaseLimitsThatCannotBeUsed) {
 
 // ei-calc --compare gives every row's verdict under the case's limits.
 TEST(DesignCheck, ComparisonRowsCarryTheirVerdict) {
-  const json loose = json::parse(run::CompareJson(R"({"limits": {"allowed_rise": 200}})"));
-  const json strict = json::parse(run::CompareJson(R"({"limits": {"allowed_rise": 20}})"));
+  // Layers laid without tape, bulge or margins, so that the layer build leaves the verdicts to the rise.
+  const char* laid = R"("process": {"interlayer_wraps": 0, "bulge": 1, "margin_mm": 0})";
+  const json loose = json::parse(run::CompareJson(std::string(R"({"limits": {"allowed_rise": 200}, )") + laid + "}"));
+  const json strict = json::parse(run::CompareJson(std::string(R"({"limits": {"allowed_rise": 20}, )") + laid + "}"));
   ASSERT_EQ(loose.size(), strict.size());
   int tightened = 0;
   for (std::size_t k = 0; k < loose.size(); ++k) {
