@@ -24,6 +24,8 @@ struct Load {
   double L_mH = 0;    // choke, mH (the choke filter)
   double diodeV = 0;  // forward drop of one diode, V
   std::optional<double> rippleMaxV;  // the largest peak-to-peak ripple allowed, V
+
+  bool operator==(const Load&) const = default;
 };
 
 // The loads of the secondaries S1 to S7 (index 0 is S1); a secondary without a load is a

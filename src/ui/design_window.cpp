@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "design/press_answers.h"
 #include "model/text_form.h"
 #include "ui/app_settings.h"
+#include "ui/load_dialog.h"
 #include "ui/print_service.h"
 #include "ui/shortcuts.h"
 #include "ui/qt_host.h"
@@ -250,6 +252,65 @@ void DesignWindow::BuildWindingTable(QGridLayout* grid) {
     if (r < 0 || c < 0) continue;
     grid->addWidget(Field(static_cast<DF>(i), kCell), r + 2, c + 1);
   }
+  // Beside each secondary's row, its rectifier load.
+  const int loadColumn = static_cast<int>(kColumns.size()) + 1;
+  auto* heading = Caption(QStringLiteral("负载"), this);
+  heading->setFont(captionFont);
+  heading->setAlignment(Qt::AlignCenter);
+  grid->addWidget(heading, 1, loadColumn);
+  for (int row = 1; row <= loads::kLoadRows; ++row) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("load_S%1").arg(row));
+    button->setAccessibleName(QStringLiteral("S%1 的整流负载").arg(row));
+    button->setFixedHeight(20);
+    button->setMinimumWidth(40);
+    connect(button, &QToolButton::clicked, this, [this, row] { EditLoad(row); });
+    loadButtons_[static_cast<std::size_t>(row - 1)] = button;
+    grid->addWidget(button, IndexOf(kRows, "S" + std::to_string(row)) + 2, loadColumn);
+    tabChain_.push_back(button);
+  }
+  ShowLoads();
+}
+
+void DesignWindow::SetLoads(const loads::Loads& loads) {
+  loads_ = loads;
+  solved_ = {};
+  ShowLoads();
+}
+
+void DesignWindow::EditLoad(int row) {
+  const std::size_t at = static_cast<std::size_t>(row - 1);
+  const loads::SolvedLoad* solved = nullptr;
+  for (const loads::SolvedLoad& s : solved_.rows)
+    if (s.row == row) solved = &s;
+  LoadDialog dialog(row, loads_[at], solved, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.Chosen() == loads_[at]) return;
+  loads_[at] = dialog.Chosen();
+  ShowLoads();
+  emit loadsChanged();
+}
+
+// Each button names its load's DC voltage (… without a load); its tip gives the load and
+// what the last 计算 solved for it.
+void DesignWindow::ShowLoads() {
+  for (int row = 1; row <= loads::kLoadRows; ++row) {
+    QToolButton* button = loadButtons_[static_cast<std::size_t>(row - 1)];
+    if (button == nullptr) continue;
+    const std::optional<loads::Load>& l = loads_[static_cast<std::size_t>(row - 1)];
+    if (!l) {
+      button->setText(QStringLiteral("…"));
+      button->setToolTip(QStringLiteral("S%1 接整流负载：按直流电压和电流设定，计算时求出交流电压和有效值电流").arg(row));
+      continue;
+    }
+    button->setText(QString::number(l->Vdc, 'g', 4) + QStringLiteral("V"));
+    QString tip = QStringLiteral("%1，%2，直流 %3 V / %4 A")
+                      .arg(QString::fromUtf8(loads::RectifierText(l->rectifier).data()),
+                           QString::fromUtf8(loads::FilterText(l->filter).data()), QString::number(l->Vdc),
+                           QString::number(l->Idc));
+    for (const loads::SolvedLoad& s : solved_.rows)
+      if (s.row == row) tip += QStringLiteral("\n上次计算：") + LoadDialog::SolvedText(s);
+    button->setToolTip(tip);
+  }
 }
 
 void DesignWindow::BuildFrames(QVBoxLayout* root) {
@@ -366,7 +427,10 @@ RunResult DesignWindow::Calculate() {
     return CatalogueValue(prompt);
   });
   host_.StartNoting();
-  RunResult result = RunDesign(book_.design, book_.shared, host_, scratch_);
+  loads::LoadedPress press = loads::PressWithLoads(book_.design, book_.shared, host_, loads_, scratch_);
+  RunResult result = std::move(press.result);
+  solved_ = std::move(press.solution);
+  ShowLoads();
   host_.SetPromptOwner(this, nullptr);
   host_.SetPrefill(nullptr);
   if (result.outcome != Outcome::Refused) book_.answers = host_.Answered();

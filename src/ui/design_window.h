@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "design/run_design.h"
+#include "loads/load_solve.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 #include "ui/sheet_widgets.h"
 #include "ui/sheet_window.h"
@@ -14,6 +16,7 @@
 class QGridLayout;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace ei::ui {
@@ -38,9 +41,18 @@ class DesignWindow : public SheetWindow {
   // Shows every text, option and surface line of `sheet`.
   void Show(const DesignSheet& sheet);
 
-  // "计算": runs the design on the sheet as shown; a refused run leaves it as it was and
-  // says why in a message box.
+  // "计算": solves the rectifier loads (writing their windings' voltage and current), then
+  // runs the design on the sheet as shown; a refused run leaves it as it was and says why
+  // in a message box.
   RunResult Calculate();
+  // The rectifier loads of S1 to S7, set with the 负载 buttons beside the rows (a design
+  // file keeps them), and what the last 计算 solved for them.
+  const loads::Loads& Loads() const { return loads_; }
+  void SetLoads(const loads::Loads& loads);
+  const loads::Solution& SolvedLoads() const { return solved_; }
+  // Opens the load dialog of row 1 to 7 (S1 to S7).
+  void EditLoad(int row);
+  QToolButton* LoadButton(int row) const { return loadButtons_[static_cast<std::size_t>(row - 1)]; }
   // "清  零".
   void Clear();
   // Rows S2 to S7 open for input (or locked, as the sheet stands).
@@ -62,6 +74,8 @@ class DesignWindow : public SheetWindow {
   void designed(const RunResult& result, const QString& frequency);
   // Every press of "计算", refused or not (the design check follows it).
   void calculated(const RunResult& result);
+  // A load was set, changed or removed.
+  void loadsChanged();
 
  protected:
   // The carried-over tint is for the engineer at the screen, not for the printed sheet.
@@ -77,6 +91,7 @@ class DesignWindow : public SheetWindow {
   QPushButton* Command(const char* name, const char* caption);
   void MarkCarriedOver(DF f, bool carried);
   void MarkCarriedOverFromSheet();
+  void ShowLoads();
   // The catalogue value the surface shows for a bobbin prompt ("" when none).
   QString CatalogueValue(const QString& prompt) const;
 
@@ -93,6 +108,9 @@ class DesignWindow : public SheetWindow {
   std::array<bool, kDesignFieldCount> carried_{};
   bool secondariesOpen_ = false;
   bool printing_ = false;
+  loads::Loads loads_;
+  loads::Solution solved_;
+  std::array<QToolButton*, loads::kLoadRows> loadButtons_{};
 };
 
 }  // namespace ei::ui

@@ -65,6 +65,7 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
   InstallCheck();
   InstallMenus(*design_);
   WatchForChanges(*design_);
+  connect(design_.get(), &DesignWindow::loadsChanged, this, [this] { UpdateModifiedMark(); });
   saved_ = book_;
 }
 
@@ -222,7 +223,7 @@ bool Sheets::SaveAs(QWidget* parent) {
 bool Sheets::WriteDesignFile(QWidget* parent, const QString& path) {
   ReadWindows();
   QString error;
-  const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits()), check_->Limits());
+  const std::string file = WithAdviseSettings(io::DesignFileJson(book_, check_->Limits(), design_->Loads()), check_->Limits());
   if (!WriteWholeFile(path, QByteArray::fromStdString(file), error)) {
     WriteFailed(parent, kFilesTitle, path, error);
     return false;
@@ -273,6 +274,7 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   // The file's answers, to the prompts they belong to: the next press offers them again.
   book_.answers = PromptsOfAPress(book_, read.answers);
   if (read.hasLimits) check_->SetLimits(read.limits);
+  design_->SetLoads(read.loads);
   TakeAdviseSettings(text, check_->Limits());
   if (read.hasCost) {
     for (std::size_t i = 0; i < kCostFieldCount; ++i)

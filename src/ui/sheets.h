@@ -10,6 +10,7 @@
 
 #include "advise/advise.h"
 #include "design/run_design.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
 #include "ui/file_dialogs.h"
@@ -176,6 +177,7 @@ class Sheets : public QObject {
   Workbook book_;
   PrintSettings print_;
   Workbook saved_;  // the input as last opened, saved or made new
+  loads::Loads savedLoads_;  // the rectifier loads as then
   std::function<bool(QWidget*)> confirmDiscard_;
   PricedDesign lastDesign_;
   FileDialogs files_;

@@ -113,6 +113,7 @@ bool Sheets::NewSheet(QWidget* parent) {
   book_.design = DesignSheet();
   book_.cost = CostSheet();
   book_.answers.clear();
+  design_->SetLoads({});
   ForgetLastDesign();
   ShowWindows();
   design_->ClearCarriedOverMarks();

@@ -138,7 +138,7 @@ bool LibraryLink::ShowWindow(QWidget* parent) {
 bool LibraryLink::SaveSheet(QWidget* parent) {
   sheets_.ReadWindows();
   const Workbook& book = sheets_.book_;
-  const std::string caseJson = io::DesignFileJson(book, sheets_.check_->Limits());
+  const std::string caseJson = io::DesignFileJson(book, sheets_.check_->Limits(), sheets_.design_->Loads());
   const library::Summary summary = library::Summarize(book, lastOutcome_);
   if (current_ != 0) {
     if (!Change(parent, [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "保存"); })) return false;
@@ -178,7 +178,7 @@ void LibraryLink::Designed(const RunResult& result) {
   lastOutcome_ = OutcomeName(result.outcome);
   if (current_ == 0 || !library_ || library_->ReadOnly()) return;
   sheets_.ReadWindows();
-  const std::string caseJson = io::DesignFileJson(sheets_.book_, sheets_.check_->Limits());
+  const std::string caseJson = io::DesignFileJson(sheets_.book_, sheets_.check_->Limits(), sheets_.design_->Loads());
   const library::Summary summary = library::Summarize(sheets_.book_, lastOutcome_);
   // The revision keeps what the sheets show: nothing is left unsaved.
   if (Change(sheets_.design_.get(), [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "计算"); }))

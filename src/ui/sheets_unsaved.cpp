@@ -32,10 +32,11 @@ Workbook Sheets::Shown() const {
   return shown;
 }
 
-bool Sheets::Modified() const { return !SameInput(Shown(), saved_); }
+bool Sheets::Modified() const { return !SameInput(Shown(), saved_) || design_->Loads() != savedLoads_; }
 
 void Sheets::MarkSaved() {
   saved_ = Shown();
+  savedLoads_ = design_->Loads();
   UpdateModifiedMark();
 }
 
