@@ -223,6 +223,33 @@ TEST(TextForm, IntIsTheLibraryFloorBitForBit) {
   EXPECT_TRUE(std::isnan(Int(std::nan(""))));
 }
 
+// The cuts multiply by the step after the floor (0.35 cut comes back as 0.35000000000000003,
+// the product 35 * 0.01, not 35 / 100), drop what lies below the step, and floor toward minus
+// infinity; the rounding to a whole adds the half before the floor.
+TEST(TextForm, CutsAndRoundingsKeepTheSheetsOrderOfOperations) {
+  const struct {
+    double (*f)(double);
+    double x, expected;
+  } cases[] = {
+      {CutToHundredths, 0.35, 35 * 0.01},
+      {CutToHundredths, 1.15, 114 * 0.01},  // 100 * 1.15 is 114.99999999999999
+      {CutToHundredths, -0.001, -0.01},
+      {CutToThousandths, 0.009, 9 * 0.001},
+      {CutToThousandths, 2.3456, 2345 * 0.001},
+      {CutToTenThousandths, 0.00031, 3 * 0.0001},
+      {CutToTenThousandths, 0.12345678, 1234 * 0.0001},
+      {RoundToWhole, 2.5, 3},
+      {RoundToWhole, 2.4999999999999996, 2},
+      {RoundToWhole, -0.5, 0},
+      {RoundToWhole, -0.6, -1},
+  };
+  for (const auto& c : cases) {
+    const double got = c.f(c.x);
+    EXPECT_EQ(std::memcmp(&got, &c.expected, sizeof got), 0) << c.x << " gave " << got << ", not " << c.expected;
+  }
+  EXPECT_NE(CutToHundredths(0.35), 35 / 100.0);  // the step multiplied, not divided
+}
+
 }  // namespace
 }  // namespace ei
 

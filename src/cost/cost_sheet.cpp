@@ -25,13 +25,13 @@ Quote PriceDesign(const DesignShared& shared, const PriceInputs& prices) {
   // after the first one without wire are not priced.
   for (; q.priced < 8 && shared.D[q.priced] != 0; ++q.priced) {
     const double G = shared.G[q.priced];
-    const double J = Int((G * prices.wire[q.priced] * 0.001 + 0.005) * 100) * 0.01;
+    const double J = CutToHundredths(G * prices.wire[q.priced] * 0.001 + 0.005);
     q.copper += J;
     q.J[q.priced] = J;
   }
   // Core weight times unit price to the cent, halves up; 100 * Gc is a single-precision product.
   const float gcCents = 100.0f * shared.Gc;
-  q.core = Int(prices.core * gcCents + 0.5) * 0.01;
+  q.core = RoundToWhole(prices.core * gcCents) * 0.01;
   // Material subtotal: the sum cut to the cent, plus 0.05 yuan.
   q.S = Int((q.core + q.copper + prices.lead + prices.plasticCase + prices.clamp + prices.bobbin) * 100 +
             5) * 0.01;

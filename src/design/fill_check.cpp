@@ -18,14 +18,14 @@ bool WindowFill(RunContext& c) {
   }
   if (!c.sheet.On(Opt::opt8)) {
     s.K1 = 0.01 * Int(Div(100 * SP, s.PrimaryArea, "初级绕线面积"));
-    s.K2 = 0.01 * Int(100 * Div(SS, s.SecondaryArea, "次级绕线面积"));
+    s.K2 = CutToHundredths(Div(SS, s.SecondaryArea, "次级绕线面积"));
     if (tapped) {
       c.Write(DF::TextK1, s.K1);
       c.Write(DF::TextK2, s.K2);
     }
   } else {
     // 工字: primary and secondaries share one winding space.
-    s.K2 = 0.01 * Int(100 * Div(SP + SS, s.PrimaryArea, "绕线面积"));
+    s.K2 = CutToHundredths(Div(SP + SS, s.PrimaryArea, "绕线面积"));
     s.K1 = s.K2;
   }
   // The first pass only works the factors out; from the second pass on they are judged.

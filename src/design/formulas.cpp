@@ -8,8 +8,7 @@
 namespace ei {
 
 double CoreWeightKg(const CoreLamination& L, double H) {
-  return 0.001 * Int(1000 * ((L.LamHeight * L.LamWidth - 2 * (L.WinWidth * L.WinHeight)) * H *
-                             kSteelDensity * 1e-6));
+  return CutToThousandths((L.LamHeight * L.LamWidth - 2 * (L.WinWidth * L.WinHeight)) * H * kSteelDensity * 1e-6);
 }
 
 double DefaultFluxDensity(float EI) {
@@ -39,7 +38,7 @@ double FrequencyFactor(double F) {
 
 double IronLoss(double Ps, double Gc, double b, double F) {
   const double t = b / kLossFluxDensity;
-  return 0.001 * Int(1000 * Finite(Ps * Gc * (t * t) * FrequencyFactor(F), "铁损"));
+  return CutToThousandths(Finite(Ps * Gc * (t * t) * FrequencyFactor(F), "铁损"));
 }
 
 double CoilSurface(const CoreLamination& L) {

@@ -99,7 +99,7 @@ bool CopperLossAndTemperature(RunContext& c) {
     s.I1 = (s.P2 + s.Pc2 + s.Pm) / s.U1;
     s.Imag = s.steel.Aw * L.PathLen / w[0].N;
     s.I1 = Hypot(s.I1, s.Imag);
-    c.Write(DF::txtI1, 0.0001 * Int(10000 * s.I1));
+    c.Write(DF::txtI1, CutToTenThousandths(s.I1));
     CorrectedTurns(c);
     e = (s.U1 - s.I1 * R1) / s.U1;
     s.Pc2 = s.Pc * (e * e);

@@ -26,19 +26,18 @@ void FluxAndTurns(RunContext& c) {
   // One over the rms volts of one turn.
   s.Nv = Div(1, SineEmfProduct(s.F, s.B, LegWidth, H), "频率、磁通密度或铁心截面") * 1e6;
   Winding& primary = s.w[0];
-  primary.N = Int(s.U1 * s.Nv + 0.5);
+  primary.N = RoundToWhole(s.U1 * s.Nv);
   if (s.U23 != 0) {
-    s.tap12.N = Int((s.U1 - s.U23) * s.Nv + 0.5);
-    s.tap23.N = Int(s.U23 * s.Nv + 0.5);
+    s.tap12.N = RoundToWhole((s.U1 - s.U23) * s.Nv);
+    s.tap23.N = RoundToWhole(s.U23 * s.Nv);
   }
   bool n1IsText = false;
   if (s.W1 != 0) {
     primary.N = s.W1;
     n1IsText = s.n1IsText;
-    s.tap23.N = Int((s.U23 / s.U1) * s.W1 + 0.5);
+    s.tap23.N = RoundToWhole((s.U23 / s.U1) * s.W1);
     s.tap12.N = primary.N - s.tap23.N;
-    s.B = 0.001 * Int(1000 * (Div(s.U1, SineEmfProduct(s.F, primary.N, LegWidth, H),
-                                  "频率或初级匝数") * 1e6));
+    s.B = CutToThousandths(Div(s.U1, SineEmfProduct(s.F, primary.N, LegWidth, H), "频率或初级匝数") * 1e6);
     s.Bwork = s.B;
     c.Write(DF::txtB, s.B);
     c.Write(DF::txtN12, s.tap12.N);
@@ -46,7 +45,7 @@ void FluxAndTurns(RunContext& c) {
   }
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
     Winding& w = s.w[k];
-    w.N = Int(((w.U * primary.N) / s.U1) * (1 + 0.01 * s.E5) + 0.5);
+    w.N = RoundToWhole(((w.U * primary.N) / s.U1) * (1 + 0.01 * s.E5));
   }
   s.W1 = primary.N;
   s.n1IsText = n1IsText;

@@ -37,7 +37,7 @@ void UntappedPrimary(RunContext& c) {
     p.D = c.shared.D[0];
   }
   const double Eb = s.wire.EnamelBuildSingle(static_cast<float>(p.D));
-  p.Do = Int(1000 * (p.D + Eb)) * 0.001;
+  p.Do = CutToThousandths(p.D + Eb);
   p.A = p.Do * p.Do * p.N * p.Np;
   const double Lw = MeanTurn(c, 0, p.A) * p.N * 0.001;
   p.Lw = Lw;
@@ -66,7 +66,7 @@ void TappedPrimary(RunContext& c) {
   t12.Eb = s.wire.EnamelBuild(t12.D);
   t12.Do = t12.D + t12.Eb;
   if (!(t23.D > 0)) {
-    t23.D = Int((Sqrt(ratio * (t12.D * t12.D), "2-3 段线径") + 0.005) * 100) * 0.01;
+    t23.D = CutToHundredths(Sqrt(ratio * (t12.D * t12.D), "2-3 段线径") + 0.005);
     t23.dIsText = false;
   }
   t23.Eb = s.wire.EnamelBuild(t23.D);
@@ -168,9 +168,9 @@ void Voltages(RunContext& c, int k) {
   const Winding& p = s.w[0];
   Winding& w = s.w[k];
   const double N1 = p.N;
-  w.U0 = Int(100 * (s.U1 * w.N / N1)) * 0.01;
-  w.Uload = Int(100 * ((s.U1 - s.Kt * s.I1 * p.R) / N1 * w.N - s.Kt * w.I * w.R)) * 0.01;
-  w.Upct = Int(100 * Div((w.U0 - w.Uload) * 100, w.U0, "空载电压")) * 0.01;
+  w.U0 = CutToHundredths(s.U1 * w.N / N1);
+  w.Uload = CutToHundredths((s.U1 - s.Kt * s.I1 * p.R) / N1 * w.N - s.Kt * w.I * w.R);
+  w.Upct = CutToHundredths(Div((w.U0 - w.Uload) * 100, w.U0, "空载电压"));
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ void CorrectedTurns(RunContext& c) {
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
     Winding& w = s.w[k];
     if (k > kFirstSecondary && w.U == 0) break;
-    w.N = Int(Div((w.U + s.Kt * w.I * w.R) * s.w[0].N, drop, "初级电压扣除压降后") + 0.5);
+    w.N = RoundToWhole(Div((w.U + s.Kt * w.I * w.R) * s.w[0].N, drop, "初级电压扣除压降后"));
   }
 }
 
@@ -230,7 +230,7 @@ void RegulationOfFirstSecondary(RunContext& c) {
   DesignState& s = c.s;
   Voltages(c, kFirstSecondary);
   const Winding& w = s.w[kFirstSecondary];
-  s.E5new = Int(Div((w.U0 - w.Uload) * 100, w.U0, "空载电压") + 0.5);
+  s.E5new = RoundToWhole(Div((w.U0 - w.Uload) * 100, w.U0, "空载电压"));
 }
 
 void VoltagesOfLaterSecondaries(RunContext& c) {

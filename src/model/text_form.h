@@ -44,4 +44,13 @@ inline double Int(double x) {
   return std::floor(x);
 }
 
+// The sheet's cuts and roundings to a step, each in the order its formulas write it: the
+// value times a power of ten, floored by Int, times the step as a constant (0.01: not a
+// division by 100, which can differ in the last bit); and the rounding half up to a whole
+// number, a half added before the floor.
+inline double CutToTenThousandths(double x) { return Int(10000 * x) * 0.0001; }
+inline double CutToThousandths(double x) { return Int(1000 * x) * 0.001; }
+inline double CutToHundredths(double x) { return Int(100 * x) * 0.01; }
+inline double RoundToWhole(double x) { return Int(x + 0.5); }
+
 }  // namespace ei

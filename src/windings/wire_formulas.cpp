@@ -24,7 +24,7 @@ ResistanceWeight Wire(double Lw, double d, double Np, double Eb, Metal m, double
   const double milliohm = Div(10000 * Lw * m.Kr, Np * (d * d), "并联根数或线径");
   r.R = Int(milliohm + kResistanceAllowance) * 0.001;
   const double Gl = m.Kd * metalFactor * kQuarterPi * (d * d) + kEnamelFactor * kPi * 0.5 * Eb * d;
-  r.G = Int(Lw * Gl * Np + 0.5) * 0.01;
+  r.G = RoundToWhole(Lw * Gl * Np) * 0.01;
   return r;
 }
 
