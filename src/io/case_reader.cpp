@@ -15,21 +15,12 @@
 #include "io/loads_json.h"
 #include "io/process_settings_json.h"
 #include "io/safe_file.h"
+#include "model/utf8.h"
 
 namespace ei::io {
 namespace {
 
 using nlohmann::json;
-
-// The units of UTF-16 that `utf8` takes, which is how the window counts a field's length.
-std::size_t Utf16Length(std::string_view utf8) {
-  std::size_t units = 0;
-  for (const char ch : utf8) {
-    const auto b = static_cast<unsigned char>(ch);
-    if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;  // a lead byte; four-byte forms are pairs
-  }
-  return units;
-}
 
 // A name -> index table of the sheets' field and option names, made once: open addressing
 // on the name packed into one word, so that a lookup costs a few loads, one multiplication

@@ -18,6 +18,7 @@
 #include "library/search_words.h"
 #include "model/csv_cell.h"
 #include "model/text_form.h"
+#include "model/utf8.h"
 
 namespace ei::library {
 namespace {
@@ -154,12 +155,6 @@ std::optional<double> NumberBefore(std::string_view word, std::string_view prefi
   return ParseDouble(number);
 }
 
-std::size_t CharacterCount(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 // A file name made of a design's name: no path separators, control or reserved characters.
 std::string SafeFileName(std::string_view name) {
   std::string out;
@@ -168,11 +163,7 @@ std::string SafeFileName(std::string_view name) {
     out += (u < 0x20 || std::strchr("/\\:*?\"<>|", c)) ? '_' : c;
   }
   while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(0, 1);
-  if (out.size() > 120) {
-    out.resize(120);
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-    if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
-  }
+  out.resize(CutBetweenCharacters(out, 120).size());
   return out.empty() ? "design" : out;
 }
 

@@ -5,22 +5,10 @@
 #include <vector>
 
 #include "model/text_form.h"
+#include "model/utf8.h"
 
 namespace ei::library {
 namespace {
-
-// The UTF-8 characters of `word`.
-std::vector<std::string_view> Characters(std::string_view word) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < word.size()) {
-    std::size_t n = 1;
-    while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(word.substr(i, n));
-    i += n;
-  }
-  return out;
-}
 
 void AddRatings(std::string& out, std::string_view kind, std::string_view list) {
   std::size_t start = 0;
