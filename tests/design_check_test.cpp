@@ -239,7 +239,7 @@ TEST(DesignCheck, CaseLimitsChangeOnlyTheVerdicts) {
   for (std::size_t k = 0; k < plain["checks"].size(); ++k) {
     json a = plain["checks"][k], b = strict["checks"][k];
     changed += a["verdict"] != b["verdict"];
-    if (a["item"] == "T3" || a["item"].get<std::string>()[0] == 'J') {
+    if (a["item"] == "T3" || a["item"] == "T3_max" || a["item"].get<std::string>()[0] == 'J') {
       EXPECT_NE(a["limit"], b["limit"]);
     } else {
       EXPECT_EQ(a["limit"], b["limit"]);

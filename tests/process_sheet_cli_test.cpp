@@ -96,14 +96,22 @@ TEST(ProcessSheetJson, WindingsInWindingOrderWithTheRunsTurnsLengthsAndWeights) 
   }
   EXPECT_EQ(windings[0]["tap_turn"], windings[0]["turns"]);
   EXPECT_EQ(sheet["build"]["item"], "build");
-  EXPECT_EQ(result["checks"].back(), sheet["build"]);  // the same item in the design check
+  json inCheck;
+  for (const json& i : result["checks"])
+    if (i["item"] == "build") inCheck = i;
+  EXPECT_EQ(inCheck, sheet["build"]);  // the same item in the design check
 }
 
 TEST(ProcessSheetJson, ProcessSettingsOfTheCaseAreUsedAndChecked) {
-  const json taped = json::parse(run::RunCaseJson("{}", "D"))["checks"].back();
+  auto build = [](const std::string& text) {
+    const json result = json::parse(run::RunCaseJson(text, "D"));
+    for (const json& i : result["checks"])
+      if (i["item"] == "build") return i;
+    return json();
+  };
+  const json taped = build("{}");
   // No bulge, 0.2 mm at the flanges and a tape every third layer of the 0.57 mm secondary.
-  const json loose = json::parse(run::RunCaseJson(
-      R"({"process": {"bulge": 1, "margin_mm": 0.2, "interlayer_each_layer_from_mm": 1}})", "D"))["checks"].back();
+  const json loose = build(R"({"process": {"bulge": 1, "margin_mm": 0.2, "interlayer_each_layer_from_mm": 1}})");
   EXPECT_EQ(taped["verdict"], "fail");  // ten layers of 0.57 mm wire, each taped, do not fit in 5.8 mm
   EXPECT_EQ(loose["verdict"], "pass");
   EXPECT_EQ(loose["value"], "5.75");

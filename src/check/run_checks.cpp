@@ -1,5 +1,7 @@
 #include "check/run_checks.h"
 
+#include "design/corners.h"
+
 namespace ei::check {
 
 void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
@@ -7,6 +9,8 @@ void RunItems(const DesignFigures& figures, const WoundDesign* wound, const Desi
   CheckDesign(figures, limits, items);
   // The layers of a design that fits, against the bobbin's depth.
   if (wound) items.push_back(process::BuildItem(*wound, settings));
+  // The winding as designed at the highest and lowest mains.
+  AppendCornerItems(figures, limits, items);
 }
 
 void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,

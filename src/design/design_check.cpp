@@ -32,12 +32,30 @@ double Efficiency(const DesignFigures& f) {
   return 0.1 * Int(1000 * (f.P2 / (f.P2 + f.Pc + f.Pm)) + 0.5);
 }
 
+std::span<const LimitDef> LimitDefs() {
+  static constexpr LimitDef kLimits[] = {
+      {"allowed_rise", &DesignLimits::allowedRise},
+      {"current_density_min", &DesignLimits::currentDensityMin},
+      {"current_density_max", &DesignLimits::currentDensityMax},
+      {"mains_tolerance", &DesignLimits::mainsTolerance},
+      {"other_frequency", &DesignLimits::otherFrequency},
+      {"flux_max", &DesignLimits::fluxMax},
+      {"no_load_current_max", &DesignLimits::noLoadCurrentMax},
+  };
+  return kLimits;
+}
+
 std::optional<std::string> LimitsProblem(const DesignLimits& l) {
   auto usable = [](double v) { return std::isfinite(v) && v > 0; };
   if (!usable(l.allowedRise)) return "允许温升必须是正数";
   if (!usable(l.currentDensityMin)) return "电流密度下限必须是正数";
   if (!usable(l.currentDensityMax)) return "电流密度上限必须是正数";
   if (l.currentDensityMin > l.currentDensityMax) return "电流密度下限不能大于上限";
+  if (!(std::isfinite(l.mainsTolerance) && l.mainsTolerance >= 0 && l.mainsTolerance < 50))
+    return "电网电压波动必须在 0 到 50 之间（不含 50）";
+  if (!(std::isfinite(l.otherFrequency) && l.otherFrequency >= 0)) return "另一电网频率必须是正数";
+  if (!usable(l.fluxMax)) return "磁密上限必须是正数";
+  if (!usable(l.noLoadCurrentMax)) return "空载电流上限必须是正数";
   return std::nullopt;
 }
 

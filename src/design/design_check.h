@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,32 @@ namespace ei {
 // The engineer's limits. A mains transformer below 500 W may run 60 K above its ambient on
 // class A/E insulation; its windings usually carry 2 to 6 A/mm² (small cores shed their heat
 // well and sit near the top, large ones near the bottom).
+//
+// The mains of a small transformer's market move ±10 % about their rating (IEC 60038 gives
+// 230 V +10 %/−10 %); the design is checked at both ends, and where it must also run on a
+// second frequency (a 60 Hz design sold for 50 Hz), at the lower one. Grain-oriented and
+// cold-rolled lamination steels saturate from about 1.8 T: above it the magnetising current
+// climbs steeply. A no-load current above half the full-load primary current marks a core
+// that is driven too hard or too small for its turns.
 struct DesignLimits {
   double allowedRise = 60;       // K
   double currentDensityMin = 2;  // A/mm²
   double currentDensityMax = 6;  // A/mm²
+  double mainsTolerance = 10;    // % either side of U1; 0 leaves the mains corners out
+  double otherFrequency = 0;     // Hz, a second mains frequency to run on; 0: none
+  double fluxMax = 1.8;          // T, at the highest mains voltage and lowest frequency
+  double noLoadCurrentMax = 50;  // % of the full-load primary current, at the same corner
 };
 
-// Why a set of limits cannot be used (each limit a positive finite number, the minimum not
+// The limits as a case names them, each once: key and member.
+struct LimitDef {
+  const char* key;  // "allowed_rise", ...
+  double DesignLimits::*member;
+};
+std::span<const LimitDef> LimitDefs();
+
+// Why a set of limits cannot be used (each limit a positive finite number, the mains
+// tolerance from 0 to below 50, the other frequency 0 for none, the density minimum not
 // above the maximum), or nullopt when it can.
 std::optional<std::string> LimitsProblem(const DesignLimits& limits);
 

@@ -237,12 +237,10 @@ class CaseReader {
     if (section_ == Section::Advise || section_ == Section::Process || section_ == Section::Loads) return KeyOnce(k);
     if (section_ == Section::Limits) {
       KeyOnce(k);
-      // "limits": {"allowed_rise": K, "current_density_min": A/mm2, "current_density_max": A/mm2}
-      DesignLimits& l = c_.limits;
-      limit_ = k == "allowed_rise"          ? &l.allowedRise
-               : k == "current_density_min" ? &l.currentDensityMin
-               : k == "current_density_max" ? &l.currentDensityMax
-                                            : nullptr;
+      // "limits": {"allowed_rise": K, "current_density_min": A/mm2, ...}: LimitDefs()
+      limit_ = nullptr;
+      for (const LimitDef& d : LimitDefs())
+        if (k == d.key) limit_ = &(c_.limits.*d.member);
       if (!limit_) Bad("\"limits\" 没有 \"" + std::string(key_) + "\"");
       return;
     }
@@ -349,6 +347,8 @@ class CaseReader {
         if (kind != Kind::Integer && kind != Kind::Unsigned && kind != Kind::Float)
           return Bad("limits." + std::string(key_) + " 必须是数字");
         *limit_ = number;
+        // None is no key: a frequency given must be one.
+        if (limit_ == &c_.limits.otherFrequency && !(number > 0)) return Bad("另一电网频率必须是正数");
         break;
       case Section::Runs:
       case Section::Advise:

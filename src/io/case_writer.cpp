@@ -27,9 +27,10 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
   for (std::size_t i = 0; i < costDefs.size(); ++i)
     if (costDefs[i].Is(kInput)) cost[std::string(costDefs[i].name)] = book.cost.texts[i];
   file["cost"] = std::move(cost);
-  file["limits"] = {{"allowed_rise", limits.allowedRise},
-                    {"current_density_min", limits.currentDensityMin},
-                    {"current_density_max", limits.currentDensityMax}};
+  nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+  for (const LimitDef& d : LimitDefs())
+    if (d.member != &DesignLimits::otherFrequency || limits.otherFrequency > 0) kept[d.key] = limits.*d.member;
+  file["limits"] = std::move(kept);
   if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

@@ -237,9 +237,12 @@ std::string AdviseJson(std::string_view caseText) {
     DesignShared shared;
     const RunResult run = advise::RunAlone(r.space, i, sheet, shared);
     ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : check::RunItems(run, settings.limits, c.process))
-      checks.push_back({{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
-                        {"verdict", VerdictName(item.verdict)}});
+    for (const CheckItem& item : check::RunItems(run, settings.limits, c.process)) {
+      ordered_json one = {{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
+                          {"verdict", VerdictName(item.verdict)}};
+      if (!item.remark.empty()) one["remark"] = item.remark;
+      checks.push_back(std::move(one));
+    }
     b["checks"] = std::move(checks);
     b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
     if (process) b["case"]["process"] = *process;

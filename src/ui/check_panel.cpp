@@ -17,17 +17,33 @@
 namespace ei::ui {
 namespace {
 
-// The limits are kept with the program's other settings.
-const char* const kRiseKey = "designCheck/allowed_rise";
-const char* const kMinKey = "designCheck/current_density_min";
-const char* const kMaxKey = "designCheck/current_density_max";
+// How each limit of the engine's LimitDefs() is entered, in the same order.
+struct LimitField {
+  const char* key;
+  const char* name;     // object name of its box
+  const char* caption;  // what the engineer reads beside it
+  double most, step;
+  int decimals;
+};
+constexpr LimitField kLimitFields[] = {
+    {"allowed_rise", "allowedRise", "允许温升 (K)", 1e4, 5, 2},
+    {"current_density_min", "densityMin", "电流密度下限 (A/mm²)", 1e3, 0.1, 2},
+    {"current_density_max", "densityMax", "电流密度上限 (A/mm²)", 1e3, 0.1, 2},
+    {"mains_tolerance", "mainsTolerance", "电网电压波动 ± (%，0 不校核)", 49.9, 1, 1},
+    {"other_frequency", "otherFrequency", "另一电网频率 (Hz，0 为无)", 1000, 10, 1},
+    {"flux_max", "fluxMax", "最高电网电压时磁密上限 (T)", 5, 0.05, 2},
+    {"no_load_current_max", "noLoadCurrentMax", "空载电流上限 (满载初级电流的 %)", 1000, 5, 1},
+};
 
-QDoubleSpinBox* LimitBox(QWidget* parent, const char* name, double most, double step, int decimals) {
+// The limits are kept with the program's other settings, under their case keys.
+QString SettingsKey(const LimitDef& d) { return QStringLiteral("designCheck/") + QLatin1String(d.key); }
+
+QDoubleSpinBox* LimitBox(QWidget* parent, const LimitField& f) {
   auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setDecimals(decimals);
-  box->setRange(0, most);
-  box->setSingleStep(step);
+  box->setObjectName(QString::fromLatin1(f.name));
+  box->setDecimals(f.decimals);
+  box->setRange(0, f.most);
+  box->setSingleStep(f.step);
   box->setKeyboardTracking(false);  // judge once the number is typed, not at every digit
   return box;
 }
@@ -99,18 +115,14 @@ QColor VerdictColour(Verdict v) {
 DesignLimits CheckPanel::StoredLimits() {
   QSettings s;
   DesignLimits l;
-  l.allowedRise = s.value(QLatin1String(kRiseKey), l.allowedRise).toDouble();
-  l.currentDensityMin = s.value(QLatin1String(kMinKey), l.currentDensityMin).toDouble();
-  l.currentDensityMax = s.value(QLatin1String(kMaxKey), l.currentDensityMax).toDouble();
+  for (const LimitDef& d : LimitDefs()) l.*d.member = s.value(SettingsKey(d), l.*d.member).toDouble();
   if (LimitsProblem(l)) return {};
   return l;
 }
 
 void CheckPanel::StoreLimits(const DesignLimits& l) {
   QSettings s;
-  s.setValue(QLatin1String(kRiseKey), l.allowedRise);
-  s.setValue(QLatin1String(kMinKey), l.currentDensityMin);
-  s.setValue(QLatin1String(kMaxKey), l.currentDensityMax);
+  for (const LimitDef& d : LimitDefs()) s.setValue(SettingsKey(d), l.*d.member);
 }
 
 CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(StoredLimits()) {
@@ -147,12 +159,11 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
 
   auto* limits = new QGroupBox(QStringLiteral("校核限值"), this);
   auto* form = new QFormLayout(limits);
-  allowedRise_ = LimitBox(limits, "allowedRise", 1e4, 5, 2);
-  densityMin_ = LimitBox(limits, "densityMin", 1e3, 0.1, 2);
-  densityMax_ = LimitBox(limits, "densityMax", 1e3, 0.1, 2);
-  form->addRow(QStringLiteral("允许温升 (K)"), allowedRise_);
-  form->addRow(QStringLiteral("电流密度下限 (A/mm²)"), densityMin_);
-  form->addRow(QStringLiteral("电流密度上限 (A/mm²)"), densityMax_);
+  Q_ASSERT(std::size(kLimitFields) == LimitDefs().size());
+  for (const LimitField& f : kLimitFields) {
+    limitBoxes_.push_back(LimitBox(limits, f));
+    form->addRow(QString::fromUtf8(f.caption), limitBoxes_.back());
+  }
   limitsProblem_ = new QLabel(limits);
   limitsProblem_->setObjectName(QStringLiteral("limitsProblem"));
   limitsProblem_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -160,9 +171,9 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
   root->addWidget(limits);
   ShowLimits(limits_);
   Forget();
-  for (QDoubleSpinBox* box : {allowedRise_, densityMin_, densityMax_})
+  for (QDoubleSpinBox* box : limitBoxes_)
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { LimitsEdited(); });
-  resize(460, 520);
+  resize(460, 640);
 }
 
 void CheckPanel::SetLimits(const DesignLimits& limits) {
@@ -173,9 +184,8 @@ void CheckPanel::SetLimits(const DesignLimits& limits) {
 void CheckPanel::ShowLimits(const DesignLimits& limits) {
   limits_ = limits;
   showingLimits_ = true;
-  allowedRise_->setValue(limits.allowedRise);
-  densityMin_->setValue(limits.currentDensityMin);
-  densityMax_->setValue(limits.currentDensityMax);
+  const auto defs = LimitDefs();
+  for (std::size_t i = 0; i < defs.size(); ++i) limitBoxes_[i]->setValue(limits.*defs[i].member);
   showingLimits_ = false;
   limitsProblem_->clear();
   Judge();
@@ -183,7 +193,9 @@ void CheckPanel::ShowLimits(const DesignLimits& limits) {
 
 void CheckPanel::LimitsEdited() {
   if (showingLimits_) return;
-  const DesignLimits edited{allowedRise_->value(), densityMin_->value(), densityMax_->value()};
+  DesignLimits edited;
+  const auto defs = LimitDefs();
+  for (std::size_t i = 0; i < defs.size(); ++i) edited.*defs[i].member = limitBoxes_[i]->value();
   if (std::optional<std::string> problem = LimitsProblem(edited)) {
     limitsProblem_->setText(Words(*problem));  // the check keeps the last usable limits
     return;

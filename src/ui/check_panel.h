@@ -62,9 +62,7 @@ class CheckPanel : public QWidget {
   QLabel* rise_ = nullptr;
   QLabel* limitsProblem_ = nullptr;
   QTableWidget* table_ = nullptr;
-  QDoubleSpinBox* allowedRise_ = nullptr;
-  QDoubleSpinBox* densityMin_ = nullptr;
-  QDoubleSpinBox* densityMax_ = nullptr;
+  std::vector<QDoubleSpinBox*> limitBoxes_;  // one per LimitDefs() entry, in its order
   bool placed_ = false;
   bool showingLimits_ = false;
 };

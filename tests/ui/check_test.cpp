@@ -229,6 +229,41 @@ class CheckTest : public QObject, SheetsUnderTest {
     QCOMPARE(Panel().Limits().allowedRise, 20.0);
   }
 
+  // The mains corners are rows of the panel, set by limits beside the others: a second
+  // frequency and a lower flux limit judge again; no mains tolerance leaves them out.
+  void cornersAreRowsWithTheirLimits() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    Type(DField(DF::cboF1), QStringLiteral("60"));
+    DesignSheet typed;
+    D().ReadInto(typed);
+    Calculate();
+    auto rowOf = [this](const QString& caption) {
+      for (int r = 0; r < Panel().Table()->rowCount(); ++r)
+        if (Panel().Table()->item(r, CheckPanel::kItem)->text() == caption) return r;
+      return -1;
+    };
+    const QString bMax = QStringLiteral("最高电网电压时磁密 (T)");
+    QVERIFY(rowOf(bMax) >= 0);
+    QVERIFY(rowOf(QStringLiteral("最低电网电压时 S1 负载电压 (V)")) >= 0);
+    auto* other = Panel().findChild<QDoubleSpinBox*>(QStringLiteral("otherFrequency"));
+    auto* flux = Panel().findChild<QDoubleSpinBox*>(QStringLiteral("fluxMax"));
+    auto* tolerance = Panel().findChild<QDoubleSpinBox*>(QStringLiteral("mainsTolerance"));
+    QVERIFY(other && flux && tolerance && Panel().findChild<QDoubleSpinBox*>(QStringLiteral("noLoadCurrentMax")));
+    QCOMPARE(tolerance->value(), 10.0);
+    other->setValue(50);
+    flux->setValue(1.7);
+    DesignLimits limits;
+    limits.otherFrequency = 50;
+    limits.fluxMax = 1.7;
+    ExpectPanelShows(EngineCheck(typed, limits));
+    QCOMPARE(Panel().Table()->item(rowOf(bMax), CheckPanel::kVerdict)->text(), QStringLiteral("不通过"));
+    QCOMPARE(CheckPanel::StoredLimits().otherFrequency, 50.0);
+    tolerance->setValue(0);
+    QCOMPARE(rowOf(bMax), -1);
+    Panel().SetLimits({});
+  }
+
   // The comparison marks every row with the engine's check; 只看校核通过 leaves the rows that fit
   // and fail nothing.
   void comparisonShowsTheCheck() {
