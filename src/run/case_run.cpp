@@ -231,6 +231,17 @@ void ResultWriter::Error(const std::string& reason) {
   o.EndObject();
 }
 
+RunResult RunReadCase(Case& c, const std::string& date, std::string& out) {
+  ScriptedHost host(std::move(c.answers), date);
+  Ran ran;
+  if (c.runs == 0) ran.result.outcome = Outcome::Refused;  // no press: no check either
+  Run(c, host, date, ran);
+  JsonOut o(out);
+  std::vector<std::string> numbers;
+  WriteResult(o, c, host, ran, numbers);
+  return std::move(ran.result);
+}
+
 std::string RunCaseJson(std::string_view caseText, const std::string& date) {
   std::string out;
   ResultWriter(out).Result(caseText, date);

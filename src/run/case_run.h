@@ -48,6 +48,13 @@ class ResultWriter {
   std::unique_ptr<State> s_;
 };
 
+// A case read earlier, run on its own book, which may carry what earlier presses left there
+// (the values shared with the cost sheet, the surface lines): the sheets of the page, which
+// live on from press to press as the desktop program's do. Appends the result line to `out`
+// and returns the last press's result. With `c.runs` 0 only the cost sheet is pressed (the
+// line's design part then shows the sheet as it was, its outcome "refused" with no message).
+RunResult RunReadCase(io::Case& c, const std::string& date, std::string& out);
+
 // The design of a case on every catalogued core and stock stack, as a JSON array.
 std::string CompareJson(std::string_view caseText);
 

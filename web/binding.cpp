@@ -1,0 +1,237 @@
+// The page's one way into the engine: JSON text in, JSON text out, as ei-calc. The sheets
+// live here from press to press, as the desktop program's do (the surface lines, the values
+// handed to the cost sheet, the kept prompt answers); the page only shows them. Every rule of
+// the calculation, every text form and the field tables come from the engine.
+#include <emscripten/bind.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "io/case_io.h"
+#include "io/long_date.h"
+#include "model/sheet_model.h"
+#include "process/winding_plan.h"
+#include "run/advise_json.h"
+#include "run/case_run.h"
+#include "run/process_sheet_json.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+using namespace ei;
+
+struct Session {
+  Workbook book;
+  io::Case last;      // the sheet state of the last press: limits, workshop settings, loads
+  RunResult result;   // of the last press of the design sheet's 计算
+  bool pressed = false;
+};
+Session& S() {
+  static Session s;
+  return s;
+}
+
+std::string Error(const std::string& reason) { return ordered_json{{"error", reason}}.dump(); }
+
+ordered_json Flags(const FieldDef& d) {
+  ordered_json f = ordered_json::array();
+  if (d.Is(kInput)) f.push_back("input");
+  if (d.Is(kSingle)) f.push_back("single");
+  if (d.Is(kLocked)) f.push_back("locked");
+  if (d.Is(kOrder)) f.push_back("order");
+  if (d.Is(kResult)) f.push_back("result");
+  return f;
+}
+
+ordered_json FieldTable(std::span<const FieldDef> defs) {
+  ordered_json rows = ordered_json::array();
+  for (const FieldDef& d : defs) {
+    ordered_json list = ordered_json::array();
+    for (std::string_view item : d.list) list.push_back(item);
+    rows.push_back({{"name", d.name}, {"caption", d.caption}, {"row", d.row}, {"text", d.text},
+                    {"list", list}, {"flags", Flags(d)}, {"words", FieldWords(d)}});
+  }
+  return rows;
+}
+
+ordered_json SheetJson(const Workbook& book) {
+  ordered_json design = ordered_json::object(), cost = ordered_json::object();
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) design[std::string(DesignFields()[i].name)] = book.design.texts[i];
+  for (std::size_t i = 0; i < kCostFieldCount; ++i) cost[std::string(CostFields()[i].name)] = book.cost.texts[i];
+  ordered_json options = ordered_json::array();
+  for (std::size_t f = 0; f < kFrameCount; ++f) options.push_back(Def(book.design.Selected(static_cast<Frame>(f))).name);
+  return {{"design", design}, {"options", options}, {"cost", cost}, {"surface", book.design.surface}};
+}
+
+// The page's sheets as the case gives them (every field and option), onto the session's book,
+// which keeps what a case cannot say: the surface, the shared values, the kept answers.
+io::Case Typed(const std::string& caseText) {
+  io::Case c = io::ParseCase(caseText);
+  c.book.design.surface = S().book.design.surface;
+  c.book.shared = S().book.shared;
+  c.book.answers = S().book.answers;
+  return c;
+}
+
+}  // namespace
+
+// The field tables of both sheets, the option frames and the fixed texts.
+std::string Tables() {
+  ordered_json frames = ordered_json::array();
+  for (std::size_t f = 0; f < kFrameCount; ++f) {
+    const FrameDef& fd = Frames()[f];
+    ordered_json options = ordered_json::array();
+    for (const OptionDef& o : Options())
+      if (static_cast<std::size_t>(o.frame) == f) options.push_back({{"name", o.name}, {"caption", o.caption}});
+    frames.push_back({{"name", fd.name}, {"caption", fd.caption}, {"default", Def(fd.defaultOption).name},
+                      {"options", options}});
+  }
+  return ordered_json{{"design", FieldTable(DesignFields())}, {"cost", FieldTable(CostFields())},
+                      {"frames", frames}, {"headings", {{"design", kDesignHeading}, {"cost", kCostHeading},
+                                                        {"banner", kBanner}}}}
+      .dump();
+}
+
+// The long date both programs show, of a calendar day.
+std::string LongDate(int year, unsigned month, unsigned day, bool chinese) {
+  using namespace std::chrono;
+  return io::LongDate(year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}},
+                      chinese ? io::DateLanguage::Chinese : io::DateLanguage::English);
+}
+
+// A new session: both sheets at their defaults, nothing kept.
+std::string Reset() {
+  S() = Session{};
+  return SheetJson(S().book).dump();
+}
+
+// One press of the design sheet's 计算 on the sheets as the case types them (its answers
+// answer the prompts): the result line of ei-calc.
+std::string Press(const std::string& caseText, const std::string& date) {
+  try {
+    io::Case c = Typed(caseText);
+    c.runs = 1;
+    c.hasCost = false;
+    std::string out;
+    RunResult r = run::RunReadCase(c, date, out);
+    if (r.outcome != Outcome::Refused) {
+      S().result = std::move(r);
+      S().pressed = true;
+    }
+    S().book = std::move(c.book);
+    S().last = std::move(c);
+    return out;
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+// The cost sheet's 计算 on its fields as the case types them, pricing the last design.
+std::string PressCost(const std::string& caseText, const std::string& date) {
+  try {
+    io::Case c = Typed(caseText);
+    c.book.design = S().book.design;
+    c.runs = 0;
+    c.hasCost = true;
+    std::string out;
+    run::RunReadCase(c, date, out);
+    S().book.cost = c.book.cost;
+    return out;
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+// 清  零 on the design sheet as the case types it.
+std::string Clear(const std::string& caseText) {
+  try {
+    io::Case c = Typed(caseText);
+    ClearDesignSheet(c.book.design);
+    S().book.design = c.book.design;
+    return SheetJson(S().book).dump();
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+// A design file opened: its fields, options, prices and limits on the sheets. The values the
+// previous design handed to the cost sheet belong to a design no longer shown and go; the
+// surface lines stay.
+std::string Open(const std::string& fileText) {
+  try {
+    io::Case c = io::ParseCase(fileText);
+    Workbook& b = S().book;
+    b.design.texts = c.book.design.texts;
+    b.design.selected = c.book.design.selected;
+    b.shared = {};
+    b.answers = {};
+    if (c.hasCost) {
+      for (std::size_t i = 0; i < kCostFieldCount; ++i)
+        if (CostFields()[i].Is(kInput)) b.cost.texts[i] = c.book.cost.texts[i];
+    }
+    ordered_json out = SheetJson(b);
+    if (c.hasLimits) {
+      out["limits"] = {{"allowed_rise", c.limits.allowedRise},
+                       {"current_density_min", c.limits.currentDensityMin},
+                       {"current_density_max", c.limits.currentDensityMax}};
+    }
+    S().pressed = false;
+    return out.dump();
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+// The design file of the sheets as the case types them, in the desktop program's format.
+std::string Save(const std::string& caseText) {
+  try {
+    io::Case c = Typed(caseText);
+    Workbook book = S().book;
+    book.design.texts = c.book.design.texts;
+    book.design.selected = c.book.design.selected;
+    if (c.hasCost) book.cost = c.book.cost;
+    return io::DesignFileJson(book, c.limits, c.loads);
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+// The winding process sheet of the last press that fitted (ei-calc --process-sheet-json).
+std::string ProcessSheet() {
+  const Session& s = S();
+  if (!s.pressed) return Error("请先按“计算”");
+  if (std::optional<std::string> why = process::WhyNoPlan(s.result)) return Error(*why);
+  const process::WindingPlan plan = process::PlanWindings(s.book.design, *s.result.wound, s.last.process);
+  return run::ProcessSheetJson(s.book.design, s.book.shared, plan);
+}
+
+std::string Compare(const std::string& caseText) {
+  try {
+    return run::CompareJson(caseText);
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+std::string Advise(const std::string& caseText) {
+  try {
+    return run::AdviseJson(caseText);
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+EMSCRIPTEN_BINDINGS(ei_engine) {
+  emscripten::function("tables", &Tables);
+  emscripten::function("longDate", &LongDate);
+  emscripten::function("reset", &Reset);
+  emscripten::function("press", &Press);
+  emscripten::function("pressCost", &PressCost);
+  emscripten::function("clear", &Clear);
+  emscripten::function("open", &Open);
+  emscripten::function("save", &Save);
+  emscripten::function("processSheet", &ProcessSheet);
+  emscripten::function("compare", &Compare);
+  emscripten::function("advise", &Advise);
+}
