@@ -1,0 +1,220 @@
+// The page in Debian's chromium: the fixtures' cases typed and pressed as an engineer does
+// (prompts answered in the page's dialog) give every field ei-calc gives; design files open
+// and save; the adviser's best is ei-calc's; the share link; the page alone from an empty
+// folder, with every request that is not the file itself refused.
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { launch } from './browser.mjs';
+import { casesDir, fixtureCases, runNative, webDir } from './support.mjs';
+
+const work = mkdtempSync(join(tmpdir(), 'ei-page-'));
+// The page alone in an empty folder: nothing beside it to load.
+const alone = mkdtempSync(join(tmpdir(), 'ei-alone-'));
+copyFileSync(join(webDir, 'index.html'), join(alone, 'index.html'));
+const pageUrl = pathToFileURL(join(alone, 'index.html')).href;
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// A page on which every request but the file itself (and the page's own blob: worker) fails.
+async function openPage(hash = '') {
+  const page = await browser.newPage();
+  const refused = [];
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const url = r.url();
+    if (url.startsWith(pageUrl) || url.startsWith('blob:') || url.startsWith('data:')) r.continue();
+    else { refused.push(url); r.abort(); }
+  });
+  const t0 = Date.now();
+  await page.goto(pageUrl + hash);
+  await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 10000 });
+  // From the start of the navigation to the sheets usable, as the page measured it.
+  const readyMs = Number(await page.evaluate(() => document.body.dataset.readyMs));
+  return { page, refused, errors, readyMs, wallMs: Date.now() - t0 };
+}
+
+const longDate = (page) => page.evaluate(() => EI.press.today());
+
+// Types a case onto the sheets as the engineer would: every field it names, every option.
+async function typeCase(page, c) {
+  await page.evaluate((c) => {
+    const set = (e, v) => { e.value = v; e.dispatchEvent(new Event('input', { bubbles: true })); };
+    for (const [k, v] of Object.entries(c.design || {})) set(document.getElementById(k), v);
+    for (const o of c.options || []) document.getElementById(o).click();
+    const cost = document.getElementById('costSheet').shadowRoot;
+    for (const [k, v] of Object.entries(c.cost || {})) set(cost.getElementById(k), v);
+  }, c);
+}
+
+// One press of 计算 with the prompts answered in the page's dialog from `answers` (taken from
+// the front), 取消 once none is left; resolves when the page has set its outcome.
+async function pressAnswering(page, answers, how = 'click') {
+  await page.evaluate(() => { delete document.body.dataset.outcome; });
+  if (how === 'click') await page.click('#cmdcaculate');
+  else { await page.focus('#cboU1'); await page.keyboard.press('Enter'); }
+  for (;;) {
+    const state = await page.waitForFunction(() => (document.body.dataset.outcome ? 'done' : document.getElementById('promptInput') ? 'prompt' : ''), { timeout: 10000 });
+    if ((await state.jsonValue()) === 'done') break;
+    await page.$eval('#promptInput', (e) => { e.dataset.answered = '1'; });
+    if (answers.length) {
+      await page.$eval('#promptInput', (e) => { e.value = ''; });
+      await page.type('#promptInput', answers.shift());
+      await page.keyboard.press('Enter');
+    } else {
+      await page.click('#promptCancel');
+    }
+    await page.waitForFunction(() => !document.querySelector('#promptInput[data-answered]'));
+  }
+  // A refusal's message box is closed as the engineer would close it.
+  if (await page.$('#messageOk')) await page.click('#messageOk');
+}
+
+// What the page shows, in the keys of ei-calc's result.
+function shown(page, withCost) {
+  return page.evaluate((withCost) => {
+    const t = EI.sheet.tables();
+    const design = Object.fromEntries(t.design.map((d) => [d.name, document.getElementById(d.name).value]));
+    const options = t.frames.map((f) => f.options.find((o) => document.getElementById(o.name).checked).name);
+    const surfaceText = document.getElementById('surface').textContent;
+    const out = { outcome: document.body.dataset.outcome, design, options, surface: surfaceText ? surfaceText.split('\n') : [],
+      prompts: EI.press.state.prompts, report: EI.press.state.report };
+    if (withCost) {
+      const cost = document.getElementById('costSheet').shadowRoot;
+      out.cost = Object.fromEntries(t.cost.map((d) => [d.name, cost.getElementById(d.name).value]));
+      out.cost_outcome = document.body.dataset.costOutcome;
+    }
+    const rows = [...document.querySelectorAll('#checkTable tr[data-item]')];
+    out.checks = rows.map((r) => [...r.children].slice(0, 3).map((c) => c.textContent).join('|'));
+    return out;
+  }, withCost);
+}
+
+function expected(c, date) {
+  const file = join(work, 'case.json');
+  writeFileSync(file, JSON.stringify(c));
+  const r = runNative(['--date', date, file]);
+  assert.equal(r.status, 0, r.stderr);
+  const e = JSON.parse(r.stdout.toString());
+  const out = { outcome: e.outcome, design: e.design, options: e.options, surface: e.surface, prompts: e.prompts, report: e.report };
+  if (c.cost) { out.cost = e.cost; out.cost_outcome = e.cost_outcome; }
+  out.checks = (e.checks || []).map((i) => [i.item, i.value, i.limit].join('|'));
+  return out;
+}
+
+test('the page alone from an empty folder asks for nothing else, and is ready within a second', async () => {
+  await (await openPage()).page.close();  // the browser's own start is not the page's
+  const { page, refused, errors, readyMs } = await openPage();
+  assert.deepEqual(refused, []);
+  assert.deepEqual(errors, []);
+  assert.ok(readyMs < 1000, `ready after ${readyMs} ms`);
+  // The field table through the binding: every field and option of the desktop sheets.
+  const counts = await page.evaluate(() => [EI.sheet.tables().design.length, document.querySelectorAll('#designSheet input.f').length,
+    EI.sheet.tables().cost.length, document.getElementById('costSheet').shadowRoot.querySelectorAll('input.f').length,
+    document.querySelectorAll('#designSheet input[type=radio]').length, EI.sheet.tables().frames.flatMap((f) => f.options).length]);
+  assert.equal(counts[1], counts[0]);
+  assert.equal(counts[3], counts[2]);
+  assert.equal(counts[4], counts[5]);
+  assert.ok(counts[0] > 100 && counts[5] > 10);
+  await page.close();
+});
+
+test('every fixture typed and pressed in the page equals ei-calc, field for field', async () => {
+  for (const { name, text } of fixtureCases()) {
+    const c = JSON.parse(text);
+    const { page, refused } = await openPage();
+    await typeCase(page, { design: c.design, options: c.options, cost: c.cost });
+    await page.click('#cmdCheck');
+    const answers = [...(c.answers || [])];
+    for (let i = 0; i < (c.runs || 1); ++i) await pressAnswering(page, answers, i === 0 ? 'enter' : 'click');
+    if (c.cost) {
+      await page.evaluate(() => document.getElementById('costSheet').shadowRoot.getElementById('cmdCostCalculate').click());
+      if (await page.$('#messageOk')) await page.click('#messageOk');
+    }
+    assert.deepEqual(await shown(page, !!c.cost), expected(c, await longDate(page)), name);
+    assert.deepEqual(refused, []);
+    await page.close();
+  }
+});
+
+test('the share link opens its case and presses 计算 as ei-calc runs it', async () => {
+  const c = JSON.parse(readFileSync(join(casesDir, 'wangzi_resized_adapter.json'), 'utf8'));
+  const { page } = await openPage(`#case=${encodeURIComponent(JSON.stringify(c))}`);
+  await page.waitForFunction(() => document.body.dataset.outcome && document.body.dataset.costOutcome);
+  if (await page.$('#messageOk')) await page.click('#messageOk');
+  await page.click('#cmdCheck');
+  assert.deepEqual(await shown(page, true), expected(c, await longDate(page)));
+  await page.close();
+});
+
+test('a design file opens onto the sheets, and the file saved opens in ei-calc as the same design', async () => {
+  const { page } = await openPage();
+  const downloads = mkdtempSync(join(work, 'dl-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
+  await chooser.accept([join(casesDir, 'seven_secondaries_cost.json')]);
+  await page.waitForFunction(() => document.getElementById('cboU8').value !== '0');
+  await pressAnswering(page, []);
+  await page.click('#cmdSave');
+  let saved = [];
+  for (let i = 0; i < 50 && !saved.length; ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    saved = readdirSync(downloads).filter((f) => f.endsWith('.json'));
+  }
+  assert.deepEqual(saved, ['EI-design.json']);
+  const file = JSON.parse(readFileSync(join(downloads, saved[0]), 'utf8'));
+  assert.deepEqual(Object.keys(file).slice(0, 2), ['design', 'options']);
+  // The saved sheet is the sheet shown, and ei-calc designs it as the page did.
+  const onPage = await shown(page, false);
+  assert.deepEqual(file.design, onPage.design);
+  const again = expected(file, await longDate(page));
+  assert.deepEqual(again.design, onPage.design);
+  // A file that is not a design is refused with the reason, the sheets untouched.
+  writeFileSync(join(work, 'bad.json'), '{"design": {"nosuch": "1"}}');
+  const [bad] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
+  await bad.accept([join(work, 'bad.json')]);
+  await page.waitForSelector('#messageText');
+  assert.match(await page.$eval('#messageText', (e) => e.textContent), /无法打开设计文件/);
+  await page.click('#messageOk');
+  assert.deepEqual((await shown(page, false)).design, onPage.design);
+  await page.close();
+});
+
+test("the adviser in the page's worker gives ei-calc --advise's answer", async () => {
+  const c = { design: { cboU1: '220', cboU2: '12', cboI2: '1.5' }, options: [] };
+  const { page } = await openPage();
+  await typeCase(page, c);
+  const inPage = await page.evaluate(() => EI.advise.run(EI.press.sheetCase()));
+  const file = join(work, 'advise.json');
+  writeFileSync(file, JSON.stringify(await page.evaluate(() => EI.press.sheetCase())));
+  const native = JSON.parse(runNative(['--advise', file]).stdout.toString());
+  assert.deepEqual(inPage, native);
+  // Through the dialog: the best candidate heads its table.
+  await page.click('#cmdAdvise');
+  await page.waitForSelector('#adviseTable', { timeout: 20000 });
+  assert.equal(await page.$eval('#adviseTable tr[data-candidate]', (r) => Number(r.dataset.candidate)), native.best[0].candidate);
+  await page.close();
+});
+
+test('a press of 计算 takes under 5 ms once the page is loaded', async () => {
+  const { page } = await openPage();
+  const ms = await page.evaluate(() => {
+    const c = EI.press.sheetCase();
+    const date = EI.press.today();
+    EI.engine.press(c, date);
+    const t0 = performance.now();
+    for (let i = 0; i < 50; ++i) EI.engine.press(c, date);
+    return (performance.now() - t0) / 50;
+  });
+  assert.ok(ms < 5, `${ms} ms a press`);
+  await page.close();
+});
