@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unistd.h>
 
 #include "library/revision_diff.h"
 #include "library/schema.h"
@@ -224,6 +225,84 @@ TEST_F(LibraryTest, FilesOfTheFirstSchemaAreMigrated) {
   EXPECT_EQ(lib.Get(1)->caseJson, "{}");
   const DesignId id = AddCase(lib, "new", CaseWith({}));
   EXPECT_EQ(Found(lib, Text("示例电子")), std::set<DesignId>{id});
+}
+
+// Revisions keep their cases compressed, and come back byte for byte; a library of the
+// version before, its cases as text, reads alike opened read-only and is rewritten
+// compressed when it is opened for writing.
+TEST_F(LibraryTest, RevisionsKeepTheirCasesCompressedAndOlderFilesReadAlike) {
+  std::vector<std::string> cases;
+  for (int k = 0; k < 20; ++k)
+    cases.push_back(CaseWith({{DF::Text15, "客户" + std::to_string(k)}, {DF::cboU2, std::to_string(6 + k)}}));
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    std::string v3;
+    for (int v = 0; v < 3; ++v) v3 += std::string(Migrations()[static_cast<std::size_t>(v)]);
+    v3 += "PRAGMA user_version = 3; PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+          "INSERT INTO designs (name, created_at, updated_at, revisions) VALUES ('old', '2020-01-02', '2020-01-02', 2);";
+    sqlite3_create_function_v2(db, "ei_words", 4, SQLITE_UTF8, nullptr,
+                               [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "", 0, SQLITE_STATIC); },
+                               nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, v3.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    for (int n = 1; n <= 2; ++n) {
+      sqlite3_stmt* ins = nullptr;
+      sqlite3_prepare_v2(db, "INSERT INTO revisions (design_id, number, created_at, case_json) VALUES (1, ?, '2020', ?)",
+                         -1, &ins, nullptr);
+      sqlite3_bind_int(ins, 1, n);
+      sqlite3_bind_text(ins, 2, cases[static_cast<std::size_t>(n)].c_str(), -1, SQLITE_STATIC);
+      ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+      sqlite3_finalize(ins);
+    }
+    sqlite3_close(db);
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  if (access(dir_.c_str(), W_OK) != 0) {  // not as root, who may write anyway
+    const Library readOnly(path_);
+    ASSERT_TRUE(readOnly.ReadOnly());
+    EXPECT_EQ(readOnly.FileVersion(), 3);
+    EXPECT_EQ(readOnly.Get(1)->caseJson, cases[2]);
+    EXPECT_EQ(readOnly.History(1)[0].caseJson, cases[1]);
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  Library lib(path_);
+  EXPECT_EQ(lib.FileVersion(), SchemaVersion());
+  EXPECT_EQ(lib.Connection().Int("SELECT count(*) FROM revisions WHERE case_json != '' OR case_deflated IS NULL"), 0);
+  ASSERT_EQ(lib.History(1).size(), 2u);
+  EXPECT_EQ(lib.History(1)[0].caseJson, cases[1]);
+  EXPECT_EQ(lib.Get(1)->caseJson, cases[2]);
+  for (std::size_t k = 3; k < cases.size(); ++k) lib.AddRevision(1, cases[k], Summary{});
+  const std::vector<Revision> history = lib.History(1);
+  ASSERT_EQ(history.size(), cases.size() - 1);
+  for (std::size_t k = 0; k < history.size(); ++k) EXPECT_EQ(history[k].caseJson, cases[k + 1]) << k;
+  // A stored case takes well under half of its text.
+  const std::int64_t stored = lib.Connection().Int("SELECT sum(length(case_deflated)) FROM revisions");
+  std::size_t text = 0;
+  for (std::size_t k = 1; k < cases.size(); ++k) text += cases[k].size();
+  EXPECT_LT(stored * 2, static_cast<std::int64_t>(text));
+  // A damaged stored case is an error, never a wrong case.
+  lib.Connection().Exec("UPDATE revisions SET case_deflated = substr(case_deflated, 1, 20) WHERE number = 2");
+  EXPECT_THROW(lib.History(1), LibraryError);
+}
+
+// A search's rows come from one statement, as the ids and rows of the list do.
+TEST_F(LibraryTest, FoundRowsAreTheRowsOfTheFoundIds) {
+  Library lib(path_);
+  for (int k = 0; k < 30; ++k)
+    AddCase(lib, "d" + std::to_string(k), CaseWith({{DF::Text15, k % 3 ? "东莞电子" : "深圳电器"}, {DF::TxtEI, k % 2 ? "41" : "57"}}));
+  for (const char* text : {"", "东莞", "EI-57 深圳", "nobody"}) {
+    Query q = Text(text);
+    q.sort = "name";
+    const std::vector<Design> rows = lib.Rows(lib.Find(q));
+    std::vector<Design> streamed;
+    lib.FindRows(q, [&](const Design& d) { streamed.push_back(d); });
+    ASSERT_EQ(streamed.size(), rows.size()) << text;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(streamed[k].id, rows[k].id);
+      EXPECT_EQ(streamed[k].name, rows[k].name);
+      EXPECT_EQ(streamed[k].summary.customer, rows[k].summary.customer);
+    }
+  }
 }
 
 TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {

@@ -31,6 +31,54 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
   return out;
 }
 
+// The lines of a search, written as PrintLine writes the same object (nlohmann's texts and
+// numbers, its replacement of bad UTF-8) but member by member into one buffer, without an
+// object built and taken apart for each of 100,000 rows.
+class RowLines {
+ public:
+  RowLines() : writer_(nlohmann::detail::output_adapter<char, std::string>(buf_), ' ', nlohmann::json::error_handler_t::replace) {}
+  ~RowLines() { Flush(); }
+
+  void Row(const Design& d) {
+    buf_ += '{';
+    Member("id", d.id, true);
+    Member("name", d.name);
+    Member("created", d.created);
+    Member("updated", d.updated);
+    Member("revisions", d.revisions);
+    if (!d.deleted.empty()) Member("deleted", d.deleted);
+    for (const SummaryColumn& c : SummaryColumns()) {
+      if (c.text)
+        Member(c.name, d.summary.*c.text);
+      else if (const auto& v = d.summary.*c.number)
+        Member(c.name, *v);
+      else
+        Member(c.name, nullptr);
+    }
+    buf_ += "}\n";
+    if (buf_.size() >= (1u << 16)) Flush();
+  }
+  void Flush() {
+    std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+  }
+
+ private:
+  template <typename Value>
+  void Member(std::string_view key, const Value& value, bool first = false) {
+    if (!first) buf_ += ',';
+    scratch_ = key;
+    writer_.dump(scratch_, false, false, 0);
+    buf_ += ':';
+    scratch_ = value;
+    writer_.dump(scratch_, false, false, 0);
+  }
+
+  std::string buf_;
+  nlohmann::json scratch_;
+  nlohmann::detail::serializer<nlohmann::json> writer_;
+};
+
 void PrintLine(const ordered_json& j) {
   std::cout << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -168,19 +216,9 @@ int main(int argc, char** argv) {
         std::cerr << "ei-library: 不能按 \"" << query.sort << "\" 排序\n";
         return 2;
       }
-      const std::vector<DesignId> ids = library.Find(query);
-      // In pages, so that a long answer never holds every row at once.
-      constexpr std::size_t kPage = 512;
-      for (std::size_t at = 0; at < ids.size(); at += kPage) {
-        const std::vector<DesignId> page(ids.begin() + static_cast<std::ptrdiff_t>(at),
-                                         ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + kPage)));
-        for (const Design& d : library.Rows(page)) {
-          ordered_json line = {{"id", d.id}, {"name", d.name}, {"created", d.created}, {"updated", d.updated},
-                               {"revisions", d.revisions}};
-          if (!d.deleted.empty()) line["deleted"] = d.deleted;
-          PrintLine(SummaryJson(d.summary, std::move(line)));
-        }
-      }
+      // Each row printed as the search reads it, so that a long answer never holds every row.
+      RowLines lines;
+      library.FindRows(query, [&](const Design& d) { lines.Row(d); });
       return 0;
     }
     if (*exportCmd) {

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <variant>
 
 #include "io/case_io.h"
 #include "io/safe_file.h"
+#include "library/case_store.h"
 #include "library/schema.h"
 #include "library/search_words.h"
 #include "model/csv_cell.h"
@@ -181,6 +183,7 @@ Library::Library(const std::string& path, int busyTimeoutMs) : path_(path), busy
   Probe();
   db_ = Db(path_, readOnly_, !readOnly_, busyTimeoutMs_, immutable_);
   RegisterSearchWords(db_.Handle());
+  RegisterCaseStore(db_.Handle());
   // Room for the designs table and its indexes in memory: a search of 100,000 designs then
   // reads no page twice from the file.
   db_.Exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456");
@@ -300,8 +303,8 @@ void Library::RequireWritable() const {
 
 void Library::InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
                              const std::string& note) {
-  Stmt ins(db_, "INSERT INTO revisions (design_id, number, created_at, note, case_json, " + SummaryNames() +
-                    ") VALUES (?, ?, " + std::string(kNow) + ", ?, ?, " +
+  Stmt ins(db_, "INSERT INTO revisions (design_id, number, created_at, note, case_json, case_deflated, " +
+                    SummaryNames() + ") VALUES (?, ?, " + std::string(kNow) + ", ?, '', ei_deflate(?), " +
                     Placeholders(SummaryColumns().size()) + ")");
   ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, note).Bind(4, caseJson);
   BindSummary(ins, 5, s);
@@ -439,7 +442,8 @@ int Library::EmptyRecycleBin() {
 
 std::optional<Design> Library::Get(DesignId id) const {
   Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +
-                  ", (SELECT case_json FROM revisions WHERE design_id = designs.id ORDER BY number DESC LIMIT 1)"
+                  ", (SELECT " + CaseColumn(fileVersion_) +
+                  " FROM revisions WHERE design_id = designs.id ORDER BY number DESC LIMIT 1)"
                   " FROM designs WHERE id = ?");
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
@@ -449,7 +453,7 @@ std::optional<Design> Library::Get(DesignId id) const {
 }
 
 std::vector<Revision> Library::History(DesignId id) const {
-  Stmt s(db_, "SELECT number, created_at, note, case_json, " + SummaryNames() +
+  Stmt s(db_, "SELECT number, created_at, note, " + CaseColumn(fileVersion_) + ", " + SummaryNames() +
                   " FROM revisions WHERE design_id = ? ORDER BY number");
   s.Bind(1, id);
   std::vector<Revision> out;
@@ -472,10 +476,12 @@ std::optional<Revision> Library::GetRevision(DesignId id, int number) const {
   return std::nullopt;
 }
 
-std::vector<DesignId> Library::Find(const Query& q) const {
+// The statement of a search: `columns` of the designs that match, in the list's order, its
+// values bound.
+std::unique_ptr<Stmt> Library::Search(const Query& q, const std::string& columns) const {
   using Value = std::variant<std::string, double>;
   std::vector<Value> values;
-  std::string sql = std::string("SELECT id FROM designs WHERE deleted_at IS ") + (q.deleted ? "NOT NULL" : "NULL");
+  std::string sql = "SELECT " + columns + " FROM designs WHERE deleted_at IS " + (q.deleted ? "NOT NULL" : "NULL");
   // Each word is a phrase of one of the two search indexes; all must match.
   std::string trigrams, words;
   auto phrase = [](std::string& list, std::string_view word) {
@@ -537,18 +543,31 @@ std::vector<DesignId> Library::Find(const Query& q) const {
   sql += " ORDER BY " + std::string(fewMatches ? "+" : "") + sort + dir + ", id" + dir;
   if (q.limit) sql += " LIMIT " + std::to_string(q.limit);
 
-  Stmt s(db_, sql);
+  auto s = std::make_unique<Stmt>(db_, sql);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int at = static_cast<int>(i) + 1;
     if (const auto* text = std::get_if<std::string>(&values[i]))
-      s.Bind(at, *text);
+      s->Bind(at, *text);
     else
-      s.Bind(at, std::get<double>(values[i]));
+      s->Bind(at, std::get<double>(values[i]));
   }
+  return s;
+}
+
+std::vector<DesignId> Library::Find(const Query& q) const {
+  const ReadTransaction snapshot(db_);
+  const std::unique_ptr<Stmt> s = Search(q, "id");
   std::vector<DesignId> ids;
-  while (s.Step()) ids.push_back(s.Int(0));
+  while (s->Step()) ids.push_back(s->Int(0));
   return ids;
 }
+
+void Library::FindRows(const Query& q, const std::function<void(const Design&)>& row) const {
+  const ReadTransaction snapshot(db_);
+  const std::unique_ptr<Stmt> s = Search(q, std::string(kDesignColumns) + ", " + SummaryNames());
+  while (s->Step()) row(ReadDesign(*s));
+}
+
 
 std::vector<Design> Library::Rows(const std::vector<DesignId>& ids) const {
   Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,9 @@ class Library {
   std::optional<Revision> GetRevision(DesignId id, int number) const;
 
   std::vector<DesignId> Find(const Query& query) const;
+  // The rows of a search, without their cases, handed to `row` one by one as one statement
+  // reads them, in one read transaction.
+  void FindRows(const Query& query, const std::function<void(const Design&)>& row) const;
   // The rows of `ids`, in that order, without their cases (ids not found are left out).
   std::vector<Design> Rows(const std::vector<DesignId>& ids) const;
   std::int64_t Count(bool deleted = false) const;
@@ -129,6 +134,7 @@ class Library {
   void SetBusyTimeout(int ms);
 
  private:
+  std::unique_ptr<Stmt> Search(const Query& q, const std::string& columns) const;
   void Probe();
   void ProbeReadOnly(const LibraryError& failed);
   void Migrate();

@@ -88,11 +88,18 @@ DROP INDEX designs_by_core;
 CREATE INDEX designs_by_core ON designs (deleted_at, core_size, order_day);
 )sql";
 
+// Version 4: a revision's case compressed (see case_store.h); the text column stays, empty,
+// for the rows written so.
+constexpr std::string_view kVersion4 = R"sql(
+ALTER TABLE revisions ADD COLUMN case_deflated BLOB;
+UPDATE revisions SET case_deflated = ei_deflate(case_json), case_json = '';
+)sql";
+
 }  // namespace
 
 std::span<const std::string_view> Migrations() {
   static const std::string version2 = Version2();
-  static const std::string_view migrations[] = {kVersion1, version2, kVersion3};
+  static const std::string_view migrations[] = {kVersion1, version2, kVersion3, kVersion4};
   return migrations;
 }
 

@@ -168,4 +168,14 @@ void WriteTransaction::Commit() {
   done_ = true;
 }
 
+ReadTransaction::ReadTransaction(const Db& db) : db_(db) {
+  if (sqlite3_get_autocommit(db_.Handle()) == 0) return;  // inside the caller's transaction
+  db_.Exec("BEGIN");
+  began_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (began_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace ei::library

@@ -95,4 +95,18 @@ class WriteTransaction {
   bool done_ = false;
 };
 
+// BEGIN (deferred) on construction when no transaction is open, so that what a reader reads
+// in several statements is one state of the file; ended on destruction.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(const Db& db);
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+  ~ReadTransaction();
+
+ private:
+  const Db& db_;
+  bool began_ = false;
+};
+
 }  // namespace ei::library
