@@ -38,7 +38,7 @@ std::string Deflate(std::string_view caseJson) {
   const auto n = static_cast<std::uint32_t>(caseJson.size());
   for (std::size_t k = 0; k < kLengthBytes; ++k) out[k] = static_cast<char>(n >> (8 * k) & 0xFF);
   compress2(reinterpret_cast<Bytef*>(out.data() + kLengthBytes), &size,
-            reinterpret_cast<const Bytef*>(caseJson.data()), static_cast<uLong>(caseJson.size()), Z_BEST_COMPRESSION);
+            reinterpret_cast<const Bytef*>(caseJson.data()), static_cast<uLong>(caseJson.size()), Z_DEFAULT_COMPRESSION);
   out.resize(kLengthBytes + size);
   return out;
 }
