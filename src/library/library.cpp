@@ -301,12 +301,12 @@ void Library::RequireWritable() const {
   if (readOnly_) throw LibraryError{notice_.empty() ? "设计库只读，不能修改" : notice_, readOnlyCode_};
 }
 
-void Library::InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
+void Library::InsertRevision(DesignId id, int number, const std::string& storedCase, const Summary& s,
                              const std::string& note) {
   Stmt ins(db_, "INSERT INTO revisions (design_id, number, created_at, note, case_json, case_deflated, " +
-                    SummaryNames() + ") VALUES (?, ?, " + std::string(kNow) + ", ?, '', ei_deflate(?), " +
+                    SummaryNames() + ") VALUES (?, ?, " + std::string(kNow) + ", ?, '', ?, " +
                     Placeholders(SummaryColumns().size()) + ")");
-  ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, note).Bind(4, caseJson);
+  ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, note).BindBlob(4, storedCase);
   BindSummary(ins, 5, s);
   ins.Run();
 }
@@ -337,24 +337,27 @@ DesignId AddRow(const Db& db, const std::string& name, const Summary& summary) {
 DesignId Library::Add(const std::string& name, const std::string& caseJson, const Summary& summary,
                       const std::string& note) {
   RequireWritable();
+  const std::string stored = Deflate(caseJson);  // before the lock: a change waits for no compression
   WriteTransaction t(db_);
   const Summary s = WithOrderDay(summary, Today(db_));
   const DesignId id = AddRow(db_, name, s);
-  InsertRevision(id, 1, caseJson, s, note);
+  InsertRevision(id, 1, stored, s, note);
   t.Commit();
   return id;
 }
 
 std::vector<DesignId> Library::AddAll(const std::vector<NewDesign>& designs) {
   RequireWritable();
+  std::vector<std::string> stored;
+  for (const NewDesign& d : designs) stored.push_back(Deflate(d.caseJson));
   WriteTransaction t(db_);
   const std::string today = Today(db_);
   std::vector<DesignId> ids;
   ids.reserve(designs.size());
-  for (const NewDesign& d : designs) {
-    const Summary s = WithOrderDay(d.summary, today);
-    ids.push_back(AddRow(db_, d.name, s));
-    InsertRevision(ids.back(), 1, d.caseJson, s, d.note);
+  for (std::size_t k = 0; k < designs.size(); ++k) {
+    const Summary s = WithOrderDay(designs[k].summary, today);
+    ids.push_back(AddRow(db_, designs[k].name, s));
+    InsertRevision(ids.back(), 1, stored[k], s, designs[k].note);
   }
   t.Commit();
   return ids;
@@ -362,6 +365,7 @@ std::vector<DesignId> Library::AddAll(const std::vector<NewDesign>& designs) {
 
 int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary& summary, const std::string& note) {
   RequireWritable();
+  const std::string stored = Deflate(caseJson);
   WriteTransaction t(db_);
   Stmt find(db_, "SELECT revisions, substr(created_at, 1, 10) FROM designs WHERE id = ?");
   find.Bind(1, id);
@@ -374,7 +378,7 @@ int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary
   up.Bind(1, static_cast<std::int64_t>(number));
   up.Bind(BindSummary(up, 2, s), id);
   up.Run();
-  InsertRevision(id, number, caseJson, s, note);
+  InsertRevision(id, number, stored, s, note);
   t.Commit();
   return number;
 }
@@ -595,14 +599,15 @@ ImportReport Library::Import(const std::vector<std::string>& files) {
   // 计算) then waits for one such transaction at most (a tenth of a second), never for the
   // whole import.
   std::vector<NewDesign> chunk;
+  std::vector<std::string> stored;  // each design's case as it is kept, made before the lock
   auto write = [&] {
     if (chunk.empty()) return;
     const std::size_t before = report.added.size();
     try {
       WriteTransaction t(db_);
-      for (const NewDesign& d : chunk) {
-        const DesignId id = AddRow(db_, d.name, d.summary);
-        InsertRevision(id, 1, d.caseJson, d.summary, d.note);
+      for (std::size_t k = 0; k < chunk.size(); ++k) {
+        const DesignId id = AddRow(db_, chunk[k].name, chunk[k].summary);
+        InsertRevision(id, 1, stored[k], chunk[k].summary, chunk[k].note);
         report.added.push_back(id);
       }
       t.Commit();
@@ -612,6 +617,7 @@ ImportReport Library::Import(const std::vector<std::string>& files) {
       throw;
     }
     chunk.clear();
+    stored.clear();
   };
   for (const std::string& file : files) {
     std::string text, error;
@@ -627,6 +633,7 @@ ImportReport Library::Import(const std::vector<std::string>& files) {
       continue;
     }
     const std::filesystem::path p(file);
+    stored.push_back(Deflate(text));
     chunk.push_back({p.stem().string(), std::move(text), WithOrderDay(summary, today), "导入 " + p.filename().string()});
     if (chunk.size() == kImportChunk) write();
   }

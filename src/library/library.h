@@ -139,7 +139,8 @@ class Library {
   void ProbeReadOnly(const LibraryError& failed);
   void Migrate();
   void RequireWritable() const;
-  void InsertRevision(DesignId id, int number, const std::string& caseJson, const Summary& s,
+  // `storedCase` is the case as Deflate keeps it.
+  void InsertRevision(DesignId id, int number, const std::string& storedCase, const Summary& s,
                       const std::string& note);
 
   std::string path_;

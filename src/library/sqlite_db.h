@@ -64,6 +64,7 @@ class Stmt {
   Stmt& Bind(int i, double v);
   Stmt& Bind(int i, const std::optional<double>& v);
   Stmt& BindNull(int i);
+  Stmt& BindBlob(int i, std::string_view bytes);
   // Steps once: true while there is a row, false when done. Throws LibraryError.
   bool Step();
   // Runs a statement that returns no rows.
