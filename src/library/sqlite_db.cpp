@@ -41,6 +41,11 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
+bool LibraryError::Busy() const {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs, bool immutable) {
   int flags = readOnly || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create && !readOnly && !immutable) flags |= SQLITE_OPEN_CREATE;

@@ -18,6 +18,8 @@ struct LibraryError {
   int code = 0;  // SQLite's result code, 0 when the fault is not SQLite's
   // The change could not be written: the disk is full or a write to the file failed.
   bool WriteFailed() const;
+  // Another program held the library for longer than the change would wait.
+  bool Busy() const;
 };
 
 class Db {

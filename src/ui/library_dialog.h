@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -80,8 +82,15 @@ class LibraryLink : public QObject {
   bool SaveSheet(QWidget* parent);
   // Puts design `id` on the sheets, after the unsaved-changes question.
   bool OpenDesign(QWidget* parent, library::DesignId id);
-  // A press of "计算" that was not refused: a revision when the sheet's design is in the library.
+  // A press of "计算" that was not refused: a revision when the sheet's design is in the
+  // library. While another program holds the library the revision is kept, in order with
+  // any kept before, and written once the library is free; the engineer is told when the
+  // first is kept, and the sheet's title says how many wait.
   void Designed(const RunResult& result);
+  std::size_t PendingRevisions() const { return pending_.size(); }
+  // How long a revision of "计算" waits for another program's write before it is kept for
+  // later (a retry waits far less, so that the window never stalls on it).
+  int revisionWaitMs = library::Library::kBusyTimeoutMs;
   // The sheets no longer hold a design of the library (a new sheet, a design file opened).
   void Forget() {
     current_ = 0;
@@ -100,6 +109,18 @@ class LibraryLink : public QObject {
   // Writes one change; a failure is shown and false returned.
   bool Change(QWidget* parent, const std::function<void(library::Library&)>& change);
   void ShowName();
+  // The design file of what the sheets show now (read from the windows before).
+  std::string ShownCase() const;
+  // Writes the kept revisions in order, each waiting up to `waitMs`; true when none is left.
+  bool WritePending(int waitMs);
+
+  struct PendingRevision {
+    library::DesignId design = 0;
+    std::string caseJson;
+    library::Summary summary;
+  };
+  std::deque<PendingRevision> pending_;
+  QTimer retry_;  // runs while revisions are kept
 
   Sheets& sheets_;
   std::unique_ptr<library::Library> library_;

@@ -22,6 +22,9 @@ namespace ei::ui {
 namespace {
 
 const QString kPathKey = QStringLiteral("library/path");
+// How often kept revisions are tried again, and how long each try waits for the library.
+constexpr int kRetryEveryMs = 1000;
+constexpr int kRetryWaitMs = 50;
 
 QString Title() { return QStringLiteral("设计库"); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -29,6 +32,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 LibraryLink::LibraryLink(Sheets& sheets) : QObject(nullptr), sheets_(sheets) {
+  retry_.setInterval(kRetryEveryMs);
+  connect(&retry_, &QTimer::timeout, this, [this] { WritePending(kRetryWaitMs); });
   chooseFolder = [](QWidget* parent, const QString& title) {
     return QFileDialog::getExistingDirectory(parent, title, QDir::homePath());
   };
@@ -76,6 +81,15 @@ QString LibraryLink::Path() const {
 
 void LibraryLink::SetPath(const QString& path, bool keep) {
   if (keep) QSettings().setValue(kPathKey, path);
+  // Revisions kept for the library being left go to it first, or are said to be lost.
+  if (!WritePending(library::Library::kBusyTimeoutMs)) {
+    QMessageBox::warning(sheets_.design_.get(), Title(),
+                         QStringLiteral("%1 个计算的修订未能写入设计库 %2（正被另一个程序写入）。")
+                             .arg(pending_.size())
+                             .arg(openPath_));
+    pending_.clear();
+    retry_.stop();
+  }
   library_.reset();
   openPath_ = path;
   current_ = 0;
@@ -113,7 +127,8 @@ bool LibraryLink::Change(QWidget* parent, const std::function<void(library::Libr
 void LibraryLink::ShowName() {
   if (current_ == 0 || !library_) return;
   const std::optional<library::Design> d = library_->Get(current_);
-  const QString name = QStringLiteral("设计库 #%1 %2").arg(current_).arg(d ? Q(d->name) : QString());
+  QString name = QStringLiteral("设计库 #%1 %2").arg(current_).arg(d ? Q(d->name) : QString());
+  if (!pending_.empty()) name += QStringLiteral("（%1 个修订待写入设计库）").arg(pending_.size());
   sheets_.design_->SetDocumentName(name);
   if (sheets_.cost_) sheets_.cost_->SetDocumentName(name);
 }
@@ -138,8 +153,13 @@ bool LibraryLink::ShowWindow(QWidget* parent) {
 bool LibraryLink::SaveSheet(QWidget* parent) {
   sheets_.ReadWindows();
   const Workbook& book = sheets_.book_;
-  const std::string caseJson = io::DesignFileJson(book, sheets_.check_->Limits(), sheets_.design_->Loads());
+  const std::string caseJson = ShownCase();
   const library::Summary summary = library::Summarize(book, lastOutcome_);
+  // Revisions kept while the library was busy go first, in order.
+  if (!WritePending(library::Library::kBusyTimeoutMs)) {
+    QMessageBox::warning(parent, Title(), QStringLiteral("设计库正被另一个程序写入，请稍后再试"));
+    return false;
+  }
   if (current_ != 0) {
     if (!Change(parent, [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "保存"); })) return false;
   } else {
@@ -178,11 +198,46 @@ void LibraryLink::Designed(const RunResult& result) {
   lastOutcome_ = OutcomeName(result.outcome);
   if (current_ == 0 || !library_ || library_->ReadOnly()) return;
   sheets_.ReadWindows();
-  const std::string caseJson = io::DesignFileJson(sheets_.book_, sheets_.check_->Limits(), sheets_.design_->Loads());
-  const library::Summary summary = library::Summarize(sheets_.book_, lastOutcome_);
-  // The revision keeps what the sheets show: nothing is left unsaved.
-  if (Change(sheets_.design_.get(), [&](library::Library& lib) { lib.AddRevision(current_, caseJson, summary, "计算"); }))
-    sheets_.MarkSaved();
+  const bool keptBefore = !pending_.empty();
+  pending_.push_back({current_, ShownCase(), library::Summarize(sheets_.book_, lastOutcome_)});
+  // Behind revisions already kept, this one waits its turn without stalling the window.
+  if (WritePending(keptBefore ? kRetryWaitMs : revisionWaitMs) || keptBefore) return;
+  QMessageBox::information(sheets_.design_.get(), Title(),
+                           QStringLiteral("设计库正被另一个程序写入：这次计算的修订已保留，"
+                                          "设计库空闲时自动写入（标题中显示待写入的修订数）。"));
+}
+
+std::string LibraryLink::ShownCase() const {
+  return io::DesignFileJson(sheets_.book_, sheets_.check_->Limits(), sheets_.design_->Loads());
+}
+
+bool LibraryLink::WritePending(int waitMs) {
+  if (!library_) return pending_.empty();
+  library_->SetBusyTimeout(waitMs);
+  while (!pending_.empty()) {
+    const PendingRevision p = pending_.front();
+    bool written = true;
+    try {
+      library_->AddRevision(p.design, p.caseJson, p.summary, "计算");
+    } catch (const library::LibraryError& e) {
+      // Busy, or no room on the disk: kept for the next try. Anything else (the design
+      // removed for good by another program) can never be written: said, and let go.
+      if (e.Busy() || e.WriteFailed()) break;
+      QMessageBox::warning(sheets_.design_.get(), Title(), QStringLiteral("计算的修订未能写入设计库：") + Q(e.message));
+      written = false;
+    }
+    pending_.pop_front();
+    // The revision keeps what the sheets show: nothing is then left unsaved.
+    if (written && pending_.empty() && p.design == current_) {
+      sheets_.ReadWindows();
+      if (ShownCase() == p.caseJson) sheets_.MarkSaved();
+    }
+  }
+  library_->SetBusyTimeout(library::Library::kBusyTimeoutMs);
+  if (pending_.empty()) retry_.stop();
+  else if (!retry_.isActive()) retry_.start();
+  ShowName();
+  return pending_.empty();
 }
 
 }  // namespace ei::ui

@@ -127,6 +127,51 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QCOMPARE(lib.Get(id)->caseJson, history[2].caseJson);
   }
 
+  // Another program holds the library (a long import) while 计算 is pressed: no revision is
+  // lost. Each is kept, in order, the engineer is told once and the title counts them; they
+  // are written once the library is free, and the sheet then counts as saved.
+  void revisionsOfABusyLibraryAreKeptAndWrittenLater() {
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    WhenModal<QInputDialog>([](QInputDialog* d) { d->accept(); });
+    Trigger("actionSaveToLibrary");
+    const library::DesignId id = sheets_->Library().Current();
+    QVERIFY(id != 0);
+    sheets_->Library().revisionWaitMs = 200;
+
+    library::Library other(LibraryPath().toStdString());
+    other.Connection().Exec("BEGIN IMMEDIATE");  // the other program's write, under way
+    int told = 0;
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      ++told;
+      message = box->text();
+      box->accept();
+    });
+    Click(&D(), "cmdcaculate");
+    QApplication::processEvents();
+    QCOMPARE(told, 1);
+    QVERIFY2(message.contains(QStringLiteral("已保留")), qPrintable(message));
+    Type(DField(DF::cboU2), QStringLiteral("15"));
+    Click(&D(), "cmdcaculate");  // kept behind the first, without another message
+    QApplication::processEvents();
+    QCOMPARE(told, 1);
+    QCOMPARE(sheets_->Library().PendingRevisions(), std::size_t(2));
+    QVERIFY2(D().windowTitle().contains(QStringLiteral("2 个修订待写入")), qPrintable(D().windowTitle()));
+    QVERIFY(sheets_->HasUnsavedChanges());
+    const std::string last = ShownCase();
+
+    other.Connection().Exec("COMMIT");
+    QTRY_COMPARE_WITH_TIMEOUT(sheets_->Library().PendingRevisions(), std::size_t(0), 10000);
+    QVERIFY2(!D().windowTitle().contains(QStringLiteral("待写入")), qPrintable(D().windowTitle()));
+    QVERIFY(!sheets_->HasUnsavedChanges());
+    const std::vector<library::Revision> history = other.History(id);
+    QCOMPARE(history.size(), std::size_t(3));
+    QCOMPARE(history[1].note, std::string("计算"));
+    QCOMPARE(history[2].caseJson, last);
+    QVERIFY(history[1].caseJson != history[2].caseJson);  // each press its own, in order
+  }
+
   void windowListsWhatTheLibraryFindsAndRecoversDeletedDesigns() {
     std::vector<library::NewDesign> designs;
     const char* customers[] = {"北方电器", "南方电子", "Acme Power", "东方仪表"};
