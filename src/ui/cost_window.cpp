@@ -206,6 +206,13 @@ QPushButton* CostWindow::Command(const char* name, const char* caption) {
   return button;
 }
 
+std::vector<QWidget*> CostWindow::LeftOffPaper() const {
+  std::vector<QWidget*> off;
+  for (CF f : {CF::TxtEI, CF::txtH})
+    if (Cell(f).StdText() == "0") off.push_back(Cell(f).widget);
+  return off;
+}
+
 void CostWindow::ReadInto(CostSheet& sheet) const {
   for (std::size_t i = 0; i < kCostFieldCount; ++i) sheet.texts[i] = cells_[i].StdText();
 }

@@ -58,6 +58,8 @@ class CostWindow : public SheetWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Before a design is priced the core fields hold 0: paper shows them empty, not "EI-0 × 0".
+  std::vector<QWidget*> LeftOffPaper() const override;
 
  private:
   QWidget* Field(CF f, int width = 0);

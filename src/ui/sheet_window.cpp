@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,10 +161,17 @@ void SheetWindow::PaintSheet(QPainter& painter, const QRectF& page) {
   QPointer<QWidget> focused = paper_->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
   if (focused) focused->clearFocus();
   ShowForPrint(true);
+  // The command buttons and the hint how to switch sheets are for the screen: left off.
+  std::vector<QWidget*> off = LeftOffPaper();
+  for (QPushButton* b : paper_->findChildren<QPushButton*>()) off.push_back(b);
+  if (hint_) off.push_back(hint_);
+  QRegion printed(paper_->rect());
+  for (QWidget* w : off)
+    if (w->isVisible() && paper_->isAncestorOf(w)) printed -= QRect(w->mapTo(paper_, QPoint(0, 0)), w->size());
   QPicture picture;
   {
     QPainter recorder(&picture);
-    paper_->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paper_->render(&recorder, QPoint(), printed, QWidget::DrawWindowBackground | QWidget::DrawChildren);
   }
   ShowForPrint(false);
   if (focused) focused->setFocus();

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <string_view>
+#include <vector>
 
 #include "ui/zoom_view.h"
 
@@ -78,6 +79,9 @@ class SheetWindow : public QWidget {
   // Called around painting the sheet for paper: what only the screen should show (marks for
   // the engineer, the focus frame) goes while `printing`.
   virtual void ShowForPrint(bool printing) { (void)printing; }
+  // What paper leaves out besides the command buttons and the switching hint, which are the
+  // screen's only.
+  virtual std::vector<QWidget*> LeftOffPaper() const { return {}; }
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -425,6 +425,48 @@ class DailyTest : public QObject, SheetsUnderTest {
 
   // The surface never breaks a line: a line wider than the area brings a horizontal scroll
   // bar, more lines than fit a vertical one, and the newest line is in view.
+  // Paper leaves out what is the screen's only: the command buttons and the switching hint of
+  // both sheets; the cost sheet before a design is priced shows no "EI-0 × 0".
+  void paperLeavesOutTheScreensOnlyParts() {
+    for (SheetWindow* sheet : {static_cast<SheetWindow*>(&D()), static_cast<SheetWindow*>(&sheets_->Cost())}) {
+      if (sheet != &D()) sheets_->ShowCost();
+      QVERIFY(QTest::qWaitForWindowExposed(sheet));
+      QImage page(sheet->Paper()->size(), QImage::Format_RGB32);
+      page.fill(Qt::white);
+      {
+        QPainter painter(&page);
+        sheet->PaintSheet(painter, QRectF(QPointF(0, 0), QSizeF(page.size())));
+      }
+      std::vector<QWidget*> screenOnly;
+      for (QPushButton* b : sheet->Paper()->findChildren<QPushButton*>()) screenOnly.push_back(b);
+      screenOnly.push_back(sheet->findChild<QLabel*>(QStringLiteral("switchHint")));
+      QVERIFY(screenOnly.size() >= 3);
+      for (QWidget* w : screenOnly) {
+        QVERIFY(w && w->isVisible());
+        const QRect at(w->mapTo(sheet->Paper(), QPoint(0, 0)), w->size());
+        int inked = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+          for (int x = at.left(); x <= at.right(); ++x) inked += page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(inked == 0, qPrintable(w->objectName() + QStringLiteral(" on ") + sheet->SheetCaption()));
+      }
+    }
+#ifdef EI_PDFTOTEXT
+    const QString path = dir_.filePath(QStringLiteral("sheets.pdf"));
+    sheets_->Files().save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    const auto printed = [&] {
+      return PdfText(path).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    QVERIFY(sheets_->ExportSheetsPdf(&D()));
+    QVERIFY2(!printed().contains(QStringLiteral("EI-0×0")), qPrintable(printed()));
+    QVERIFY(printed().contains(QStringLiteral("铁心尺寸：EI-×")));
+    QVERIFY(!printed().contains(sheets_->Cost().findChild<QLabel*>(QStringLiteral("switchHint"))->text().remove(QRegularExpression(QStringLiteral("\\s")))));
+    Click(&D(), "cmdcaculate");
+    QVERIFY(sheets_->Cost().Calculate().done);
+    QVERIFY(sheets_->ExportSheetsPdf(&D()));
+    QVERIFY2(printed().contains(QStringLiteral("EI-41×26.5")), qPrintable(printed()));
+#endif
+  }
+
   void surfaceLinesScrollInsteadOfWrapping() {
     DesignSheet sheet;
     for (int i = 0; i < 30; ++i) sheet.surface.push_back("胶芯绕线宽度(大)(mm)" + std::to_string(11 + i));
