@@ -39,7 +39,13 @@ TEST(LoadsCase, SolvedSheetIsTheSheetOfItsWrittenFields) {
       R"({"design": {"cboU1": "220", "TxtEI": "57", "txtH": "30", "cboU2": ")" + U + R"(", "cboI2": ")" + I + R"("}})",
       kDate));
   EXPECT_EQ(plain["design"], solved["design"]);
-  EXPECT_EQ(plain["checks"], solved["checks"]);
+  // The checks are the sheet's, followed by the loads' own items.
+  json sheetItems = json::array();
+  for (const json& i : solved["checks"]) {
+    const std::string name = i["item"];
+    if (name.rfind("ripple_", 0) != 0 && name.rfind("Vdc_", 0) != 0) sheetItems.push_back(i);
+  }
+  EXPECT_EQ(plain["checks"], sheetItems);
   EXPECT_EQ(plain["shared"], solved["shared"]);
   // The DC voltage reached is the one asked for, to the winding's whole turns.
   const json& s1 = solved["loads"]["S1"];
@@ -75,6 +81,38 @@ TEST(LoadsCase, FormFactorByRectifierAndFilter) {
     EXPECT_LE(f, r.high);
     EXPECT_EQ(json(j["loads"]["S1"]["I_rms"]).dump(), j["design"]["cboI2"].get<std::string>());
   }
+}
+
+const json* Item(const json& result, const std::string& name) {
+  for (const json& i : result["checks"])
+    if (i["item"] == name) return &i;
+  return nullptr;
+}
+
+// The check adds each loaded winding's ripple against the ripple its load allows, and its DC
+// voltage at the lowest mains voltage (10 % below U1 unless the limits say otherwise).
+TEST(LoadsCase, RippleAndLowMainsItems) {
+  const json small = Loaded(Load("bridge", "capacitor", 1, 2200, 0));
+  const json* ripple = Item(small, "ripple_S1");
+  ASSERT_TRUE(ripple);
+  EXPECT_EQ((*ripple)["verdict"], "fail");  // about 3 V against 1 V
+  EXPECT_EQ((*ripple)["limit"], "1");
+  EXPECT_NEAR(std::stod((*ripple)["value"].get<std::string>()), small["loads"]["S1"]["ripple_V"].get<double>(), 0.01);
+  const json large = Loaded(Load("bridge", "capacitor", 1, 10000, 0));
+  EXPECT_EQ((*Item(large, "ripple_S1"))["verdict"], "pass");
+  // A tenth less EMF: the crest falls by a tenth, the diodes' drop stays.
+  const json* low = Item(small, "Vdc_S1_min");
+  ASSERT_TRUE(low);
+  const double reached = small["loads"]["S1"]["Vdc"], atLow = std::stod((*low)["value"].get<std::string>());
+  EXPECT_LT(atLow, 0.9 * reached);
+  EXPECT_GT(atLow, 0.85 * reached);
+  EXPECT_EQ((*low)["limit"], "12");
+  // Without corners there is no low-mains item; a load without a ripple limit has no ripple item.
+  std::string noLimit = Load("bridge", "capacitor", 1, 2200, 0);
+  noLimit.replace(noLimit.find(", \"ripple_max_V\": 1.0"), std::string(", \"ripple_max_V\": 1.0").size(), "");
+  const json plain = Loaded(noLimit, R"(, "limits": {"mains_tolerance": 0})");
+  EXPECT_FALSE(Item(plain, "ripple_S1"));
+  EXPECT_FALSE(Item(plain, "Vdc_S1_min"));
 }
 
 // A half-wave winding whose DC ampere-turns outweigh the core's magnetising ampere-turns

@@ -21,7 +21,6 @@
 #include "io/safe_file.h"
 #include "io/std_streams.h"
 #ifdef EI_HAVE_PDF
-#include "check/run_checks.h"
 #include "export/pdf_export.h"
 #include "export/report_painter.h"
 #endif
@@ -86,7 +85,7 @@ int RunOne(const Options& o) {
         // The document the desktop program exports of the same run: heading, report, check page.
         std::string pdf;
         if (!ei::exports::ReportPdfBytes(ei::exports::HeadingOf(run.book.design), run.report,
-                                         ei::check::RunItems(run.result, run.limits, run.process), pdf, error) ||
+                                         run.checks, pdf, error) ||
             !ei::io::WriteFileAtomic(o.reportPdf, pdf, error))
           return Say(1, "无法写出 " + o.reportPdf + "：" + error);
       }

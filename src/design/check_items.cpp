@@ -34,6 +34,20 @@ constexpr CheckDef kChecks[] = {
     {U6_min, "U6_min", "最低电网电压时 S5 负载电压 (V)", "V", Shown},
     {U7_min, "U7_min", "最低电网电压时 S6 负载电压 (V)", "V", Shown},
     {U8_min, "U8_min", "最低电网电压时 S7 负载电压 (V)", "V", Shown},
+    {ripple_S1, "ripple_S1", "S1 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S2, "ripple_S2", "S2 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S3, "ripple_S3", "S3 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S4, "ripple_S4", "S4 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S5, "ripple_S5", "S5 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S6, "ripple_S6", "S6 整流纹波峰峰值 (V)", "V", FailAbove},
+    {ripple_S7, "ripple_S7", "S7 整流纹波峰峰值 (V)", "V", FailAbove},
+    {Vdc_S1_min, "Vdc_S1_min", "最低电网电压时 S1 直流电压 (V)", "V", Shown},
+    {Vdc_S2_min, "Vdc_S2_min", "最低电网电压时 S2 直流电压 (V)", "V", Shown},
+    {Vdc_S3_min, "Vdc_S3_min", "最低电网电压时 S3 直流电压 (V)", "V", Shown},
+    {Vdc_S4_min, "Vdc_S4_min", "最低电网电压时 S4 直流电压 (V)", "V", Shown},
+    {Vdc_S5_min, "Vdc_S5_min", "最低电网电压时 S5 直流电压 (V)", "V", Shown},
+    {Vdc_S6_min, "Vdc_S6_min", "最低电网电压时 S6 直流电压 (V)", "V", Shown},
+    {Vdc_S7_min, "Vdc_S7_min", "最低电网电压时 S7 直流电压 (V)", "V", Shown},
 };
 static_assert(std::size(kChecks) == kCheckCount);
 

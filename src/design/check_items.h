@@ -19,8 +19,10 @@ enum class CheckId : unsigned char {
   build,
   B_max, I0_max, T3_max,
   U2_min, U3_min, U4_min, U5_min, U6_min, U7_min, U8_min,
+  ripple_S1, ripple_S2, ripple_S3, ripple_S4, ripple_S5, ripple_S6, ripple_S7,
+  Vdc_S1_min, Vdc_S2_min, Vdc_S3_min, Vdc_S4_min, Vdc_S5_min, Vdc_S6_min, Vdc_S7_min,
 };
-inline constexpr std::size_t kCheckCount = 27;
+inline constexpr std::size_t kCheckCount = 41;
 
 // How an item's value is judged against its limit.
 enum class Rule : unsigned char {

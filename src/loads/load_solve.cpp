@@ -165,6 +165,7 @@ Solution SolveLoads(DesignSheet& sheet, const DesignShared& shared, ReplayHost& 
       r.I = *ParseDouble(trial[static_cast<std::size_t>(row)].I);
       r.emf = seen.emf;
       r.resistance = seen.resistance;
+      r.frequency = circuit.F;
       const double drive = l.rectifier == Rectifier::CentreTap ? seen.emf / 2 : seen.emf;
       r.steady = Simulate(l, {drive, seen.resistance, circuit.F}, last[static_cast<std::size_t>(row)]);
       r.formFactor = r.steady.windingRms / r.steady.Idc;

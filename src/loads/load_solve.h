@@ -48,6 +48,7 @@ struct SolvedLoad {
   double I = 0;       // RMS current written into the current field, A
   double emf = 0;     // open-circuit EMF of the whole winding in the design, V rms
   double resistance = 0;  // resistance the rectifier sees (of one half of a centre tap), ohm
+  double frequency = 0;   // the mains frequency the design ran at, Hz
   Steady steady;      // the rectifier's steady state on the design's winding
   double formFactor = 0;  // RMS winding current over DC current
   double VA = 0;          // U * I

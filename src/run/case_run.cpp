@@ -2,6 +2,7 @@
 
 #include "io/json_out.h"
 #include "io/loads_json.h"
+#include "loads/load_check.h"
 #include "loads/load_solve.h"
 
 #include <deque>
@@ -103,8 +104,12 @@ void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
   }
   ran.cost.reset();
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
-  if (ran.result.outcome != Outcome::Refused) check::RunItems(ran.result, c.limits, c.process, ran.checks);
-  else ran.checks.clear();
+  if (ran.result.outcome != Outcome::Refused) {
+    check::RunItems(ran.result, c.limits, c.process, ran.checks);
+    loads::AddLoadItems(ran.loads, c.limits.mainsTolerance, ran.checks);
+  } else {
+    ran.checks.clear();
+  }
 }
 
 }  // namespace
@@ -115,7 +120,8 @@ CaseRun RunCase(std::string_view caseText, const std::string& date) {
   Ran ran;
   Run(c, host, date, ran);
   const std::string outcome = OutcomeName(ran.result.outcome);
-  return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process, c.limits};
+  return {std::move(c.book), std::move(host.report), outcome, std::move(ran.result), c.process, c.limits,
+          std::move(ran.checks)};
 }
 
 std::string CompareJson(std::string_view caseText) {

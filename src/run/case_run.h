@@ -66,6 +66,7 @@ struct CaseRun {
   RunResult result;                  // of the last press
   process::ProcessSettings process;  // the case's "process" settings
   DesignLimits limits;               // the case's "limits"
+  std::vector<CheckItem> checks;     // the last press's whole design check; empty when refused
 };
 CaseRun RunCase(std::string_view caseText, const std::string& date);
 

@@ -1,5 +1,7 @@
 #include "ui/check_panel.h"
 
+#include "loads/load_check.h"
+
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -206,7 +208,8 @@ void CheckPanel::LimitsEdited() {
   Judge();
 }
 
-void CheckPanel::ShowRun(const RunResult& result) {
+void CheckPanel::ShowRun(const RunResult& result, const loads::Solution& solved) {
+  loads_ = solved;
   if (result.outcome == Outcome::Refused) {
     figures_.reset();
     wound_.reset();
@@ -220,6 +223,7 @@ void CheckPanel::ShowRun(const RunResult& result) {
 }
 
 void CheckPanel::Forget() {
+  loads_ = {};
   figures_.reset();
   wound_.reset();
   state_->setText(QStringLiteral("尚未计算。按“计算”后这里显示本设计的校核。"));
@@ -228,7 +232,10 @@ void CheckPanel::Forget() {
 
 void CheckPanel::Judge() {
   items_.clear();
-  if (figures_) check::RunItems(*figures_, wound_ ? &*wound_ : nullptr, limits_, StoredProcessSettings(), items_);
+  if (figures_) {
+    check::RunItems(*figures_, wound_ ? &*wound_ : nullptr, limits_, StoredProcessSettings(), items_);
+    loads::AddLoadItems(loads_, limits_.mainsTolerance, items_);
+  }
   table_->setRowCount(static_cast<int>(items_.size()));
   rise_->setVisible(figures_.has_value());
   for (int r = 0; r < static_cast<int>(items_.size()); ++r) {

@@ -11,6 +11,7 @@
 #include "compare/core_compare.h"
 #include "design/design_check.h"
 #include "design/run_design.h"
+#include "loads/load_solve.h"
 
 class QDoubleSpinBox;
 class QLabel;
@@ -27,8 +28,9 @@ class CheckPanel : public QWidget {
   // A tool window of `sheet` (the design sheet), with the limits kept in the settings.
   explicit CheckPanel(QWidget* sheet);
 
-  // After a press of "计算": the check of a run carried out, or why there is none.
-  void ShowRun(const RunResult& result);
+  // After a press of "计算": the check of a run carried out, or why there is none; with the
+  // rectifier loads the press solved, whose items follow the run's.
+  void ShowRun(const RunResult& result, const loads::Solution& solved = {});
   // Another design on the sheet (新建, a design file, the library): no check until its "计算",
   // so that no verdict of the design before stands beside it.
   void Forget();
@@ -57,6 +59,7 @@ class CheckPanel : public QWidget {
   DesignLimits limits_;
   std::optional<DesignFigures> figures_;
   std::optional<WoundDesign> wound_;  // a run that ended 能绕下: its layer build is judged too
+  loads::Solution loads_;  // the loads the last press solved
   std::vector<CheckItem> items_;
   QLabel* state_ = nullptr;
   QLabel* rise_ = nullptr;

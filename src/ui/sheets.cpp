@@ -1,5 +1,7 @@
 #include "ui/sheets.h"
 
+#include "loads/load_solve.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -316,7 +318,9 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
   ScriptedHost capture;  // the window's prompts and date, the report lines kept here
   capture.promptsFrom = &host_;
   host_.SetPromptOwner(parent, nullptr);
-  const RunResult result = RunDesign(sheet, shared, capture);
+  RunScratch scratch;
+  const loads::LoadedPress press = loads::PressWithLoads(sheet, shared, capture, design_->Loads(), scratch);
+  const RunResult& result = press.result;
   host_.SetPromptOwner(nullptr, nullptr);
   if (result.outcome != Outcome::Fits || capture.report.empty()) {
     const QString why = result.outcome == Outcome::Refused ? Words(result.message) : FitsText(result.outcome);
@@ -328,7 +332,7 @@ bool Sheets::ExportReportPdf(QWidget* parent) {
   if (path.isEmpty()) return false;
   // The document ei-calc --report-pdf makes of the same run.
   std::string pdf, error;  // no bytes when it cannot be made, which WritePdf says
-  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report, CheckItems(result), pdf, error);
+  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report, CheckItems(result, press.solution), pdf, error);
   return WritePdf(parent, path, QByteArray::fromStdString(pdf));
 }
 

@@ -10,7 +10,7 @@
 
 #include "advise/advise.h"
 #include "design/run_design.h"
-#include "loads/rectifier.h"
+#include "loads/load_solve.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
 #include "ui/file_dialogs.h"
@@ -140,8 +140,9 @@ class Sheets : public QObject {
   // The design check panel, following every "计算" (sheets_check.cpp).
   void InstallCheck();
   // The design check that goes with the data report of `run`, under the panel's limits and
-  // the workshop's winding settings (none for a refused run).
-  std::vector<CheckItem> CheckItems(const RunResult& run) const;
+  // the workshop's winding settings (none for a refused run), with the items of the loads
+  // the press solved.
+  std::vector<CheckItem> CheckItems(const RunResult& run, const loads::Solution& solved) const;
   // The everyday commands with their shortcuts: new sheet, 计算, 清零, 打印, zoom, switching,
   // secondaries S2–S7, the banner (sheets_daily.cpp).
   void InstallDailyUse(SheetWindow& window, const SheetMenus& menus);

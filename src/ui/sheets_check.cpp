@@ -2,6 +2,7 @@
 // command, and its page in the data report.
 #include "ui/check_panel.h"
 #include "check/run_checks.h"
+#include "loads/load_check.h"
 #include "ui/design_window.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/sheets.h"
@@ -11,7 +12,7 @@ namespace ei::ui {
 void Sheets::InstallCheck() {
   check_ = new CheckPanel(design_.get());
   connect(design_.get(), &DesignWindow::calculated, check_, [this](const RunResult& r) {
-    check_->ShowRun(r);
+    check_->ShowRun(r, design_->SolvedLoads());
     check_->Present();
   });
 }
@@ -22,9 +23,11 @@ bool Sheets::ShowCheck(QWidget*) {
   return true;
 }
 
-std::vector<CheckItem> Sheets::CheckItems(const RunResult& run) const {
+std::vector<CheckItem> Sheets::CheckItems(const RunResult& run, const loads::Solution& solved) const {
   if (run.outcome == Outcome::Refused) return {};
-  return check::RunItems(run, check_->Limits(), StoredProcessSettings());
+  std::vector<CheckItem> items = check::RunItems(run, check_->Limits(), StoredProcessSettings());
+  loads::AddLoadItems(solved, check_->Limits().mainsTolerance, items);
+  return items;
 }
 
 }  // namespace ei::ui

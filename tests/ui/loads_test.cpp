@@ -13,6 +13,7 @@
 
 #include "run/case_run.h"
 #include "ui/app_setup.h"
+#include "ui/check_panel.h"
 #include "ui/load_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
@@ -68,6 +69,11 @@ class LoadsTest : public QObject, SheetsUnderTest {
     QCOMPARE(D().SolvedLoads().rows.size(), std::size_t{1});
     QVERIFY(D().LoadButton(1)->toolTip().contains(QStringLiteral("上次计算")));
     QCOMPARE(D().LoadButton(1)->text(), QStringLiteral("12V"));
+    // The check panel lists the load's ripple as ei-calc does: 2200 µF leave more than 1 V.
+    bool ripple = false;
+    for (const CheckItem& i : sheets_->Check().Items())
+      if (i.id == CheckId::ripple_S1) ripple = i.verdict == Verdict::Fail;
+    QVERIFY(ripple);
   }
 
   // A load that cannot be solved is named in the dialog, which will not take it; 取消
