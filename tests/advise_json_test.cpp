@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
@@ -88,6 +91,36 @@ TEST(AdviseJson, SettingsWrittenReadBackTheSame) {
   EXPECT_TRUE(back.hard.J);
   EXPECT_TRUE(back.hard.build);
   EXPECT_FALSE(back.free[0]);
+}
+
+}  // namespace
+}  // namespace ei
+
+namespace ei {
+namespace {
+
+// The search shared out as the page's workers share it gives AdviseJson's answer byte for
+// byte, whatever the shares' sizes and the order they come back in; shares that miss a
+// candidate or hold one twice are refused rather than ranked.
+TEST(AdviseShares, AnyShapeOfSharesGivesTheAnswerOfOneSearch) {
+  const std::string text = kCase;
+  const std::string whole = run::AdviseJson(text);
+  const std::uint32_t count = run::AdviseCount(text);
+  ASSERT_GT(count, 1000u);
+  for (const std::uint32_t size : {count, count / 3 + 1, 997u}) {
+    std::vector<std::vector<advise::Candidate>> shares;
+    for (std::uint32_t b = 0; b < count; b += size) shares.push_back(run::AdviseShare(text, b, b + size));
+    std::reverse(shares.begin(), shares.end());
+    std::vector<advise::Candidate> all;
+    for (const auto& s : shares) all.insert(all.end(), s.begin(), s.end());
+    EXPECT_EQ(run::AdviseFromSharesJson(text, all), whole) << size;
+    if (size == 997u) {
+      std::vector<advise::Candidate> missing(all.begin() + 1, all.end());
+      EXPECT_THROW(run::AdviseFromSharesJson(text, missing), std::invalid_argument);
+      all.back() = all.front();
+      EXPECT_THROW(run::AdviseFromSharesJson(text, all), std::invalid_argument);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <emscripten/bind.h>
 
 #include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -222,6 +226,42 @@ std::string Advise(const std::string& caseText) {
   }
 }
 
+// The adviser shared out to the page's Web Workers, which share no memory: the number of
+// candidates, each worker's judged candidates [begin, end) as bytes (the same WebAssembly
+// module on both sides, so the same layout), and the answer from all of them, AdviseJson's.
+static_assert(std::is_trivially_copyable_v<advise::Candidate>);
+
+std::string AdviseCount(const std::string& caseText) {
+  try {
+    return ordered_json{{"count", run::AdviseCount(caseText)}}.dump();
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
+
+emscripten::val AdviseShare(const std::string& caseText, std::uint32_t begin, std::uint32_t end) {
+  static std::vector<advise::Candidate> share;
+  try {
+    share = run::AdviseShare(caseText, begin, end);
+  } catch (const io::CaseError& e) {
+    return emscripten::val(Error(e.reason));
+  }
+  return emscripten::val(emscripten::typed_memory_view(share.size() * sizeof(advise::Candidate),
+                                                       reinterpret_cast<const unsigned char*>(share.data())));
+}
+
+std::string AdviseFromShares(const std::string& caseText, const std::string& bytes) {
+  std::vector<advise::Candidate> all(bytes.size() / sizeof(advise::Candidate));
+  std::memcpy(all.data(), bytes.data(), all.size() * sizeof(advise::Candidate));
+  try {
+    return run::AdviseFromSharesJson(caseText, std::move(all));
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  } catch (const std::invalid_argument& e) {
+    return Error(e.what());
+  }
+}
+
 EMSCRIPTEN_BINDINGS(ei_engine) {
   emscripten::function("tables", &Tables);
   emscripten::function("longDate", &LongDate);
@@ -234,4 +274,7 @@ EMSCRIPTEN_BINDINGS(ei_engine) {
   emscripten::function("processSheet", &ProcessSheet);
   emscripten::function("compare", &Compare);
   emscripten::function("advise", &Advise);
+  emscripten::function("adviseCount", &AdviseCount);
+  emscripten::function("adviseShare", &AdviseShare);
+  emscripten::function("adviseFromShares", &AdviseFromShares);
 }

@@ -59,14 +59,25 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   return c;
 }
 
-void Evaluate(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
-              std::uint32_t index) {
-  const Choice ch = ChoiceOf(sp, index);
+Candidate RunOne(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
+                 std::uint32_t index, const Choice& ch) {
   ApplyChoice(sp, ch, w.sheet);
   w.host.slot = SlotAnswer(sp, ch);
   DesignShared shared;
   const RunResult r = RunDesign(w.sheet, shared, w.host, w.scratch);
-  w.kept.Take(Judge(sp, settings, prices, ch, index, r, shared), ch.core);
+  return Judge(sp, settings, prices, ch, index, r, shared);
+}
+
+void Evaluate(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
+              std::uint32_t index) {
+  const Choice ch = ChoiceOf(sp, index);
+  w.kept.Take(RunOne(sp, settings, prices, w, index, ch), ch.core);
+}
+
+void StartWorker(Worker& w, const Settings& settings, const Space& sp) {
+  w.sheet = sp.start;
+  w.scratch.mode = RunMode::Fast;
+  w.scratch.keepWound = settings.hard.build;
 }
 
 }  // namespace
@@ -112,9 +123,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   std::atomic<std::uint32_t> next{0};
   std::atomic<bool> stopped{false};
   auto work = [&](Worker& w) {
-    w.sheet = sp.start;
-    w.scratch.mode = RunMode::Fast;
-    w.scratch.keepWound = settings.hard.build;
+    StartWorker(w, settings, sp);
     for (;;) {
       if (progress && progress->cancel.load(std::memory_order_relaxed)) {
         stopped = true;
@@ -139,6 +148,34 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   }
   for (unsigned t = 1; t < threads; ++t) workers[0].kept.Merge(workers[t].kept);
   workers[0].kept.Finish(res);
+  return res;
+}
+
+std::vector<Candidate> AdviseShare(const Workbook& book, const Settings& settings, std::uint32_t begin,
+                                   std::uint32_t end, std::string& why) {
+  std::vector<Candidate> share;
+  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
+  if (!prices) return share;
+  const Space sp = BuildSpace(book, settings, why);
+  Worker w(settings, sp);
+  StartWorker(w, settings, sp);
+  end = std::min(end, sp.count);
+  for (std::uint32_t i = begin; i < end; ++i) share.push_back(RunOne(sp, settings, *prices, w, i, ChoiceOf(sp, i)));
+  return share;
+}
+
+Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vector<Candidate> all) {
+  Result res;
+  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
+  if (!prices) return res;
+  res.space = BuildSpace(book, settings, res.why);
+  std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
+  bool whole = all.size() == res.space.count;
+  for (std::uint32_t i = 0; whole && i < all.size(); ++i) whole = all[i].index == i;
+  if (!whole) throw std::invalid_argument("advise::AdviseFromShares: the shares do not cover the space once");
+  Gatherer kept(settings.objective, settings.bestCount, res.space.cores.size());
+  for (const Candidate& c : all) kept.Take(c, ChoiceOf(res.space, c.index).core);
+  kept.Finish(res);
   return res;
 }
 

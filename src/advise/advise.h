@@ -151,6 +151,14 @@ unsigned UsableThreads(unsigned asked);
 // The search. The workbook is not changed; the result does not depend on the thread count.
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);
 
+// A search shared out to workers that cannot share memory (the page's Web Workers): each
+// runs and judges the candidates [begin, end) of the space (`why` says why none can be run),
+// and AdviseFromShares gathers every candidate of the space, each once, in any order of the
+// shares, into the result Advise gives.
+std::vector<Candidate> AdviseShare(const Workbook& book, const Settings& settings, std::uint32_t begin,
+                                   std::uint32_t end, std::string& why);
+Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vector<Candidate> all);
+
 // The candidate run alone on its own sheet as "计算" runs it, for what the search keeps no
 // text of (a refusal's message, the check items). `sheet` and `shared` receive the run's
 // sheet and shared values.

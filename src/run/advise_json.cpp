@@ -213,11 +213,53 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
   return file.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+struct AdviseCase {
+  io::Case c;
+  Settings settings;
+};
+
+AdviseCase ReadAdviseCase(std::string_view caseText) {
+  AdviseCase a{io::ParseCase(caseText), {}};
+  a.settings = AdviseSettingsOf(caseText, a.c.limits);
+  a.settings.process = a.c.process;
+  return a;
+}
+
+std::string AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r);
+
+}  // namespace
+
 std::string AdviseJson(std::string_view caseText) {
-  const io::Case c = io::ParseCase(caseText);
-  Settings settings = AdviseSettingsOf(caseText, c.limits);
-  settings.process = c.process;
-  const advise::Result r = advise::Advise(c.book, settings);
+  const AdviseCase a = ReadAdviseCase(caseText);
+  return AnswerJson(caseText, a.c, a.settings, advise::Advise(a.c.book, a.settings));
+}
+
+std::uint32_t AdviseCount(std::string_view caseText) {
+  const AdviseCase a = ReadAdviseCase(caseText);
+  std::string why;
+  const advise::Space sp = advise::BuildSpace(a.c.book, a.settings, why);
+  if (!why.empty()) Bad(why);
+  return sp.count;
+}
+
+std::vector<advise::Candidate> AdviseShare(std::string_view caseText, std::uint32_t begin, std::uint32_t end) {
+  const AdviseCase a = ReadAdviseCase(caseText);
+  std::string why;
+  std::vector<advise::Candidate> share = advise::AdviseShare(a.c.book, a.settings, begin, end, why);
+  if (!why.empty()) Bad(why);
+  return share;
+}
+
+std::string AdviseFromSharesJson(std::string_view caseText, std::vector<advise::Candidate> all) {
+  const AdviseCase a = ReadAdviseCase(caseText);
+  return AnswerJson(caseText, a.c, a.settings, advise::AdviseFromShares(a.c.book, a.settings, std::move(all)));
+}
+
+namespace {
+
+std::string AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r) {
   if (!r.why.empty()) Bad(r.why);
 
   ordered_json out;
@@ -274,5 +316,7 @@ std::string AdviseJson(std::string_view caseText) {
   out["excluded"] = std::move(excluded);
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
+
+}  // namespace
 
 }  // namespace ei::run

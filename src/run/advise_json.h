@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "advise/advise.h"
 #include "model/sheet_model.h"
@@ -21,6 +22,13 @@ std::string AdviseObjectJson(const advise::Settings& settings);
 
 // Runs the adviser on a case and returns its answer as one line of JSON. Throws CaseError.
 std::string AdviseJson(std::string_view caseText);
+
+// The same search shared out to workers that share no memory (the page's Web Workers): the
+// number of candidates of the case's space, the judged candidates [begin, end) of it, and the
+// answer from every candidate of the space, which is AdviseJson's. Throw CaseError.
+std::uint32_t AdviseCount(std::string_view caseText);
+std::vector<advise::Candidate> AdviseShare(std::string_view caseText, std::uint32_t begin, std::uint32_t end);
+std::string AdviseFromSharesJson(std::string_view caseText, std::vector<advise::Candidate> all);
 
 // A complete case (design, options, answers, cost, limits) that reproduces one candidate
 // when ei-calc runs it, as JSON text.

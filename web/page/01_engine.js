@@ -20,5 +20,7 @@ EI.engine = (() => {
     processSheet: () => call('processSheet'),
     compare: (c) => call('compare', JSON.stringify(c)),
     advise: (c) => call('advise', JSON.stringify(c)),
+    adviseCount: (c) => call('adviseCount', JSON.stringify(c)),
+    adviseFromShares: (c, bytes) => call('adviseFromShares', JSON.stringify(c), bytes),
   };
 })();

@@ -189,15 +189,23 @@ test('a design file opens onto the sheets, and the file saved opens in ei-calc a
   await page.close();
 });
 
-test("the adviser in the page's worker gives ei-calc --advise's answer", async () => {
+test("the adviser shared out to the page's workers gives ei-calc --advise's answer", async () => {
   const c = { design: { cboU1: '220', cboU2: '12', cboI2: '1.5' }, options: [] };
   const { page } = await openPage();
   await typeCase(page, c);
-  const inPage = await page.evaluate(() => EI.advise.run(EI.press.sheetCase()));
   const file = join(work, 'advise.json');
   writeFileSync(file, JSON.stringify(await page.evaluate(() => EI.press.sheetCase())));
   const native = JSON.parse(runNative(['--advise', file]).stdout.toString());
-  assert.deepEqual(inPage, native);
+  // One worker, four, and as many as the browser reports cores: one answer.
+  for (const workers of [1, 4, 0]) {
+    const t0 = Date.now();
+    const inPage = await page.evaluate((n) => EI.advise.run(EI.press.sheetCase(), n ? { workers: n } : {}), workers);
+    assert.deepEqual(inPage, native, `${workers} workers`);
+    if (workers === 4) console.log(`# the adviser's default space with 4 workers: ${Date.now() - t0} ms`);
+  }
+  // 取消 stops the search: no answer, and the page goes on.
+  const cancelled = await page.evaluate(() => EI.advise.run(EI.press.sheetCase(), { onStart: (cancel) => setTimeout(cancel, 50) }));
+  assert.equal(cancelled, null);
   // Through the dialog: the best candidate heads its table.
   await page.click('#cmdAdvise');
   await page.waitForSelector('#adviseTable', { timeout: 20000 });
