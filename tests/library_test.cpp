@@ -357,6 +357,7 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
       {"export 999 '/dev/null'", 1}, {"history 999", 1},    {"find --limit -1", 2},
       {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
       {"find --outcome fit", 2},     {"find --from 2026/01/01", 2}, {"find --to 1.1.2026", 2},
+      {"find --from 2026-02-29", 2}, {"find --to 2026-04-31", 2},   {"find --from 2026-13-01", 2},
       {folder.c_str(), 1},           {missingFolder.c_str(), 1},
       // An id too large for one is refused, never clipped to the largest id.
       {"export 99999999999999999999 out.json", 2}, {"history 99999999999999999999", 2},
@@ -369,6 +370,7 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
     EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
     EXPECT_EQ(reason.rfind("ei-library: ", 0), 0u) << reason;
   }
+  EXPECT_EQ(run("find --from 2024-02-29 --to 2026-12-31 --outcome temperature-stop"), 0);  // a leap day
   // Help that cannot be written is no success either.
   EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " --help > /dev/full 2>/dev/null").c_str()) >> 8, 1);
   // A path that holds no library is refused by every command but import, which makes one;

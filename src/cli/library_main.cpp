@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/help_output.h"
+#include "design/run_design.h"
 #include "io/case_io.h"
 #include "library/library.h"
 #include "library/revision_diff.h"
@@ -145,15 +146,15 @@ int main(int argc, char** argv) {
   // empty answer: such a command line is refused instead.
   const CLI::Validator day(
       [](const std::string& s) {
-        const bool ok = s.size() == 10 && s[4] == '-' && s[7] == '-' &&
-                        std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+        // A day of the calendar written as the library writes order days.
+        const bool ok = s.size() == 10 && s[4] == '-' && ei::library::OrderDay(s) == s;
         return ok ? std::string() : "须是 YYYY-MM-DD 形式的日期：" + s;
       },
       "YYYY-MM-DD");
   find->add_option("--from", query.fromDay, "first order day, YYYY-MM-DD")->check(day);
   find->add_option("--to", query.toDay, "last order day, YYYY-MM-DD")->check(day);
   find->add_option("--outcome", query.outcome, "fits, does-not-fit, temperature-stop or refused")
-      ->check(CLI::IsMember({"fits", "does-not-fit", "temperature-stop", "refused"}));
+      ->check([](const std::string& s) { return ei::OutcomeNamed(s) ? std::string() : "未知的结论：" + s; });
   find->add_option("--core", coreSize, "core size, the number after EI-");
   find->add_option("--sort", query.sort, "column to sort by (default updated_at)");
   find->add_flag("--ascending", ascending, "smallest first (default: largest first)");

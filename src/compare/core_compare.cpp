@@ -44,10 +44,7 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
         o.Pm = sheet[DF::txtPm];
         o.Pc = sheet[DF::txtPc];
         o.Gc = sheet[DF::txtG11];
-        // The weights are whole hundredths of a gram; their single-precision copies are not.
-        double wire = 0;
-        for (float g : shared.G) wire += g;
-        o.wireWeight = FormatDouble(Int(wire * 100 + 0.5) * 0.01);
+        o.wireWeight = FormatDouble(WireWeight(shared));
         CostSheet cost = book.cost;
         if (cost::RunCost(cost, shared, {}).done) o.price = cost[CF::txtQ5];
       }

@@ -253,5 +253,21 @@ const char* OutcomeName(Outcome o) {
   return "refused";
 }
 
+const char* OutcomeWords(Outcome o) {
+  switch (o) {
+    case Outcome::Fits: return "能绕下";
+    case Outcome::DoesNotFit: return "绕不下";
+    case Outcome::TemperatureStop: return "温升超限";
+    case Outcome::Refused: return "不能计算";
+  }
+  return "不能计算";
+}
+
+std::optional<Outcome> OutcomeNamed(std::string_view name) {
+  for (Outcome o : kOutcomes)
+    if (name == OutcomeName(o)) return o;
+  return std::nullopt;
+}
+
 }  // namespace ei
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "design/design_check.h"
 #include "design/host.h"
@@ -72,5 +73,10 @@ inline constexpr double kFourthPassRegulationGap = 0.7;  // %
 bool AnotherPass(int passesDone, double regulationGap);
 
 const char* OutcomeName(Outcome o);  // "fits", "does-not-fit", "temperature-stop", "refused"
+const char* OutcomeWords(Outcome o);  // as the sheets say it: 能绕下, 绕不下, 温升超限, 不能计算
+// The outcome OutcomeName calls `name`; nullopt for any other text.
+std::optional<Outcome> OutcomeNamed(std::string_view name);
+inline constexpr Outcome kOutcomes[] = {Outcome::Fits, Outcome::DoesNotFit, Outcome::TemperatureStop,
+                                        Outcome::Refused};
 
 }  // namespace ei

@@ -1,5 +1,7 @@
 #include "library/summary.h"
 
+#include <chrono>
+
 #include <array>
 #include <cstdio>
 
@@ -60,9 +62,8 @@ std::string OrderDay(std::string_view text) {
   if (!Skip(s, sep == "年" ? "月" : sep) || !ReadInt(s, d, 2)) return {};
   if (sep == "年") Skip(s, "日");
   if (!s.empty()) return {};
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return {};
-  if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return {};
+  using namespace std::chrono;
+  if (!year_month_day(year(y), month(static_cast<unsigned>(m)), day(static_cast<unsigned>(d))).ok()) return {};
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
   return buf;
@@ -104,10 +105,7 @@ Summary Summarize(const Workbook& book, std::string_view outcome) {
   s.copperLoss = number(DF::txtPm);
   s.coreWeight = number(DF::txtG11);
   if (!outcome.empty() && outcome != "refused") {
-    // Each weight as the sheet shows it (a single), so that the sum carries no float noise.
-    double wire = 0;
-    for (float g : book.shared.G) wire += ParseDouble(FormatSingle(g)).value_or(0);
-    s.wireWeight = wire;
+    s.wireWeight = WireWeight(book.shared);
     CostSheet cost = book.cost;
     if (cost::RunCost(cost, book.shared, "").done) s.price = ParseDouble(cost[CF::txtQ5]);
   }

@@ -1,5 +1,7 @@
 #include "model/sheet_model.h"
 
+#include "model/text_form.h"
+
 namespace ei {
 namespace {
 
@@ -105,6 +107,12 @@ void ClearDesignSheet(DesignSheet& sheet) {
                DF::txtd60, DF::txtd90, DF::txtd80, DF::txtd23, DF::txtR23, DF::txtR12,
                DF::txtG23, DF::txtG12, DF::txtB, DF::txtW1})
     sheet[f].assign(1, '0');
+}
+
+double WireWeight(const DesignShared& shared) {
+  double wire = 0;
+  for (float g : shared.G) wire += g;
+  return RoundToWhole(wire * 100) * 0.01;
 }
 
 }  // namespace ei

@@ -176,6 +176,10 @@ struct DesignShared {
   bool operator==(const DesignShared&) const = default;
 };
 
+// The wire of all windings, g: the weights, whole hundredths of a gram each, summed and
+// rounded to the hundredth again (their single-precision copies are not whole hundredths).
+double WireWeight(const DesignShared& shared);
+
 // A prompt that a press of "计算" showed, and the answer it took.
 struct PromptAnswer {
   std::string prompt;

@@ -70,15 +70,7 @@ class CheckCell : public QTableWidgetItem {
 
 }  // namespace
 
-QString FitsText(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Fits: return QStringLiteral("能绕下");
-    case Outcome::DoesNotFit: return QStringLiteral("绕不下");
-    case Outcome::TemperatureStop: return QStringLiteral("温升超限");
-    case Outcome::Refused: break;
-  }
-  return QStringLiteral("不能计算");
-}
+QString FitsText(Outcome outcome) { return QString::fromUtf8(OutcomeWords(outcome)); }
 
 QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) {
   auto* cell = new CheckCell;

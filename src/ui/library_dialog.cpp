@@ -65,16 +65,12 @@ const ListColumn kColumns[] = {
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-const char* const kOutcomes[][2] = {
-    {"fits", "能绕下"}, {"does-not-fit", "绕不下"}, {"temperature-stop", "温升超过 150 K"}, {"refused", "拒绝计算"}};
-
 QString Title() { return QStringLiteral("设计库"); }
 
 }  // namespace
 
 QString OutcomeWords(const std::string& outcome) {
-  for (const auto& o : kOutcomes)
-    if (outcome == o[0]) return QString::fromUtf8(o[1]);
+  if (const std::optional<Outcome> o = OutcomeNamed(outcome)) return QString::fromUtf8(ei::OutcomeWords(*o));
   return QStringLiteral("未计算");
 }
 
@@ -156,7 +152,7 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   outcome_ = new QComboBox(this);
   outcome_->setObjectName(QStringLiteral("libraryOutcome"));
   outcome_->addItem(QStringLiteral("全部结论"), QString());
-  for (const auto& o : kOutcomes) outcome_->addItem(QString::fromUtf8(o[1]), QString::fromLatin1(o[0]));
+  for (Outcome o : kOutcomes) outcome_->addItem(QString::fromUtf8(ei::OutcomeWords(o)), QString::fromLatin1(OutcomeName(o)));
   filters->addWidget(outcome_);
   core_ = new QComboBox(this);
   core_->setObjectName(QStringLiteral("libraryCore"));
