@@ -11,6 +11,9 @@ import { pathToFileURL } from 'node:url';
 
 import { launch } from './browser.mjs';
 import { casesDir, fixtureCases, runNative, webDir } from './support.mjs';
+import { execFileSync } from 'node:child_process';
+
+const runText = (command, args) => execFileSync(command, args).toString();
 
 const work = mkdtempSync(join(tmpdir(), 'ei-page-'));
 // The page alone in an empty folder: nothing beside it to load.
@@ -224,5 +227,66 @@ test('a press of 计算 takes under 5 ms once the page is loaded', async () => {
     return (performance.now() - t0) / 50;
   });
   assert.ok(ms < 5, `${ms} ms a press`);
+  await page.close();
+});
+
+test('Ctrl+Enter presses 计算; the process sheet and the data report print as A4 pages of real text', async () => {
+  const { page } = await openPage();
+  await typeCase(page, { design: { cboU2: '12', cboI2: '1.5' }, options: ['opt12'] });
+  await page.focus('#opt12');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.body.dataset.outcome === 'fits');
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = document.getElementById('printPages').textContent.length; }; });
+  const pdfText = async () => {
+    const file = join(work, 'print.pdf');
+    await page.emulateMediaType('print');
+    writeFileSync(file, await page.pdf({ preferCSSPageSize: true }));
+    await page.emulateMediaType('screen');
+    return runText('pdftotext', ['-layout', file, '-']);
+  };
+  await page.click('#cmdProcess');
+  const process = await pdfText();
+  assert.match(process, /绕线工艺单/);
+  assert.match(process, /P1/);
+  assert.match(process, /S1/);
+  assert.match(process, /直流电阻/);
+  assert.doesNotMatch(process.replace(/Saturday|Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|January|February|March|April|May|June|July|August|September|October|November|December|QZ-\d|EI-|mm|kg|Hz|mA|\bV\b|\bs\b|\bT\b|\bB\b|\bP1\b|\bS\d\b|\d/g, ''), /[A-Za-z]{3,}/);
+  await page.click('#cmdReport');
+  const report = await pdfText();
+  const lines = await page.evaluate(() => EI.press.state.report);
+  assert.ok(lines.length > 5);
+  for (const l of lines.slice(0, 5).filter((x) => x.trim())) assert.ok(report.includes(l.trim().split(/\s+/)[0]), l);
+  // A4 with 15 mm margins: 595 x 842 points, the text inside 42.5 points from each edge.
+  const box = runText('pdftotext', ['-bbox', join(work, 'print.pdf'), '-']);
+  assert.match(box, /<page width="59[45]\.\d+" height="84[12]\.\d+">/);
+  const xs = [...box.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"/g)].map((m) => m.slice(1).map(Number));
+  assert.ok(xs.length > 10);
+  for (const [x0, y0, x1, y1] of xs) assert.ok(x0 >= 42 && y0 >= 42 && x1 <= 553.5 && y1 <= 800, `${x0} ${y0} ${x1} ${y1}`);
+  await page.close();
+});
+
+test('designs kept in the browser are found by any word and open onto the sheets', async () => {
+  const { page } = await openPage();
+  for (const [name, volts] of [['甲客户 台灯', '12'], ['乙客户 充电器', '9']]) {
+    await typeCase(page, { design: { cboU2: volts } });
+    await page.click('#cmdKeep');
+    await page.waitForSelector('#promptInput');
+    await page.$eval('#promptInput', (e) => { e.value = ''; });
+    await page.type('#promptInput', name);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('promptInput'));
+  }
+  await typeCase(page, { design: { cboU2: '24' } });
+  await page.click('#cmdKept');
+  await page.waitForSelector('#keptList');
+  const rows = () => page.$$eval('#keptList tr', (r) => r.slice(1).map((x) => x.children[0].textContent));
+  assert.deepEqual((await rows()).sort(), ['乙客户 充电器', '甲客户 台灯']);
+  await page.type('#keptSearch', '台灯');
+  assert.deepEqual(await rows(), ['甲客户 台灯']);
+  await page.click('#keptList tr:nth-child(2) button');
+  await page.waitForFunction(() => document.getElementById('modal').hidden);
+  assert.equal(await page.$eval('#cboU2', (e) => e.value), '12');
   await page.close();
 });
