@@ -5,6 +5,7 @@
 // after the start, as the engineer would (for scripted runs and demonstrations).
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "ui/app_setup.h"
@@ -13,6 +14,8 @@
 #include "ui/sheets.h"
 
 int main(int argc, char** argv) {
+  // Before Qt or the settings read HOME.
+  const QString homeNotice = ei::ui::SettleHomeFolder(ei::ui::AccountHomeFolder());
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);  // switching hides one sheet before the other shows
   ei::ui::SetupApplication(app);
@@ -31,7 +34,8 @@ int main(int argc, char** argv) {
   sheets.Start();
   const QStringList files = options.positionalArguments();
   const bool press = options.isSet(calculate);
-  QTimer::singleShot(0, &sheets, [&sheets, files, press] {
+  QTimer::singleShot(0, &sheets, [&sheets, files, press, homeNotice] {
+    if (!homeNotice.isEmpty()) QMessageBox::warning(&sheets.Design(), QStringLiteral("设置"), homeNotice);
     if (!files.isEmpty() && !sheets.OpenFile(&sheets.Design(), files.front())) return;
     if (press) sheets.Design().Calculate();
   });

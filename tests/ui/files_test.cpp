@@ -146,6 +146,37 @@ class FilesTest : public QObject, SheetsUnderTest {
 
   void cleanup() { sheets_.reset(); }
 
+  // Without HOME the settings and the library once went under the file system's root. The
+  // account's own folder is taken where it may be written; else a private folder of the
+  // session's, and the engineer is told; HOME set is kept as it is.
+  void withoutHomeTheProgramKeepsItsFilesInAWritableFolder() {
+    const QByteArray home = qgetenv("HOME");
+    const auto restore = qScopeGuard([home] { qputenv("HOME", home); });
+    QTemporaryDir account;
+    QVERIFY(account.isValid());
+    const QByteArray accountHome = QFile::encodeName(account.path());
+
+    qunsetenv("HOME");
+    QCOMPARE(SettleHomeFolder(accountHome), QString());
+    QCOMPARE(qgetenv("HOME"), accountHome);
+    QVERIFY(QDir::homePath() != QDir::rootPath());
+
+    qputenv("HOME", "");
+    const QString said = SettleHomeFolder("/no/such/home");
+    QVERIFY2(said.contains(QStringLiteral("临时文件夹")), qPrintable(said));
+    const QString session = QFile::decodeName(qgetenv("HOME"));
+    QVERIFY2(session.startsWith(QDir::tempPath()) && said.contains(session), qPrintable(session));
+    const QFileInfo made(session);
+    QVERIFY(made.isDir() && made.isWritable());
+    QCOMPARE(made.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+             QFile::Permissions());
+    QDir(session).removeRecursively();
+
+    qputenv("HOME", accountHome);
+    QCOMPARE(SettleHomeFolder("/elsewhere"), QString());
+    QCOMPARE(qgetenv("HOME"), accountHome);
+  }
+
   // Ctrl+Shift+S writes every text and option of the design sheet and the entered prices;
   // Ctrl+O brings them back over a changed sheet (after the unsaved-changes question) and
   // clears what the previous design handed to the cost sheet, whose 计算 then waits for a
