@@ -82,7 +82,13 @@ LibraryModel::LibraryModel(library::Library& library, QObject* parent)
 void LibraryModel::Search(const library::Query& query) {
   beginResetModel();
   query_ = query;
-  list_.Load(query_);
+  faultSaid_ = false;
+  try {
+    list_.Load(query_);
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
   endResetModel();
 }
 
@@ -96,13 +102,32 @@ int LibraryModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant LibraryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  if (role == Qt::DisplayRole) return kColumns[index.column()].value(list_.At(static_cast<std::size_t>(index.row())));
-  if (role == Qt::TextAlignmentRole) {
-    const QVariant v = kColumns[index.column()].value(list_.At(static_cast<std::size_t>(index.row())));
-    const bool number = v.typeId() != QMetaType::QString || IsNumberText(v.toString().toStdString());
-    return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+  if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) return {};
+  // Rows are read as the view asks for them, from within its painting: a fault is said
+  // once, after the painting, and the row shows empty.
+  QVariant v;
+  try {
+    v = kColumns[index.column()].value(list_.At(static_cast<std::size_t>(index.row())));
+  } catch (const library::LibraryError& e) {
+    if (!faultSaid_) {
+      faultSaid_ = true;
+      emit const_cast<LibraryModel*>(this)->readFailed(Q(e.message));
+    }
+    return {};
   }
-  return {};
+  if (role == Qt::DisplayRole) return v;
+  const bool number = v.typeId() != QMetaType::QString || IsNumberText(v.toString().toStdString());
+  return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+bool Guarded(QWidget* parent, const std::function<void()>& act) {
+  try {
+    act();
+    return true;
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(parent, Title(), Q(e.message));
+    return false;
+  }
 }
 
 QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -166,6 +191,8 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   root->addLayout(filters);
 
   model_ = new LibraryModel(library, this);
+  connect(model_, &LibraryModel::readFailed, this,
+          [this](const QString& message) { QMessageBox::warning(this, Title(), message); }, Qt::QueuedConnection);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("libraryTable"));
   view_->setModel(model_);
@@ -262,13 +289,11 @@ void LibraryDialog::Search() {
   q.outcome = outcome_->currentData().toString().toStdString();
   q.coreSize = ParseDouble(core_->currentData().toString().toStdString());
   q.deleted = bin_->isChecked();
-  try {
-    model_->Search(q);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-  }
   const QString what = bin_->isChecked() ? QStringLiteral("回收站中 %1 个设计") : QStringLiteral("找到 %1 个设计");
-  count_->setText(what.arg(model_->rowCount()) + QStringLiteral("（设计库共 %1 个）").arg(library_.Count()));
+  Guarded(this, [&] {
+    model_->Search(q);
+    count_->setText(what.arg(model_->rowCount()) + QStringLiteral("（设计库共 %1 个）").arg(library_.Count()));
+  });
   UpdateButtons();
 }
 
@@ -307,8 +332,8 @@ bool LibraryDialog::OpenSelected() {
 bool LibraryDialog::DuplicateSelected() {
   const std::vector<DesignId> ids = Selected();
   if (ids.size() != 1) return false;
-  const std::optional<Design> d = library_.Get(ids.front());
-  if (!d) return false;
+  std::optional<Design> d;
+  if (!Guarded(this, [&] { d = library_.Get(ids.front()); }) || !d) return false;
   bool ok = false;
   const QString name = QInputDialog::getText(this, Title(), QStringLiteral("新设计的名称："), QLineEdit::Normal,
                                              Q(d->name) + QStringLiteral(" 副本"), &ok);
@@ -354,8 +379,10 @@ bool LibraryDialog::RestoreSelected() {
 }
 
 bool LibraryDialog::EmptyBin() {
+  std::int64_t binned = 0;
+  if (!Guarded(this, [&] { binned = library_.Count(true); })) return false;
   const auto answer = QMessageBox::question(
-      this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(library_.Count(true)),
+      this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(binned),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
   try {
@@ -415,7 +442,9 @@ bool LibraryDialog::ExportCsv() {
   const std::string path = file.toStdString();
   std::string error;
   // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
-  if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + library_.Csv(ids), error)) {
+  std::string csv;
+  if (!Guarded(this, [&] { csv = library_.Csv(ids); })) return false;
+  if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + csv, error)) {
     QMessageBox::warning(this, Title(), QStringLiteral("无法写入 %1：%2").arg(Q(path), Q(error)));
     return false;
   }
@@ -425,8 +454,9 @@ bool LibraryDialog::ExportCsv() {
 bool LibraryDialog::ShowHistory() {
   const std::vector<DesignId> ids = Selected();
   if (ids.size() != 1) return false;
-  HistoryDialog dialog(library_, ids.front(), this);
-  dialog.exec();
+  std::unique_ptr<HistoryDialog> dialog;
+  if (!Guarded(this, [&] { dialog = std::make_unique<HistoryDialog>(library_, ids.front(), this); })) return false;
+  dialog->exec();
   return true;
 }
 

@@ -48,11 +48,20 @@ class LibraryModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   void sort(int column, Qt::SortOrder order) override;
 
+ signals:
+  // A row could not be read (the file damaged or taken away meanwhile): said once a search.
+  void readFailed(const QString& message);
+
  private:
   library::Library& library_;
   mutable library::DesignList list_;
   library::Query query_;
+  mutable bool faultSaid_ = false;
 };
+
+// Runs a read or change of the library; a fault is shown in a message box over `parent` and
+// false returned, so that no exception leaves through Qt's event loop.
+bool Guarded(QWidget* parent, const std::function<void()>& act);
 
 // The outcome of a run in the sheet's words ("能绕下", "绕不下", ...), "未计算" for none.
 QString OutcomeWords(const std::string& outcome);

@@ -126,7 +126,8 @@ bool LibraryLink::Change(QWidget* parent, const std::function<void(library::Libr
 
 void LibraryLink::ShowName() {
   if (current_ == 0 || !library_) return;
-  const std::optional<library::Design> d = library_->Get(current_);
+  std::optional<library::Design> d;
+  Guarded(sheets_.design_.get(), [&] { d = library_->Get(current_); });
   QString name = QStringLiteral("设计库 #%1 %2").arg(current_).arg(d ? Q(d->name) : QString());
   if (!pending_.empty()) name += QStringLiteral("（%1 个修订待写入设计库）").arg(pending_.size());
   sheets_.design_->SetDocumentName(name);
@@ -184,8 +185,8 @@ bool LibraryLink::SaveSheet(QWidget* parent) {
 bool LibraryLink::OpenDesign(QWidget* parent, library::DesignId id) {
   library::Library* lib = Open(parent);
   if (!lib) return false;
-  const std::optional<library::Design> d = lib->Get(id);
-  if (!d) return false;
+  std::optional<library::Design> d;
+  if (!Guarded(parent, [&] { d = lib->Get(id); }) || !d) return false;
   if (!sheets_.ConfirmDiscardChanges(parent)) return false;
   if (!sheets_.TakeDesignText(parent, d->caseJson, QString())) return false;
   current_ = id;

@@ -172,6 +172,53 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QVERIFY(history[1].caseJson != history[2].caseJson);  // each press its own, in order
   }
 
+  // The library taken from under the window (another program drops its tables, a share goes
+  // away): the list, the counts, the history and the CSV each say so in a message rather than
+  // throw through Qt's event loop, and the window goes on.
+  void libraryReadsThatFailAreShownNotThrown() {
+    const std::string c = CaseFor("华北电器", "48");
+    const library::Summary summary = library::SummarizeCase(c);
+    std::vector<library::NewDesign> designs;
+    for (int i = 0; i < 300; ++i) designs.push_back({"d" + std::to_string(i), c, summary, ""});
+    library::Library lib(LibraryPath().toStdString());
+    lib.AddAll(designs);
+    sheets_->Library().chooseCsvFile = [this](QWidget*, const QString&) { return dir_.filePath(QStringLiteral("x.csv")); };
+
+    bool acted = false;
+    WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
+      QCOMPARE(dialog->Model().rowCount(), 300);
+      dialog->View()->selectRow(0);
+      lib.Connection().Exec("ALTER TABLE designs RENAME TO designs_gone; ALTER TABLE revisions RENAME TO revisions_gone");
+      QStringList said;
+      auto nextMessage = [&] {
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+          said << box->text();
+          box->accept();
+        });
+      };
+      // A row the view has not read yet: empty, and said once the painting is over.
+      nextMessage();
+      QVERIFY(!dialog->Model().index(290, 2).data().isValid());
+      QVERIFY(!dialog->Model().index(291, 2).data().isValid());
+      QTRY_COMPARE(said.size(), 1);
+      nextMessage();
+      QVERIFY(!dialog->ShowHistory());
+      QCOMPARE(said.size(), 2);
+      nextMessage();
+      QVERIFY(!dialog->ExportCsv());
+      QCOMPARE(said.size(), 3);
+      QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.csv"))));
+      nextMessage();
+      dialog->Search();
+      QCOMPARE(said.size(), 4);
+      for (const QString& m : said) QVERIFY2(m.contains(QStringLiteral("designs")) || m.contains(QStringLiteral("revisions")), qPrintable(m));
+      dialog->reject();
+      acted = true;
+    });
+    Trigger("actionLibrary");
+    QVERIFY(acted);
+  }
+
   void windowListsWhatTheLibraryFindsAndRecoversDeletedDesigns() {
     std::vector<library::NewDesign> designs;
     const char* customers[] = {"北方电器", "南方电子", "Acme Power", "东方仪表"};
