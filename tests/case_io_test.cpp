@@ -59,6 +59,16 @@ TEST(CaseReader, RefusesWhatIsNotExactlyOneCase) {
   EXPECT_NO_THROW(io::ParseCase(" {\"runs\": 2} \n\t"));
 }
 
+// The case is refused with a reason that holds `word`.
+void ExpectRefusedSaying(const std::string& text, const char* word) {
+  try {
+    io::ParseCase(text);
+    ADD_FAILURE() << "accepted: " << text;
+  } catch (const io::CaseError& e) {
+    EXPECT_NE(e.reason.find(word), std::string::npos) << text << ": " << e.reason;
+  }
+}
+
 // A key twice is refused in every object of a case, not only at the top (where the last
 // one once won), and a text never holds a NUL, typed raw or as an escape.
 TEST(CaseReader, RefusesAKeyTwiceAtAnyDepthAndANulEscape) {
@@ -79,14 +89,7 @@ TEST(CaseReader, RefusesAKeyTwiceAtAnyDepthAndANulEscape) {
       {R"({"advise":{"objective":"price\u0000"}})", "NUL"},
       {R"({"advise":{"prices":{"x\u0000":1}}})", "NUL"},
   };
-  for (const auto& row : rows) {
-    try {
-      io::ParseCase(row.text);
-      ADD_FAILURE() << "accepted: " << row.text;
-    } catch (const io::CaseError& e) {
-      EXPECT_NE(e.reason.find(row.word), std::string::npos) << row.text << ": " << e.reason;
-    }
-  }
+  for (const auto& row : rows) ExpectRefusedSaying(row.text, row.word);
   // The same key in two different objects is two keys.
   EXPECT_NO_THROW(io::ParseCase(R"({"advise":{"flux_grid":{"from":1.25,"to":1.7,"step":0.15},
                                   "prices":{"steel":{"11/white":"12"},"clad":"40"}},"design":{"cboU1":"220"},
@@ -108,14 +111,7 @@ TEST(CaseReader, SaysWhyANumberCannotBeUsed) {
       {"{\"runs\":" + digits400 + "}", "超出范围"},
       {"{\"advise\":{\"best\":" + digits400 + "}}", "超出范围"},
   };
-  for (const auto& row : rows) {
-    try {
-      io::ParseCase(row.text);
-      ADD_FAILURE() << "accepted: " << row.text;
-    } catch (const io::CaseError& e) {
-      EXPECT_NE(e.reason.find(row.word), std::string::npos) << row.text << ": " << e.reason;
-    }
-  }
+  for (const auto& row : rows) ExpectRefusedSaying(row.text, row.word);
   EXPECT_EQ(io::ParseCase(R"({"runs":1})").runs, 1);
 }
 
