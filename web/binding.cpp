@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "design/check_items.h"
+#include "design/design_check.h"
+#include "design/run_design.h"
 #include "io/case_io.h"
 #include "io/long_date.h"
 #include "model/sheet_model.h"
@@ -91,9 +94,15 @@ std::string Tables() {
     frames.push_back({{"name", fd.name}, {"caption", fd.caption}, {"default", Def(fd.defaultOption).name},
                       {"options", options}});
   }
+  // The words the sheets use for outcomes, check items and verdicts, by the names results carry.
+  ordered_json outcomes = ordered_json::object(), checks = ordered_json::object(), verdicts = ordered_json::object();
+  for (Outcome o : kOutcomes) outcomes[OutcomeName(o)] = OutcomeWords(o);
+  for (const CheckDef& d : CheckDefs()) checks[d.name] = d.caption;
+  for (Verdict v : {Verdict::Pass, Verdict::Note, Verdict::Fail}) verdicts[VerdictName(v)] = VerdictText(v);
   return ordered_json{{"design", FieldTable(DesignFields())}, {"cost", FieldTable(CostFields())},
                       {"frames", frames}, {"headings", {{"design", kDesignHeading}, {"cost", kCostHeading},
-                                                        {"banner", kBanner}}}}
+                                                        {"banner", kBanner}}},
+                      {"outcomes", outcomes}, {"checks", checks}, {"verdicts", verdicts}}
       .dump();
 }
 

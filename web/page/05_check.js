@@ -1,14 +1,14 @@
 // 设计校核: the design check of the last press as the engine judged it, item by item.
 EI.check = (() => {
   const { el } = EI.sheet;
-  const WORDS = { pass: '通过', note: '提示', fail: '不通过' };
   function show(r) {
     const panel = document.getElementById('checkPanel');
     const rows = (r && r.checks) || [];
+    const words = EI.sheet.tables();
     const table = el('table', { id: 'checkTable' }, el('tr', {}, ...['项目', '数值', '限值', '结论'].map((t) => el('th', { text: t }))));
     for (const i of rows) {
-      const tr = el('tr', { 'data-item': i.item }, el('td', { text: i.item }), el('td', { text: i.value }), el('td', { text: i.limit }),
-        el('td', { class: `verdict-${i.verdict}`, text: WORDS[i.verdict] || i.verdict }));
+      const tr = el('tr', { 'data-item': i.item }, el('td', { text: words.checks[i.item] || i.item }), el('td', { text: i.value }),
+        el('td', { text: i.limit }), el('td', { class: `verdict-${i.verdict}`, text: words.verdicts[i.verdict] }));
       if (i.remark) tr.title = i.remark;
       table.append(tr);
     }

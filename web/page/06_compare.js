@@ -3,13 +3,14 @@ EI.compare = (() => {
   const { el } = EI.sheet;
   const COLUMNS = [['core', '铁心'], ['stack', '迭厚'], ['outcome', '结果'], ['K1', 'K1'], ['K2', 'K2'], ['B', 'B(T)'], ['T3', '温升(K)'],
     ['Pc', '铁损(W)'], ['Pm', '铜损(W)'], ['Gc', '铁心重(kg)'], ['wire_weight', '线重(g)'], ['price', '报价(元)'], ['check', '校核'], ['message', '说明']];
-  const OUTCOME = { fits: '能绕下', 'does-not-fit': '绕不下', 'temperature-stop': '温升超限', refused: '不能计算' };
   return {
     show() {
       const rows = EI.engine.compare(EI.press.sheetCase());
       if (rows.error) return EI.dialog.message('铁心比较', rows.error);
       const table = el('table', { id: 'compareTable' }, el('tr', {}, ...COLUMNS.map(([, t]) => el('th', { text: t }))));
-      for (const r of rows) table.append(el('tr', {}, ...COLUMNS.map(([k]) => el('td', { text: k === 'outcome' ? OUTCOME[r[k]] : r[k] }))));
+      const { outcomes, verdicts } = EI.sheet.tables();
+      const text = (r, k) => (k === 'outcome' ? outcomes[r[k]] : k === 'check' ? verdicts[r[k]] ?? '' : r[k]);
+      for (const r of rows) table.append(el('tr', {}, ...COLUMNS.map(([k]) => el('td', { text: text(r, k) }))));
       return EI.dialog.open('铁心比较', [table], [{ text: '关闭', default: true, cancel: true, value: () => null }]);
     },
   };

@@ -71,7 +71,7 @@ EI.advise = (() => {
       const take = el('button', { type: 'button', text: '采用' });
       take.addEventListener('click', () => {
         document.querySelector('#modal .dialog .buttons button')?.click();  // closes the list
-        EI.files.take(b.case);
+        EI.share.openCase(b.case);  // the candidate on both sheets, 计算 pressed and priced
       });
       t.append(el('tr', { 'data-candidate': b.candidate }, ...CHOICE.map(([k]) => el('td', { text: b.choice[k] })),
         ...FIGURES.map(([k]) => el('td', { text: b[k] })), el('td', {}, take)));

@@ -96,7 +96,7 @@ function shown(page, withCost) {
       out.cost_outcome = document.body.dataset.costOutcome;
     }
     const rows = [...document.querySelectorAll('#checkTable tr[data-item]')];
-    out.checks = rows.map((r) => [...r.children].slice(0, 3).map((c) => c.textContent).join('|'));
+    out.checks = rows.map((r) => [r.dataset.item, ...[...r.children].slice(1, 3).map((c) => c.textContent)].join('|'));
     return out;
   }, withCost);
 }
@@ -213,6 +213,13 @@ test("the adviser shared out to the page's workers gives ei-calc --advise's answ
   await page.click('#cmdAdvise');
   await page.waitForSelector('#adviseTable', { timeout: 20000 });
   assert.equal(await page.$eval('#adviseTable tr[data-candidate]', (r) => Number(r.dataset.candidate)), native.best[0].candidate);
+  // 采用 takes the best candidate onto both sheets, designed and priced as its case runs.
+  await page.click('#adviseTable tr[data-candidate] button');
+  await page.waitForFunction(() => document.body.dataset.outcome && document.body.dataset.costOutcome);
+  const taken = expected(native.best[0].case, await longDate(page));
+  const onPage = await shown(page, true);
+  assert.deepEqual(onPage.design, taken.design);
+  assert.deepEqual(onPage.cost, taken.cost);
   await page.close();
 });
 
