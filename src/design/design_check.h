@@ -79,6 +79,7 @@ struct DesignFigures {
   double regulation = 0;          // actual regulation of winding 2, %
   double enteredRegulation = 0;   // the assumed regulation typed into the sheet, %
   AsDesigned design;              // the winding as designed, for the no-load current and the corners
+  bool automaticCore = false;     // the run chose its core and stack itself (自动选择铁心)
 };
 
 // The design check of the figures alone, items in the order K1, K2, T3, J1, J12, J23, J2..J8,

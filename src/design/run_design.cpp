@@ -163,6 +163,7 @@ void FiguresOf(const RunContext& c, Outcome outcome, DesignFigures& f) {
   f.regulation = s.w[kFirstSecondary].Upct;
   f.enteredRegulation = s.E5entered;
   AsDesignedOf(c, f.design);
+  f.automaticCore = !s.fIsText;  // the automatic choice sets the frequency it works with
 }
 
 CircuitFigures CircuitOf(const RunContext& c) {

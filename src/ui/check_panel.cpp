@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -151,6 +152,21 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
   table_->horizontalHeader()->setStretchLastSection(true);
   root->addWidget(table_, 1);
 
+  // The automatic core choice keeps its result on the sheet; when that design fails the
+  // check, the panel says so and offers the adviser under the same limits.
+  choice_ = new QLabel(this);
+  choice_->setObjectName(QStringLiteral("checkChoice"));
+  choice_->setWordWrap(true);
+  choice_->setStyleSheet(QStringLiteral("color: #b00000"));
+  choice_->hide();
+  root->addWidget(choice_);
+  advise_ = new QPushButton(QStringLiteral("设计优化…"), this);
+  advise_->setObjectName(QStringLiteral("checkAdvise"));
+  advise_->setToolTip(QStringLiteral("按本面板的校核限值搜索能通过校核的设计"));
+  advise_->hide();
+  connect(advise_, &QPushButton::clicked, this, &CheckPanel::adviseRequested);
+  root->addWidget(advise_, 0, Qt::AlignLeft);
+
   auto* limits = new QGroupBox(QStringLiteral("校核限值"), this);
   auto* form = new QFormLayout(limits);
   Q_ASSERT(std::size(kLimitFields) == LimitDefs().size());
@@ -250,6 +266,20 @@ void CheckPanel::Judge() {
       rise_->setPalette(p);
     }
   }
+  ShowChoice();
+}
+
+void CheckPanel::ShowChoice() {
+  const bool failed = figures_ && figures_->automaticCore && check::Overall(items_) == Verdict::Fail;
+  choice_->setVisible(failed);
+  advise_->setVisible(failed);
+  if (!failed) return;
+  QStringList over;
+  for (const CheckItem& i : items_)
+    if (i.verdict == Verdict::Fail) over << Words(CheckCaption(i.id));
+  choice_->setText(QStringLiteral("自动选择的铁心 EI-%1 × %2 mm 设计校核不通过（%3）。可用“设计优化”按本面板的限值另选铁心与导线。")
+                       .arg(QString::number(figures_->design.EI), QString::number(figures_->design.H),
+                            over.join(QStringLiteral("、"))));
 }
 
 void CheckPanel::Present() {

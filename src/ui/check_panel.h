@@ -15,6 +15,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -44,6 +45,16 @@ class CheckPanel : public QWidget {
   const std::vector<CheckItem>& Items() const { return items_; }
 
   QTableWidget* Table() const { return table_; }
+  // Shown when the automatic core choice gave a design that fails the check: says so, with
+  // the button that starts 设计优化 under the panel's limits.
+  QLabel* ChoiceLabel() const { return choice_; }
+  QPushButton* AdviseButton() const { return advise_; }
+
+ signals:
+  // 设计优化 asked for from the panel.
+  void adviseRequested();
+
+ public:
   QLabel* RiseLabel() const { return rise_; }
   QLabel* StateLabel() const { return state_; }
 
@@ -54,6 +65,7 @@ class CheckPanel : public QWidget {
  private:
   void ShowLimits(const DesignLimits& limits);
   void Judge();
+  void ShowChoice();
   void LimitsEdited();
 
   DesignLimits limits_;
@@ -64,6 +76,8 @@ class CheckPanel : public QWidget {
   QLabel* state_ = nullptr;
   QLabel* rise_ = nullptr;
   QLabel* limitsProblem_ = nullptr;
+  QLabel* choice_ = nullptr;
+  QPushButton* advise_ = nullptr;
   QTableWidget* table_ = nullptr;
   std::vector<QDoubleSpinBox*> limitBoxes_;  // one per LimitDefs() entry, in its order
   bool placed_ = false;

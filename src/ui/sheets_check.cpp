@@ -15,6 +15,7 @@ void Sheets::InstallCheck() {
     check_->ShowRun(r, design_->SolvedLoads());
     check_->Present();
   });
+  connect(check_, &CheckPanel::adviseRequested, this, [this] { AdviseDesign(design_.get()); });
 }
 
 bool Sheets::ShowCheck(QWidget*) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTableWidget>
@@ -26,6 +27,7 @@
 #include "io/case_io.h"
 #include "io/long_date.h"
 #include "run/case_run.h"
+#include "ui/advise_dialog.h"
 #include "ui/app_setup.h"
 #include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
@@ -261,6 +263,38 @@ class CheckTest : public QObject, SheetsUnderTest {
     QCOMPARE(CheckPanel::StoredLimits().otherFrequency, 50.0);
     tolerance->setValue(0);
     QCOMPARE(rowOf(bMax), -1);
+    Panel().SetLimits({});
+  }
+
+  // The automatic core choice keeps its result on the sheet; when its design fails the check
+  // the panel says so and offers 设计优化, which opens under the panel's limits. A core the
+  // engineer typed gets no such offer.
+  void automaticChoiceThatFailsOffersTheAdviser() {
+    DesignLimits limits;
+    limits.allowedRise = 55;
+    Panel().SetLimits(limits);
+    Calculate();  // the default sheet: the core is chosen automatically, its build fails
+    QVERIFY(Panel().ChoiceLabel()->isVisible());
+    QVERIFY(Panel().ChoiceLabel()->text().contains(QStringLiteral("自动选择的铁心 EI-41")));
+    QVERIFY(Panel().ChoiceLabel()->text().contains(QStringLiteral("绕组叠厚")));
+    QVERIFY(Panel().AdviseButton()->isVisible());
+    QCOMPARE(Panel().AdviseButton()->text(), QStringLiteral("设计优化…"));
+    QVERIFY(!DText(DF::TxtEI).isEmpty());  // the choice stays on the sheet
+    std::optional<double> rise;
+    WhenModal<AdviseDialog>([&](AdviseDialog* dialog) {
+      rise = dialog->Settings().limits.allowedRise;
+      dialog->reject();
+    });
+    Panel().AdviseButton()->click();
+    QCOMPARE(rise, std::optional<double>(55));
+
+    D().findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    Type(DField(DF::TxtEI), QStringLiteral("48"));
+    Type(DField(DF::txtH), QStringLiteral("26.5"));
+    Calculate();
+    QCOMPARE(check::Overall(Panel().Items()), Verdict::Fail);
+    QVERIFY(!Panel().ChoiceLabel()->isVisible());
+    QVERIFY(!Panel().AdviseButton()->isVisible());
     Panel().SetLimits({});
   }
 
