@@ -118,12 +118,21 @@ TEST(ProcessSheetJson, ProcessSettingsOfTheCaseAreUsedAndChecked) {
   const char* bad[] = {R"({"process": {"margin": 1}})", R"({"process": {"margin_mm": "1"}})",
                        R"({"process": {"interlayer_wraps": 1.5}})", R"({"process": {"margin_mm": -1}})",
                        R"({"process": {"bulge": 0.9}})", R"({"process": {"interlayer_volts": -1}})",
+                       R"({"process": {"insulation": "double"}})", R"({"process": {"test": 1}})",
+                       R"({"process": {"room_temperature_c": 60}})", R"({"process": {"hipot_volts": 3000}})",
                        R"({"process": []})"};
   for (const char* text : bad) EXPECT_THROW(run::RunCaseJson(text, "D"), io::CaseError) << text;
-  const Ran r = Command("--process-sheet-json", R"({"process": {"hipot_volts": 3000, "scrap_percent": 10}})");
+  const Ran r = Command("--process-sheet-json",
+                        R"({"process": {"hipot_basic_volts": 3000, "insulation_resistance_reinforced_mohm": 7,
+                                        "scrap_percent": 10, "room_temperature_c": 25}})");
   ASSERT_EQ(r.code, 0);
   const json sheet = json::parse(r.out);
   EXPECT_EQ(sheet["tests"]["hipot"]["volts"], 3000);
+  EXPECT_EQ(sheet["tests"]["hipot"]["seconds"], 1);  // a routine test
+  EXPECT_EQ(sheet["tests"]["insulation_resistance"]["min_mohm"], nullptr);  // basic insulation: not set
+  EXPECT_EQ(sheet["tests"]["insulation_resistance"]["volts_dc"], 500);
+  EXPECT_EQ(sheet["tests"]["temperature_c"], 25);
+  EXPECT_EQ(sheet["tests"]["resistance"][0]["condition"], "25 °C 直流电阻");
   const json& p1 = sheet["windings"][0];
   EXPECT_DOUBLE_EQ(p1["buy_weight_g"].get<double>(),
                    std::floor(p1["weight_g"].get<double>() * 1.1 * 100 + 0.5) / 100);

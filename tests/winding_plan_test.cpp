@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "design/run_design.h"
 #include "model/text_form.h"
+#include "process/test_values.h"
 #include "test_host.h"
 
 namespace ei::process {
@@ -110,8 +112,9 @@ TEST_F(Plan, TappedPrimaryIsWoundSection23FirstWithTheTapAtItsTurns) {
   // One primary space: 2-3, the interlayer tape, 1-2, the outer wrap.
   EXPECT_DOUBLE_EQ(p.spaces[0].build, w23.build + 0.05 + w12.build + 2 * 0.05);
   ASSERT_EQ(p.tests.resistance.size(), 4u);
-  EXPECT_EQ(p.tests.resistance[3].winding, "1-3");
-  EXPECT_EQ(Text(p.tests.resistance[3].nominal), sheet[DF::txtR1]);
+  const ResistanceTest& whole = p.tests.resistance[3];
+  EXPECT_EQ(whole.value.winding, "1-3");
+  EXPECT_NEAR(whole.at20, p.tests.resistance[0].at20 + p.tests.resistance[1].at20, 0.002 * whole.at20);
 }
 
 // The default sheet fits by area (K1 0.8) but not by the layers of the mill's wire: its
@@ -253,20 +256,107 @@ TEST_F(Plan, WangziPutsThePrimaryInTheSlotTheEngineerNamed) {
   }
 }
 
-TEST_F(Plan, TestValuesCarryTheirTolerances) {
-  settings.resistanceTolerance = 10;
+// The resistance a good coil measures: the wound length of the run over the strands, the
+// metal's resistivity at 20 °C (copper 0.017241, IEC 60028; 铜包铝 0.02676, CCA of 15 % copper;
+// aluminium 0.028264 Ω·mm²/m), never the calculation's hot figure. The default primary: 197.65 m
+// of 0.12 mm copper, 301.3 Ω at 20 °C where the sheet shows 343.15 Ω.
+TEST_F(Plan, ResistanceFromTheWoundLengthAndTheMetalsResistivity) {
+  const WindingPlan copper = Make();
+  const ResistanceTest& p1 = copper.tests.resistance[0];
+  EXPECT_NEAR(Named(copper, "P1").lengthM, 197.65, 0.005);
+  EXPECT_EQ(p1.at20, 301.3);
+  EXPECT_EQ(p1.value.nominal, 301.3);  // measured at 20 °C
+  EXPECT_EQ(sheet[DF::txtR1], "343.15");
+  const struct {
+    Opt primary, secondary;
+    double rho;
+  } metals[] = {{Opt::opt14, Opt::opt17, 0.017241}, {Opt::opt15, Opt::opt18, 0.02676}, {Opt::opt16, Opt::opt19, 0.028264}};
+  for (const auto& m : metals) {
+    sheet = DesignSheet{};
+    shared = DesignShared{};
+    sheet.Select(m.primary);
+    sheet.Select(m.secondary);
+    const WindingPlan p = Make();
+    for (const PlannedWinding& w : p.windings) {
+      const ResistanceTest& r = p.tests.resistance[static_cast<std::size_t>(&w - &p.windings[0])];
+      SCOPED_TRACE(w.metal + " " + w.name);
+      EXPECT_EQ(r.resistivity, m.rho);
+      const double want = m.rho * w.lengthM / w.strands / (w.strands * std::numbers::pi / 4 * w.bare * w.bare);
+      EXPECT_NEAR(r.at20, want, 0.0005 * want);
+    }
+  }
+}
+
+// The band is the spread of the wire's own resistance per metre (the wire table's least and
+// most, from the conductor's diameter tolerance): 0.12 mm, 1.4264215 to 1.603653 Ω/m against
+// a nominal 1.524439; the room's temperature takes every figure there with IEC 60851-5's 0.00396/K.
+TEST_F(Plan, ResistanceBandFromTheWireTableAtTheRoomsTemperature) {
+  settings.roomTemperature = 25;
+  const WindingPlan p = Make();
+  const ResistanceTest& p1 = p.tests.resistance[0];
+  const double r20 = 197.65168206545457 * 0.017241 / (std::numbers::pi / 4 * 0.12 * 0.12);
+  const double k = 1 + 0.00396 * 5;
+  EXPECT_NEAR(p1.value.nominal, r20 * k, 0.05);
+  EXPECT_NEAR(p1.value.low, r20 * 1.4264215 / 1.524439 * k, 0.05);
+  EXPECT_NEAR(p1.value.high, r20 * 1.603653 / 1.524439 * k, 0.05);
+  EXPECT_EQ(p1.value.condition, "25 °C 直流电阻");
+  EXPECT_EQ(p1.value.remark, "公差按线规表");
+  EXPECT_EQ(p.tests.resistance[1].value.remark, "公差按线规表相邻两档插值");  // 0.57 mm
+  // A size the table gives no tolerance (0.06 mm) takes the engineer's tolerance.
+  WoundDesign fine = wound;
+  fine.w[0].D = 0.06;
+  settings.resistanceTolerance = 8;
+  const ResistanceTest& r = PlanWindings(sheet, fine, settings).tests.resistance[0];
+  EXPECT_NEAR(r.value.low, r.value.nominal * 0.92, 0.0006 * r.value.nominal);
+  EXPECT_NE(r.value.remark.find("±8%"), std::string::npos) << r.value.remark;
+}
+
+TEST_F(Plan, VoltagesAndTheNoLoadCurrentCarryTheirTolerances) {
   settings.voltageTolerance = 5;
   const WindingPlan p = Make();
-  const TestValue& r1 = p.tests.resistance[0];
-  EXPECT_EQ(Text(r1.nominal), sheet[DF::txtR1]);
-  EXPECT_DOUBLE_EQ(r1.low, Rounded(r1.nominal * 0.9, 3));
-  EXPECT_DOUBLE_EQ(r1.high, Rounded(r1.nominal * 1.1, 3));
   ASSERT_EQ(p.tests.noLoadVoltage.size(), 1u);
   EXPECT_EQ(Text(p.tests.noLoadVoltage[0].nominal), sheet[DF::txtU20]);
   EXPECT_EQ(Text(p.tests.loadVoltage[0].nominal), sheet[DF::txtU22]);
   EXPECT_DOUBLE_EQ(p.tests.loadVoltage[0].high, Rounded(p.tests.loadVoltage[0].nominal * 1.05, 2));
-  EXPECT_EQ(Text(p.tests.noLoadCurrent.nominal), sheet[DF::txtI7]);
-  EXPECT_EQ(p.tests.hipotVolts, 0);  // no test voltage unless the workshop gives one
+  // The no-load current with its magnetising and iron-loss components, at right angles; a
+  // maximum 20 % above it, never 0.
+  const TestValue& i0 = p.tests.noLoadCurrent;
+  EXPECT_GT(p.tests.magnetising, 0);
+  EXPECT_GT(p.tests.ironLoss, 0);
+  EXPECT_NEAR(i0.nominal, std::hypot(p.tests.magnetising, p.tests.ironLoss), 0.1);
+  EXPECT_DOUBLE_EQ(i0.high, Rounded(i0.nominal * 1.2, 1));
+  EXPECT_EQ(i0.low, 0);
+  // At 0.95 T, below the first step of the magnetising curve, the curve runs on through the
+  // origin, and says so.
+  sheet = DesignSheet{};
+  shared = DesignShared{};
+  sheet[DF::txtB] = "0.95";
+  sheet[DF::TxtEI] = "48";
+  sheet[DF::txtH] = "26.5";
+  const WindingPlan low = Make();
+  EXPECT_GT(low.tests.noLoadCurrent.high, 0);
+  EXPECT_GT(low.tests.magnetising, 0);
+  EXPECT_NE(low.tests.noLoadCurrent.remark.find("过原点"), std::string::npos) << low.tests.noLoadCurrent.remark;
+}
+
+// Hi-pot and insulation resistance come from the values the engineer keeps for the insulation
+// kind, for the routine (1 s) or type (60 s) test; nothing is printed that was not set.
+TEST_F(Plan, DielectricTestsFromTheEngineersPresets) {
+  const DielectricTest none = Make().tests.dielectric;
+  EXPECT_EQ(none.hipotVolts, 0);
+  EXPECT_EQ(none.insulationMegohms, 0);
+  EXPECT_EQ(none.seconds, 1);
+  EXPECT_EQ(none.insulationVolts, 500);
+  settings.dielectric[0] = {2500, 2};
+  settings.dielectric[1] = {4000, 7};
+  settings.insulation = InsulationKind::Reinforced;
+  settings.duration = TestDuration::Type;
+  const DielectricTest set = Make().tests.dielectric;
+  EXPECT_EQ(set.hipotVolts, 4000);
+  EXPECT_EQ(set.insulationMegohms, 7);
+  EXPECT_EQ(set.seconds, 60);
+  EXPECT_STREQ(InsulationName(set.insulation), "双重或加强绝缘");
+  EXPECT_STREQ(DurationName(set.duration), "型式试验");
 }
 
 // The design check's quick build item and the full plan's agree, on every bobbin style, a

@@ -229,7 +229,10 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     result.circuit = CircuitOf(c);
     // The winding rows are for the process sheet and its build check, which a fast run
     // needs only when asked.
-    if (result.outcome == Outcome::Fits && (!fast || scratch.keepWound)) result.wound = WoundOf(c);
+    if (result.outcome == Outcome::Fits && (!fast || scratch.keepWound)) {
+      result.wound = WoundOf(c);
+      result.wound->design = result.figures.design;
+    }
   } catch (Refusal& r) {
     if (!fast) scratch.undo.Restore(sheet);
     shared = scratch.shared;

@@ -8,6 +8,7 @@
 
 #include "catalogue/bobbin.h"
 #include "design/design_state.h"
+#include "design/no_load.h"
 #include "windings/graded_wire.h"
 
 namespace ei {
@@ -26,6 +27,7 @@ struct WoundDesign {
   double WindWidthSmall = 0, WindDepthSmall = 0;  // 王字: the small slot
   bool secondariesInBig = false;                  // 王字: the answer "次级大=1"
   windings::WireGrade grade = windings::WireGrade::One;  // of the order's wire (Combo25)
+  AsDesigned design;  // the core and winding as designed, for the no-load current
 };
 
 }  // namespace ei

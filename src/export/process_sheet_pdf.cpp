@@ -14,6 +14,7 @@
 
 #include "catalogue/lamination.h"
 #include "model/text_form.h"
+#include "process/test_values.h"
 
 namespace ei::exports {
 namespace {
@@ -268,32 +269,50 @@ class Page {
     const process::TestPlan& t = plan_.tests;
     const process::ProcessSettings& s = plan_.settings;
     Section(QStringLiteral("测试"));
-    const std::vector<Column> cols = {{14, "绕组"}, {56, "直流电阻 20 °C (Ω)"}, {56, "空载电压 (V)"},
+    const std::vector<Column> cols = {{14, "绕组"}, {56, "直流电阻 %1 °C (Ω)"}, {56, "空载电压 (V)"},
                                       {56, "负载电压 (V)"}};
-    Heads(cols);
+    const QString at = Num(t.temperature);
+    QStringList heads;
+    for (const Column& c : cols) heads << QString::fromUtf8(c.heading).arg(at);
+    Font(7.5, true);
+    Row(cols, heads);
+    Font(7.5);
     auto band = [](const process::TestValue& v) {
       return Num(v.nominal) + QStringLiteral("（") + Num(v.low) + QStringLiteral(" ~ ") + Num(v.high) +
              QStringLiteral("）");
     };
-    for (const process::TestValue& r : t.resistance) {
-      QStringList cells{Q(r.winding), band(r)};
+    for (const process::ResistanceTest& r : t.resistance) {
+      QStringList cells{Q(r.value.winding), band(r.value)};
       for (std::size_t i = 0; i < t.noLoadVoltage.size(); ++i) {
-        if (t.noLoadVoltage[i].winding != r.winding) continue;
+        if (t.noLoadVoltage[i].winding != r.value.winding) continue;
         cells << band(t.noLoadVoltage[i]) << band(t.loadVoltage[i]);
       }
       Row(cols, cells);
     }
     Font(8);
+    QString wires;
+    for (const process::ResistanceTest& r : t.resistance) {
+      if (!wires.isEmpty()) wires += QStringLiteral("；");
+      wires += Q(r.value.winding) + QStringLiteral(" 20 °C ") + Num(r.at20) + QStringLiteral(" Ω，") + Q(r.value.remark);
+    }
+    Line(QStringLiteral("电阻按绕线长度与 20 °C 电阻率计算：") + wires);
     const QString openCircuit = t.noLoadVoltage.empty() ? QString() : Q(t.noLoadVoltage.front().condition);
-    Line(QStringLiteral("电阻公差 ±%1%，电压公差 ±%2%；空载电压：%3；负载电压：各次级接其额定负载电流")
-             .arg(Num(s.resistanceTolerance), Num(s.voltageTolerance), openCircuit));
-    Line(QStringLiteral("空载电流（%1）：不大于 %2 mA（计算值 %3 mA，+%4%）")
-             .arg(Q(t.noLoadCurrent.condition), Num(t.noLoadCurrent.high), Num(t.noLoadCurrent.nominal),
-                  Num(s.noLoadCurrentTolerance)));
-    const QString volts = t.hipotVolts > 0 ? Num(t.hipotVolts) : QStringLiteral("______");
-    Line(QStringLiteral("耐压：初级对次级、各绕组对铁心，交流 %1 V，%2 s，不击穿、不飞弧%3")
-             .arg(volts, Num(t.hipotSeconds),
-                  t.hipotVolts > 0 ? QString() : QStringLiteral("（试验电压按客户或产品标准填写）")));
+    Line(QStringLiteral("电压公差 ±%1%；空载电压：%2；负载电压：各次级接其额定负载电流")
+             .arg(Num(s.voltageTolerance), openCircuit));
+    QString noLoad = QStringLiteral("空载电流（%1）：不大于 %2 mA（计算值 %3 mA：励磁 %4 mA，铁损 %5 mA，+%6%）")
+                         .arg(Q(t.noLoadCurrent.condition), Num(t.noLoadCurrent.high), Num(t.noLoadCurrent.nominal),
+                              Num(t.magnetising), Num(t.ironLoss), Num(s.noLoadCurrentTolerance));
+    if (!t.noLoadCurrent.remark.empty()) noLoad += QStringLiteral("；") + Q(t.noLoadCurrent.remark);
+    Line(noLoad);
+    const process::DielectricTest& d = t.dielectric;
+    const QString blank = QStringLiteral("______");
+    const QString unset = QStringLiteral("（未设定，按客户或产品标准填写）");
+    Line(QStringLiteral("耐压（%1，%2）：初级对次级、各绕组对铁心，交流 %3 V，%4 s，不击穿、不飞弧%5")
+             .arg(Q(process::InsulationName(d.insulation)), Q(process::DurationName(d.duration)),
+                  d.hipotVolts > 0 ? Num(d.hipotVolts) : blank, Num(d.seconds), d.hipotVolts > 0 ? QString() : unset));
+    Line(QStringLiteral("绝缘电阻：初级对次级、各绕组对铁心，直流 %1 V，不小于 %2 MΩ%3")
+             .arg(Num(d.insulationVolts), d.insulationMegohms > 0 ? Num(d.insulationMegohms) : blank,
+                  d.insulationMegohms > 0 ? QString() : unset));
   }
 
   // The window in section: the centre leg on the left, the build growing to the right, the

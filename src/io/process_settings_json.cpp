@@ -31,9 +31,32 @@ constexpr NumberKey kNumbers[] = {
     {"resistance_tolerance", &ProcessSettings::resistanceTolerance},
     {"voltage_tolerance", &ProcessSettings::voltageTolerance},
     {"no_load_current_tolerance", &ProcessSettings::noLoadCurrentTolerance},
-    {"hipot_volts", &ProcessSettings::hipotVolts},
-    {"hipot_seconds", &ProcessSettings::hipotSeconds},
+    {"room_temperature_c", &ProcessSettings::roomTemperature},
 };
+// The dielectric values kept for each insulation kind.
+struct PresetKey {
+  const char* key;
+  process::InsulationKind kind;
+  double process::DielectricPreset::*number;
+};
+constexpr PresetKey kPresets[] = {
+    {"hipot_basic_volts", process::InsulationKind::Basic, &process::DielectricPreset::hipotVolts},
+    {"hipot_reinforced_volts", process::InsulationKind::Reinforced, &process::DielectricPreset::hipotVolts},
+    {"insulation_resistance_basic_mohm", process::InsulationKind::Basic,
+     &process::DielectricPreset::insulationMegohms},
+    {"insulation_resistance_reinforced_mohm", process::InsulationKind::Reinforced,
+     &process::DielectricPreset::insulationMegohms},
+};
+// The words of the two choices.
+template <typename E>
+struct Word {
+  const char* word;
+  E value;
+};
+constexpr Word<process::InsulationKind> kInsulationWords[] = {{"basic", process::InsulationKind::Basic},
+                                                              {"reinforced", process::InsulationKind::Reinforced}};
+constexpr Word<process::TestDuration> kDurationWords[] = {{"routine", process::TestDuration::Routine},
+                                                          {"type", process::TestDuration::Type}};
 struct TapeKey {
   const char* prefix;
   Insulation ProcessSettings::*tape;
@@ -54,6 +77,16 @@ int WholeCount(const nlohmann::json& v, const std::string& where) {
 double Number(const nlohmann::json& v, const std::string& key) {
   if (!v.is_number()) Bad("process." + key + " 必须是数字");
   return v.get<double>();
+}
+
+template <typename E, std::size_t N>
+E WordOf(const nlohmann::json& v, const std::string& key, const Word<E> (&words)[N]) {
+  std::string list;
+  for (const Word<E>& w : words) {
+    if (v.is_string() && v.get<std::string>() == w.word) return w.value;
+    list += (list.empty() ? "\"" : "、\"") + std::string(w.word) + "\"";
+  }
+  Bad("process." + key + " 必须是 " + list + " 之一");
 }
 
 bool SetTapeKey(ProcessSettings& s, const std::string& key, const nlohmann::json& v) {
@@ -93,6 +126,19 @@ ProcessSettings ParseProcessSettings(const nlohmann::json& v) {
         s.*n.number = Number(it.value(), key);
         known = true;
       }
+    for (const PresetKey& n : kPresets)
+      if (key == n.key) {
+        s.dielectric[static_cast<int>(n.kind)].*n.number = Number(it.value(), key);
+        known = true;
+      }
+    if (key == "insulation") {
+      s.insulation = WordOf(it.value(), key, kInsulationWords);
+      known = true;
+    }
+    if (key == "test") {
+      s.duration = WordOf(it.value(), key, kDurationWords);
+      known = true;
+    }
     for (const RuleKey& n : kRuleNumbers)
       if (key == n.key) {
         s.interlayerRule.*n.number = Number(it.value(), key);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/text_form.h"
+#include "process/test_values.h"
 #include "windings/graded_wire.h"
 
 namespace ei::process {
@@ -25,22 +26,6 @@ std::string MetalOf(const DesignSheet& sheet, Opt copper, Opt clad, Opt aluminiu
   for (Opt o : {copper, clad, aluminium})
     if (sheet.On(o)) return std::string(Def(o).caption);
   return std::string(Def(copper).caption);
-}
-
-// A run's figure as the sheet shows it (15 digits): 14.54 g, not 14.540000000000001.
-double Shown(double v) { return ParseDouble(FormatDouble(v)).value_or(v); }
-
-// The band of a test value, rounded to the decimals the sheet shows the value with.
-TestValue Band(std::string winding, std::string condition, double nominal, double tolerance,
-               int decimals, std::string unit) {
-  TestValue t;
-  t.winding = std::move(winding);
-  t.condition = std::move(condition);
-  t.nominal = Shown(nominal);
-  t.low = Rounded(nominal * (1 - 0.01 * tolerance), decimals);
-  t.high = Rounded(nominal * (1 + 0.01 * tolerance), decimals);
-  t.unit = std::move(unit);
-  return t;
 }
 
 // A single-precision value as the double its seven-digit text reads back as.
@@ -314,26 +299,7 @@ class Planner {
     return plan_.windings.back();
   }
 
-  void Tests() {
-    TestPlan& t = plan_.tests;
-    const double tol = s_.resistanceTolerance;
-    const std::string at20 = "20 °C 直流电阻";
-    for (const PlannedWinding& w : plan_.windings)
-      t.resistance.push_back(Band(w.name, at20, w.resistance, tol, 3, "Ω"));
-    if (d_.tapped) t.resistance.push_back(Band("1-3", at20, d_.w[0].R, tol, 3, "Ω"));
-    const std::string supply = "初级加 " + FormatDouble(d_.U1) + " V " + FormatDouble(d_.F) + " Hz";
-    for (int k = kFirstSecondary; k <= d_.secondaries; ++k) {
-      const Winding& s = d_.w[static_cast<std::size_t>(k)];
-      const std::string name = "S" + std::to_string(k);
-      t.noLoadVoltage.push_back(Band(name, supply + "，次级开路", s.U0, s_.voltageTolerance, 2, "V"));
-      t.loadVoltage.push_back(Band(name, supply + "，负载 " + FormatDouble(s.I) + " A", s.Uload,
-                                   s_.voltageTolerance, 2, "V"));
-    }
-    t.noLoadCurrent = Band("P1", supply + "，次级全部开路", d_.I0, s_.noLoadCurrentTolerance, 1, "mA");
-    t.noLoadCurrent.low = 0;  // a maximum only: less magnetising current is never a fault
-    t.hipotVolts = s_.hipotVolts;
-    t.hipotSeconds = s_.hipotSeconds;
-  }
+  void Tests() { plan_.tests = PlanTests(plan_.windings, d_, s_); }
 
   const DesignSheet& sheet_;
   const WoundDesign& d_;
@@ -351,6 +317,8 @@ bool TapedAfter(const PlannedWinding& w, int layer) {
   const int last = static_cast<int>(w.layers.size()) - 1;
   return w.tapeEvery > 0 && layer < last && (layer + 1) % w.tapeEvery == 0;
 }
+
+double Shown(double v) { return ParseDouble(FormatDouble(v)).value_or(v); }
 
 double Rounded(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
@@ -372,7 +340,9 @@ std::optional<std::string> SettingsProblem(const ProcessSettings& s) {
   if (!Usable(s.resistanceTolerance) || !Usable(s.voltageTolerance) || !Usable(s.noLoadCurrentTolerance))
     return "公差必须是不小于 0 的数";
   if (s.resistanceTolerance >= 100 || s.voltageTolerance >= 100) return "公差必须小于 100%";
-  if (!Usable(s.hipotVolts) || !Usable(s.hipotSeconds)) return "耐压和时间必须是不小于 0 的数";
+  for (const DielectricPreset& p : s.dielectric)
+    if (!Usable(p.hipotVolts) || !Usable(p.insulationMegohms)) return "耐压和绝缘电阻必须是不小于 0 的数";
+  if (!(s.roomTemperature >= 0 && s.roomTemperature <= 40)) return "测量室温必须在 0 到 40 °C 之间";
   return std::nullopt;
 }
 

@@ -32,6 +32,19 @@ struct InterlayerRule {
   double volts = 50;            // V: a tape after every layer where the layers differ by more
 };
 
+// The insulation between primary and secondaries the product is sold with, and the kind of
+// test: each kind has its own hi-pot voltage and insulation resistance, kept by the engineer.
+enum class InsulationKind { Basic, Reinforced };  // 基本绝缘; 双重或加强绝缘
+enum class TestDuration { Routine, Type };         // 出厂试验 (every unit); 型式试验
+inline constexpr int kInsulationKinds = 2;
+
+// The dielectric values of one insulation kind; 0 where the engineer has set none, which
+// leaves the value blank on the sheet: no standard's table is at hand to take one from.
+struct DielectricPreset {
+  double hipotVolts = 0;          // a.c. r.m.s., primary to secondaries and to the core
+  double insulationMegohms = 0;   // least insulation resistance at the test's d.c. voltage
+};
+
 // What the workshop decides rather than the design: insulation, margins, scrap and the
 // tolerances of the final test. The defaults and their reasons are in docs/process-sheet.md.
 struct ProcessSettings {
@@ -42,11 +55,13 @@ struct ProcessSettings {
   double bulge = 1.08;                  // a winding's build over its layers × overall diameter
   double margin = 0.5;                  // mm left free at each flange
   double scrapPercent = 3;              // wire bought beyond the winding's own length
-  double resistanceTolerance = 10;      // ± % of the DC resistance at 20 °C
+  double resistanceTolerance = 10;      // ± % of the DC resistance where the wire table gives no tolerance
+  double roomTemperature = 20;          // °C the resistances are measured at
   double voltageTolerance = 5;          // ± % of the no-load and load voltages
   double noLoadCurrentTolerance = 20;   // + % of the no-load current
-  double hipotVolts = 0;                // test voltage; 0: not given, the line is left blank
-  double hipotSeconds = 60;             // how long the test voltage is held
+  InsulationKind insulation = InsulationKind::Basic;
+  TestDuration duration = TestDuration::Routine;
+  DielectricPreset dielectric[kInsulationKinds];  // by InsulationKind
 };
 
 // Why the settings cannot be used (a thickness, margin or tolerance that is negative or not
@@ -83,7 +98,7 @@ struct PlannedWinding {
   double weightG = 0;     // the run's wire weight, g
   double buyLengthM = 0;  // with the scrap allowance, m
   double buyWeightG = 0;  // with the scrap allowance, g
-  double resistance = 0;  // the run's DC resistance, ohm at 20 °C
+  double resistance = 0;  // the run's DC resistance, ohm (the calculation's, with its hot allowance)
 };
 
 // Where a winding's overall diameter comes from: the wire table's row of its size and grade,
@@ -114,15 +129,34 @@ struct TestValue {
   double low = 0;         // nominal less the tolerance (the no-load current has none)
   double high = 0;
   std::string unit;
+  std::string remark;     // where the value or its band comes from, when that needs saying
+};
+
+// The resistance of a winding as a good coil measures it.
+struct ResistanceTest {
+  TestValue value;       // at the room's temperature
+  double at20 = 0;       // nominal at 20 °C, Ω
+  double resistivity = 0;  // of the metal at 20 °C, Ω·mm²/m
+};
+
+// The dielectric tests, as the engineer set them for the insulation kind; 0: not set.
+struct DielectricTest {
+  InsulationKind insulation = InsulationKind::Basic;
+  TestDuration duration = TestDuration::Routine;
+  double hipotVolts = 0;
+  double seconds = 0;
+  double insulationVolts = 0;  // d.c.
+  double insulationMegohms = 0;
 };
 
 struct TestPlan {
-  std::vector<TestValue> resistance;     // DC resistance at 20 °C
+  std::vector<ResistanceTest> resistance;  // DC resistance at the room's temperature
+  double temperature = 20;                 // °C
   std::vector<TestValue> noLoadVoltage;  // secondaries open, rated primary voltage
   std::vector<TestValue> loadVoltage;    // secondaries at their rated currents
   TestValue noLoadCurrent;               // the primary's current with all secondaries open, mA
-  double hipotVolts = 0;                 // 0: not given
-  double hipotSeconds = 0;
+  double magnetising = 0, ironLoss = 0;  // its two components, mA
+  DielectricTest dielectric;
 };
 
 struct WindingPlan {
@@ -156,5 +190,7 @@ std::optional<std::string> BuildWarning(const WindingPlan& plan);
 
 // A value rounded half up to `decimals` places, as the sheet shows plan figures.
 double Rounded(double value, int decimals);
+// A run's figure as the sheet shows it (15 digits): 14.54 g, not 14.540000000000001.
+double Shown(double v);
 
 }  // namespace ei::process

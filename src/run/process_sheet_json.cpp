@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/text_form.h"
+#include "process/test_values.h"
 
 namespace ei::run {
 namespace {
@@ -22,6 +23,7 @@ ordered_json Value(const process::TestValue& t, bool withLow = true) {
   if (withLow) j["low"] = t.low;
   j["high"] = t.high;
   j["unit"] = t.unit;
+  if (!t.remark.empty()) j["remark"] = t.remark;
   return j;
 }
 
@@ -29,6 +31,29 @@ ordered_json Values(const std::vector<process::TestValue>& list) {
   ordered_json a = ordered_json::array();
   for (const process::TestValue& t : list) a.push_back(Value(t));
   return a;
+}
+
+ordered_json Resistances(const std::vector<process::ResistanceTest>& list) {
+  ordered_json a = ordered_json::array();
+  for (const process::ResistanceTest& r : list) {
+    ordered_json j = Value(r.value);
+    j["nominal_20c"] = r.at20;
+    j["resistivity_20c"] = r.resistivity;
+    a.push_back(std::move(j));
+  }
+  return a;
+}
+
+// A value the engineer set, or null where none is set: the sheet then leaves it blank.
+ordered_json SetOrNull(double v) { return v > 0 ? ordered_json(v) : ordered_json(nullptr); }
+
+ordered_json Dielectric(const process::DielectricTest& d) {
+  return {{"hipot",
+           {{"insulation", process::InsulationName(d.insulation)},
+            {"test", process::DurationName(d.duration)},
+            {"volts", SetOrNull(d.hipotVolts)},
+            {"seconds", d.seconds}}},
+          {"insulation_resistance", {{"volts_dc", d.insulationVolts}, {"min_mohm", SetOrNull(d.insulationMegohms)}}}};
 }
 
 std::string Text(const DesignSheet& sheet, DF f) { return sheet[f]; }
@@ -106,13 +131,16 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
   out["windings"] = std::move(windings);
   out["scrap_percent"] = s.scrapPercent;
   const process::TestPlan& t = plan.tests;
-  out["tests"] = {
-      {"resistance", Values(t.resistance)},
-      {"no_load_voltage", Values(t.noLoadVoltage)},
-      {"load_voltage", Values(t.loadVoltage)},
-      {"no_load_current", Value(t.noLoadCurrent, false)},
-      {"hipot", {{"volts", t.hipotVolts > 0 ? ordered_json(t.hipotVolts) : ordered_json(nullptr)},
-                 {"seconds", t.hipotSeconds}}}};
+  ordered_json noLoad = Value(t.noLoadCurrent, false);
+  noLoad["magnetising_ma"] = t.magnetising;
+  noLoad["iron_loss_ma"] = t.ironLoss;
+  ordered_json tests = {{"temperature_c", t.temperature},
+                        {"resistance", Resistances(t.resistance)},
+                        {"no_load_voltage", Values(t.noLoadVoltage)},
+                        {"load_voltage", Values(t.loadVoltage)},
+                        {"no_load_current", std::move(noLoad)}};
+  tests.update(Dielectric(t.dielectric));
+  out["tests"] = std::move(tests);
   const CheckItem build = process::CheckBuild(plan);
   out["build"] = {{"item", CheckName(build.id)},
                   {"value", build.value},

@@ -1,5 +1,6 @@
 #include "ui/process_settings_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -11,12 +12,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "process/test_values.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
 
 using process::Insulation;
+using process::DielectricPreset;
 using process::ProcessSettings;
 
 QDoubleSpinBox* Number(double value, double most, int decimals, const QString& suffix, const char* name) {
@@ -67,6 +70,30 @@ void ReadRule(const QSettings& s, process::InterlayerRule& r) {
   r.every = s.value(kGroup + QStringLiteral("interlayerRuleEvery"), r.every).toInt();
   r.eachLayerFrom = s.value(kGroup + QStringLiteral("interlayerRuleEachLayerFrom"), r.eachLayerFrom).toDouble();
   r.volts = s.value(kGroup + QStringLiteral("interlayerRuleVolts"), r.volts).toDouble();
+}
+
+// The insulation kind, the test and the values of each kind.
+const QString kKindKeys[process::kInsulationKinds] = {QStringLiteral("Basic"), QStringLiteral("Reinforced")};
+
+void StoreDielectric(QSettings& q, const ProcessSettings& s) {
+  q.setValue(kGroup + QStringLiteral("insulation"), static_cast<int>(s.insulation));
+  q.setValue(kGroup + QStringLiteral("duration"), static_cast<int>(s.duration));
+  for (int k = 0; k < process::kInsulationKinds; ++k) {
+    q.setValue(kGroup + QStringLiteral("hipot") + kKindKeys[k], s.dielectric[k].hipotVolts);
+    q.setValue(kGroup + QStringLiteral("megohms") + kKindKeys[k], s.dielectric[k].insulationMegohms);
+  }
+}
+
+void ReadDielectric(const QSettings& q, ProcessSettings& s) {
+  const int kind = q.value(kGroup + QStringLiteral("insulation"), 0).toInt();
+  const int duration = q.value(kGroup + QStringLiteral("duration"), 0).toInt();
+  s.insulation = kind == 1 ? process::InsulationKind::Reinforced : process::InsulationKind::Basic;
+  s.duration = duration == 1 ? process::TestDuration::Type : process::TestDuration::Routine;
+  for (int k = 0; k < process::kInsulationKinds; ++k) {
+    DielectricPreset& p = s.dielectric[k];
+    p.hipotVolts = q.value(kGroup + QStringLiteral("hipot") + kKindKeys[k], p.hipotVolts).toDouble();
+    p.insulationMegohms = q.value(kGroup + QStringLiteral("megohms") + kKindKeys[k], p.insulationMegohms).toDouble();
+  }
 }
 
 }  // namespace
@@ -125,15 +152,43 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   resistance_ = Number(s.resistanceTolerance, 99, 1, QStringLiteral(" %"), "resistanceTolerance");
   voltage_ = Number(s.voltageTolerance, 99, 1, QStringLiteral(" %"), "voltageTolerance");
   noLoad_ = Number(s.noLoadCurrentTolerance, 1000, 1, QStringLiteral(" %"), "noLoadCurrentTolerance");
-  hipot_ = Number(s.hipotVolts, 100000, 0, QStringLiteral(" V"), "hipotVolts");
-  hipot_->setSpecialValueText(QStringLiteral("未设定"));
-  hipotSeconds_ = Number(s.hipotSeconds, 3600, 0, QStringLiteral(" s"), "hipotSeconds");
-  form->addRow(QStringLiteral("直流电阻公差 ±"), resistance_);
+  room_ = Number(s.roomTemperature, 40, 1, QStringLiteral(" °C"), "roomTemperature");
+  form->addRow(QStringLiteral("测量室温"), room_);
+  form->addRow(QStringLiteral("电阻公差 ±（线规表无公差时）"), resistance_);
   form->addRow(QStringLiteral("电压公差 ±"), voltage_);
   form->addRow(QStringLiteral("空载电流上限 +"), noLoad_);
-  form->addRow(QStringLiteral("耐压试验电压"), hipot_);
-  form->addRow(QStringLiteral("耐压时间"), hipotSeconds_);
   place(tests);
+
+  // The dielectric values by insulation kind, as the engineer takes them from the product
+  // standard; a value not set stays blank on the sheet.
+  auto* dielectric = new QGroupBox(QStringLiteral("耐压与绝缘电阻"));
+  form = new QFormLayout(dielectric);
+  insulation_ = new QComboBox;
+  insulation_->setObjectName(QStringLiteral("insulation"));
+  duration_ = new QComboBox;
+  duration_->setObjectName(QStringLiteral("duration"));
+  for (process::InsulationKind k : {process::InsulationKind::Basic, process::InsulationKind::Reinforced})
+    insulation_->addItem(QString::fromUtf8(process::InsulationName(k)));
+  for (process::TestDuration d : {process::TestDuration::Routine, process::TestDuration::Type})
+    duration_->addItem(QStringLiteral("%1（%2 s）")
+                           .arg(QString::fromUtf8(process::DurationName(d)))
+                           .arg(process::DurationSeconds(d)));
+  insulation_->setCurrentIndex(static_cast<int>(s.insulation));
+  duration_->setCurrentIndex(static_cast<int>(s.duration));
+  form->addRow(QStringLiteral("绝缘类别"), insulation_);
+  form->addRow(QStringLiteral("试验"), duration_);
+  const char* names[process::kInsulationKinds][2] = {{"hipotBasic", "megohmsBasic"},
+                                                     {"hipotReinforced", "megohmsReinforced"}};
+  for (int k = 0; k < process::kInsulationKinds; ++k) {
+    const QString kind = QString::fromUtf8(process::InsulationName(static_cast<process::InsulationKind>(k)));
+    hipot_[k] = Number(s.dielectric[k].hipotVolts, 100000, 0, QStringLiteral(" V"), names[k][0]);
+    hipot_[k]->setSpecialValueText(QStringLiteral("未设定"));
+    megohms_[k] = Number(s.dielectric[k].insulationMegohms, 100000, 1, QStringLiteral(" MΩ"), names[k][1]);
+    megohms_[k]->setSpecialValueText(QStringLiteral("未设定"));
+    form->addRow(kind + QStringLiteral(" 耐压（交流）"), hipot_[k]);
+    form->addRow(kind + QStringLiteral(" 绝缘电阻（直流 %1 V）").arg(process::kInsulationTestVolts), megohms_[k]);
+  }
+  place(dielectric);
   columns->setRowStretch(2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -160,8 +215,10 @@ ProcessSettings ProcessSettingsDialog::Settings() const {
   s.resistanceTolerance = resistance_->value();
   s.voltageTolerance = voltage_->value();
   s.noLoadCurrentTolerance = noLoad_->value();
-  s.hipotVolts = hipot_->value();
-  s.hipotSeconds = hipotSeconds_->value();
+  s.roomTemperature = room_->value();
+  s.insulation = static_cast<process::InsulationKind>(insulation_->currentIndex());
+  s.duration = static_cast<process::TestDuration>(duration_->currentIndex());
+  for (int k = 0; k < process::kInsulationKinds; ++k) s.dielectric[k] = {hipot_[k]->value(), megohms_[k]->value()};
   return s;
 }
 
@@ -179,8 +236,8 @@ ProcessSettings StoredProcessSettings() {
   s.voltageTolerance = q.value(kGroup + QStringLiteral("voltageTolerance"), s.voltageTolerance).toDouble();
   s.noLoadCurrentTolerance =
       q.value(kGroup + QStringLiteral("noLoadCurrentTolerance"), s.noLoadCurrentTolerance).toDouble();
-  s.hipotVolts = q.value(kGroup + QStringLiteral("hipotVolts"), s.hipotVolts).toDouble();
-  s.hipotSeconds = q.value(kGroup + QStringLiteral("hipotSeconds"), s.hipotSeconds).toDouble();
+  s.roomTemperature = q.value(kGroup + QStringLiteral("roomTemperature"), s.roomTemperature).toDouble();
+  ReadDielectric(q, s);
   if (process::SettingsProblem(s)) return ProcessSettings{};
   return s;
 }
@@ -197,8 +254,8 @@ void StoreProcessSettings(const ProcessSettings& s) {
   q.setValue(kGroup + QStringLiteral("resistanceTolerance"), s.resistanceTolerance);
   q.setValue(kGroup + QStringLiteral("voltageTolerance"), s.voltageTolerance);
   q.setValue(kGroup + QStringLiteral("noLoadCurrentTolerance"), s.noLoadCurrentTolerance);
-  q.setValue(kGroup + QStringLiteral("hipotVolts"), s.hipotVolts);
-  q.setValue(kGroup + QStringLiteral("hipotSeconds"), s.hipotSeconds);
+  q.setValue(kGroup + QStringLiteral("roomTemperature"), s.roomTemperature);
+  StoreDielectric(q, s);
 }
 
 }  // namespace ei::ui

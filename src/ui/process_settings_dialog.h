@@ -1,11 +1,13 @@
 // "工具 → 绕线工艺设置…": the workshop's settings of the winding process sheet (insulation,
-// margins, scrap allowance, test tolerances, hi-pot voltage), kept in the program's settings.
+// margins, scrap allowance, test tolerances and temperature, the dielectric values of each
+// insulation kind), kept in the program's settings.
 #pragma once
 
 #include <QDialog>
 
 #include "process/winding_plan.h"
 
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -36,8 +38,11 @@ class ProcessSettingsDialog : public QDialog {
   QDoubleSpinBox* resistance_ = nullptr;
   QDoubleSpinBox* voltage_ = nullptr;
   QDoubleSpinBox* noLoad_ = nullptr;
-  QDoubleSpinBox* hipot_ = nullptr;
-  QDoubleSpinBox* hipotSeconds_ = nullptr;
+  QDoubleSpinBox* room_ = nullptr;
+  QComboBox* insulation_ = nullptr;
+  QComboBox* duration_ = nullptr;
+  QDoubleSpinBox* hipot_[process::kInsulationKinds] = {};
+  QDoubleSpinBox* megohms_[process::kInsulationKinds] = {};
 };
 
 // The settings kept in QSettings ("processSheet/..."), the defaults where none are kept or

@@ -1,6 +1,7 @@
 // The winding process sheet in the desktop program: 文件 → 导出绕线工艺单 PDF… and CSV…, and
 // 工具 → 绕线工艺设置…. Every figure is held against the engine's plan of the same sheet.
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMessageBox>
@@ -193,14 +194,19 @@ class ProcessSheetTest : public QObject, SheetsUnderTest {
     WhenModal<QDialog>([](QDialog* d) {
       d->findChild<QDoubleSpinBox*>(QStringLiteral("margin"))->setValue(1.5);
       d->findChild<QSpinBox*>(QStringLiteral("interlayerWraps"))->setValue(0);
-      d->findChild<QDoubleSpinBox*>(QStringLiteral("hipotVolts"))->setValue(3000);
+      d->findChild<QDoubleSpinBox*>(QStringLiteral("hipotReinforced"))->setValue(3000);
+      d->findChild<QDoubleSpinBox*>(QStringLiteral("roomTemperature"))->setValue(24);
+      d->findChild<QComboBox*>(QStringLiteral("insulation"))->setCurrentIndex(1);
       d->accept();
     });
     Trigger("actionProcessSettings");
     const process::ProcessSettings kept = StoredProcessSettings();
     QCOMPARE(kept.margin, 1.5);
     QCOMPARE(kept.interlayer.wraps, 0);
-    QCOMPARE(kept.hipotVolts, 3000.0);
+    QCOMPARE(kept.dielectric[1].hipotVolts, 3000.0);
+    QCOMPARE(kept.dielectric[0].hipotVolts, 0.0);  // untouched: not set
+    QCOMPARE(kept.roomTemperature, 24.0);
+    QVERIFY(kept.insulation == process::InsulationKind::Reinforced);
     QCOMPARE(kept.interwinding.wraps, 3);  // untouched: the default
     const CheckItem now = process::CheckBuild(EnginePlan(typed, kept));
     QVERIFY(now.value != process::CheckBuild(EnginePlan(typed)).value);
