@@ -240,10 +240,11 @@ class Page {
     Section(QStringLiteral("绝缘"));
     const process::ProcessSettings& s = plan_.settings;
     const process::InterlayerRule& rule = s.interlayerRule;
-    Line(QStringLiteral("层间：%1，裸径小于 %2 mm 不垫，%2 mm 起每 %3 层一垫，%4 mm 起或层间电压超过 %5 V 每层一垫；绕组间：%6")
+    Line(QStringLiteral("层间：%1，裸径小于 %2 mm 不垫，%2 mm 起每 %3 层一垫，%4 mm 起或层间电压超过 %5 V 每层一垫")
              .arg(TapeText(s.interlayer), Num(rule.fromBare), QString::number(rule.every), Num(rule.eachLayerFrom),
-                  Num(rule.volts), TapeText(s.interwinding)));
-    Line(QStringLiteral("外包：%1；胶芯两侧挡墙处各留 %2 mm 不绕").arg(TapeText(s.outer), Num(s.margin)));
+                  Num(rule.volts)));
+    Line(QStringLiteral("绕组间：%1；外包：%2；胶芯两侧挡墙处各留 %3 mm 不绕")
+             .arg(TapeText(s.interwinding), TapeText(s.outer), Num(s.margin)));
     QString builds;
     for (const WindingSpace& sp : plan_.spaces) {
       if (!builds.isEmpty()) builds += QStringLiteral("；");
