@@ -48,6 +48,9 @@ inline constexpr std::size_t kMostFieldChars = 32767;
 // earlier case.
 void ReadCase(std::string_view caseText, Case& c);  // throws CaseError
 void RenewCase(Case& c);  // every member as a new Case has it
+// The same read by nlohmann's parser alone, without the quick scan that ReadCase tries
+// first: the plain counterpart the scan is tested against.
+void ReadCaseByTheLibrary(std::string_view caseText, Case& c);  // throws CaseError
 
 // A design file: every field and option of the design sheet, the prompt answers a press on
 // it takes from the book's kept answers (AnswersOfAPress) and the cost sheet's entered

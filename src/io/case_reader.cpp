@@ -498,12 +498,15 @@ class QuickScan {
 
 }  // namespace
 
-void ReadCase(std::string_view caseText, Case& c) {
+namespace {
+
+// The case read by the quick scan where it can (`quick`), by the library otherwise.
+void Read(std::string_view caseText, Case& c, bool quick) {
   if (caseText.size() > kMostInputBytes) throw CaseError{"内容太大（超过 16 MiB）"};
   // The parser would take a NUL byte for the end of the text and ignore what follows it.
   if (caseText.find('\0') != std::string_view::npos) throw CaseError{"内容含有 NUL 字节，不是 JSON"};
   std::optional<CaseReader> reader(std::in_place, c);
-  if (!QuickScan<CaseReader>(*reader).Scan(caseText)) {
+  if (!quick || !QuickScan<CaseReader>(*reader).Scan(caseText)) {
     RenewCase(c);  // undoes what the quick scan read: `c` came new or renewed
     reader.emplace(c);
     // Strict: the text must end after the one JSON value (blanks aside).
@@ -520,6 +523,12 @@ void ReadCase(std::string_view caseText, Case& c) {
     if (reader->Saw(Section::Loads)) c.loads = ParseLoads(tree["loads"]);
   }
 }
+
+}  // namespace
+
+void ReadCase(std::string_view caseText, Case& c) { Read(caseText, c, true); }
+
+void ReadCaseByTheLibrary(std::string_view caseText, Case& c) { Read(caseText, c, false); }
 
 Case ParseCase(std::string_view caseText) {
   Case c;

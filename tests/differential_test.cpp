@@ -1,0 +1,118 @@
+// The speed-only paths against their plain counterparts, over a fixed set of generated
+// inputs (the fuzz targets fuzz_quick_scan and fuzz_build_item check the same on random
+// ones): the quick case scan against nlohmann's parser, at and around every bound of its
+// form (control characters, printable ASCII, the 18 digits of a whole number, the nesting,
+// the blanks), and the build item against the full layer plan under many winding settings.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "case_gen.h"
+#include "differential.h"
+#include "run/case_run.h"
+
+namespace ei {
+namespace {
+
+// A generated case with one piece of `text` replaced: `what` put in place of the k-th
+// occurrence of `at` (or of the last one when there are fewer).
+std::string Replaced(const std::string& text, const std::string& at, const std::string& what, std::size_t k) {
+  std::size_t pos = std::string::npos, from = 0;
+  for (std::size_t n = 0; n <= k; ++n) {
+    const std::size_t next = text.find(at, from);
+    if (next == std::string::npos) break;
+    pos = next;
+    from = next + 1;
+  }
+  if (pos == std::string::npos) return text;
+  return text.substr(0, pos) + what + text.substr(pos + at.size());
+}
+
+// Whole numbers of 1 to 21 digits, signed and not, with and without a leading zero, at the
+// places of a case that take a number.
+std::vector<std::string> Numbers() {
+  std::vector<std::string> out;
+  for (int digits = 1; digits <= 21; ++digits) {
+    const std::string nines(static_cast<std::size_t>(digits), '9');
+    const std::string ones = "1" + std::string(static_cast<std::size_t>(digits - 1), '0');
+    for (const std::string& n : {nines, ones, "0" + nines, "-" + nines, "-" + ones, "-0" + ones}) out.push_back(n);
+  }
+  for (const char* n : {"0", "-0", "1.5", "2e3", "1E2", "-", "+1", "01", "1.", ".5", "9223372036854775808",
+                        "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616"})
+    out.push_back(n);
+  return out;
+}
+
+std::vector<std::string> ScanInputs() {
+  const std::vector<std::string> cases = bench::GeneratedCases(400, 21);
+  std::vector<std::string> out(cases.begin(), cases.end());
+  std::mt19937 rng(215);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const std::string& c = cases[k];
+    // A byte of every kind inside a text: each control character, the printable bounds, DEL,
+    // a byte above ASCII, a UTF-8 character, the escapes.
+    const std::string inside[] = {std::string(1, static_cast<char>(1 + k % 31)), " ", "~", "\x7F", "\x80", "\xC3\xA9",
+                                  "\xE5\x8F\x98", "\\\"", "\\\\", "\\u0041", "\\n", "\\t", "\\/", "\xFF"};
+    for (const std::string& b : inside) out.push_back(Replaced(c, "\"", "\"" + b, 3 + k % 5));
+    // Numbers at the places that take them, as themselves and deeper.
+    const std::vector<std::string> numbers = Numbers();
+    const std::string& n = numbers[k % numbers.size()];
+    out.push_back(Replaced(c, "{", "{\"runs\":" + n + ",", 0));
+    out.push_back(Replaced(c, "{", "{\"limits\":{\"allowed_rise\":" + n + "},", 0));
+    out.push_back(Replaced(c, "{", "{\"answers\":[" + n + "],", 0));
+    out.push_back(Replaced(c, "{", "{\"runs\":[" + n + "],", 0));
+    // A digit beside the characters on either side of the digits in ASCII, inside a number.
+    for (const char* odd : {"/", ":", "0/", "1:2", "/1", "9:"})
+      out.push_back(Replaced(c, "{", std::string("{\"runs\":") + (k % 2 ? "-" : "") + "1" + odd + "2,", 0));
+    // Blanks of every kind, true/false/null, deeper nesting, a cut text, a second value.
+    const std::string blanks[] = {" ", "\n", "\r", "\t", "\f", "\v", "\xC2\xA0"};
+    out.push_back(Replaced(c, ":", ":" + blanks[k % 7], k % 3));
+    out.push_back(Replaced(c, ",", blanks[(k + 3) % 7] + ",", k % 4));
+    out.push_back(Replaced(c, "\"", std::string(k % 2 ? "true" : "null") + ",\"", 2));
+    out.push_back(Replaced(c, "[", "[[", 0));
+    out.push_back(Replaced(c, "{", "{\"design\":{\"cboU2\":{}},", 0));
+    out.push_back(c.substr(0, static_cast<std::size_t>(rng() % c.size())));
+    out.push_back(c + (k % 2 ? "{}" : " "));
+  }
+  return out;
+}
+
+// Fails on a one-token change of the quick scan's bounds (the control characters it leaves
+// to the library, the digits of a whole number it reads itself).
+TEST(Differential, TheQuickScanReadsWhatTheLibraryReads) {
+  const std::vector<std::string> inputs = ScanInputs();
+  ASSERT_GT(inputs.size(), 10000u);
+  int differing = 0;
+  for (const std::string& text : inputs) {
+    const std::string differs = fuzz::QuickScanDiffers(text);
+    if (!differs.empty() && ++differing <= 5) ADD_FAILURE() << differs << "\n" << text;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// Fails on a one-token change of the build item's count of the windings in a space (the
+// tape under all but the first, the outer wrap of a space with any).
+TEST(Differential, TheBuildItemIsTheFullPlansBuildCheck) {
+  const std::vector<std::string> cases = bench::GeneratedCases(1500, 22);
+  std::mt19937 rng(216);
+  int fitting = 0, differing = 0;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const run::CaseRun run = run::RunCase(cases[k], "D");
+    if (run.result.outcome != Outcome::Fits || !run.result.wound) continue;
+    ++fitting;
+    for (int s = 0; s < 4; ++s) {
+      const process::ProcessSettings settings =
+          s == 0 ? process::ProcessSettings{} : fuzz::SettingsOf([&](std::uint32_t n) { return rng() % n; });
+      const std::string differs = fuzz::BuildItemDiffers(run.book.design, *run.result.wound, settings);
+      if (!differs.empty() && ++differing <= 5) ADD_FAILURE() << differs << "\n" << cases[k];
+    }
+  }
+  EXPECT_GT(fitting, 500);
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace ei
