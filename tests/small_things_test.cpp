@@ -1,5 +1,6 @@
 // Things said or counted in one place: the outcomes' names and words, the wire weight of all
-// windings, the calendar days the library reads from an order date.
+// windings, the calendar days the library reads from an order date, the choices of the
+// sheet's option frames.
 #include <gtest/gtest.h>
 
 #include "design/run_design.h"
@@ -50,6 +51,43 @@ TEST(OrderDay, OnlyDaysOfTheCalendar) {
       {"2026-01-32", ""},         {"26/1", ""},                 {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(library::OrderDay(c.text), c.day) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The option frames read in one place: the bobbin's style and each winding's metal.
+TEST(SheetChoices, BobbinStyleAndWireMetals) {
+  const struct {
+    Opt option;
+    BobbinStyle style;
+  } styles[] = {{Opt::opt7, BobbinStyle::Taozhuang}, {Opt::opt8, BobbinStyle::Gongzi}, {Opt::opt9, BobbinStyle::Wangzi}};
+  for (const auto& s : styles) {
+    DesignSheet sheet;
+    sheet.Select(s.option);
+    EXPECT_EQ(BobbinStyleOf(sheet), s.style) << Def(s.option).name;
+  }
+  EXPECT_EQ(BobbinStyleOf(DesignSheet{}), BobbinStyle::Taozhuang);  // the sheet's default
+  const struct {
+    Opt primary, secondary;
+    WireMetal metal;
+  } metals[] = {{Opt::opt14, Opt::opt17, WireMetal::Copper},
+                {Opt::opt15, Opt::opt18, WireMetal::Clad},
+                {Opt::opt16, Opt::opt19, WireMetal::Aluminium}};
+  for (const auto& m : metals) {
+    DesignSheet sheet;
+    sheet.Select(m.primary);
+    sheet.Select(m.secondary == Opt::opt17 ? Opt::opt19 : Opt::opt17);  // the other frame differs
+    EXPECT_EQ(PrimaryMetal(sheet), m.metal);
+    EXPECT_NE(SecondaryMetal(sheet), m.metal);
+    sheet.Select(m.secondary);
+    EXPECT_EQ(SecondaryMetal(sheet), m.metal);
+    EXPECT_EQ(PrimaryMetalOption(m.metal), m.primary);
+    EXPECT_EQ(SecondaryMetalOption(m.metal), m.secondary);
+    EXPECT_EQ(MetalOfOption(m.primary), m.metal);
+    EXPECT_EQ(MetalOfOption(m.secondary), m.metal);
+  }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   c.outcome = r.outcome;
   if (r.outcome == Outcome::Refused) return c;
   const int steel = SteelIndex(sp.grades[ch.grade], sp.finishes[ch.finish] == Opt::opt3);
-  c.price = cost::PriceDesign(shared, PriceInputsOf(prices, MetalOf(sp.primaryMetals[ch.primaryMetal]),
-                                                    MetalOf(sp.secondaryMetals[ch.secondaryMetal]), steel))
+  c.price = cost::PriceDesign(shared, PriceInputsOf(prices, MetalOfOption(sp.primaryMetals[ch.primaryMetal]),
+                                                    MetalOfOption(sp.secondaryMetals[ch.secondaryMetal]), steel))
                 .quote;
   // Core and wire in grams, to the hundredth of a gram as the wire weights are given.
   double wire = 0;
@@ -101,8 +101,8 @@ unsigned UsableThreads(unsigned asked) {
 }
 
 cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Choice& c) {
-  return PriceInputsOf(prices, MetalOf(sp.primaryMetals[c.primaryMetal]),
-                       MetalOf(sp.secondaryMetals[c.secondaryMetal]),
+  return PriceInputsOf(prices, MetalOfOption(sp.primaryMetals[c.primaryMetal]),
+                       MetalOfOption(sp.secondaryMetals[c.secondaryMetal]),
                        SteelIndex(sp.grades[c.grade], sp.finishes[c.finish] == Opt::opt3));
 }
 
@@ -206,8 +206,8 @@ Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& se
 CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& settings, const Choice& c) {
   CostSheet cost = book.cost;
   const Prices p = WithCostSheetPrices(settings.prices, book);
-  const std::string& primary = p.metal[static_cast<int>(MetalOf(sp.primaryMetals[c.primaryMetal]))];
-  const std::string& secondary = p.metal[static_cast<int>(MetalOf(sp.secondaryMetals[c.secondaryMetal]))];
+  const std::string& primary = p.metal[static_cast<int>(MetalOfOption(sp.primaryMetals[c.primaryMetal]))];
+  const std::string& secondary = p.metal[static_cast<int>(MetalOfOption(sp.secondaryMetals[c.secondaryMetal]))];
   const CF unit[8] = {CF::txtX1, CF::txtX2, CF::txtX3, CF::txtX4, CF::txtX5, CF::txtX6, CF::txtX7, CF::txtX8};
   cost[unit[0]] = primary;
   for (int k = 1; k < 8; ++k) cost[unit[k]] = secondary;

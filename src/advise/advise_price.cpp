@@ -22,18 +22,6 @@ const char* MetalKey(Metal m) {
   return "copper";
 }
 
-Opt PrimaryOption(Metal m) {
-  return m == Metal::Copper ? Opt::opt14 : m == Metal::Clad ? Opt::opt15 : Opt::opt16;
-}
-Opt SecondaryOption(Metal m) {
-  return m == Metal::Copper ? Opt::opt17 : m == Metal::Clad ? Opt::opt18 : Opt::opt19;
-}
-Metal MetalOf(Opt o) {
-  if (o == Opt::opt14 || o == Opt::opt17) return Metal::Copper;
-  if (o == Opt::opt15 || o == Opt::opt18) return Metal::Clad;
-  return Metal::Aluminium;
-}
-
 int SteelIndex(const std::string& grade, bool white) {
   int g = 0;
   // As the steel data read the grade: 11, 18 and 23 by number, every other number is 50.
@@ -49,8 +37,8 @@ std::string SteelKey(int index) {
 }
 
 CF PriceRowOf(const Workbook& book, Metal m) {
-  const Metal primary = MetalOf(book.design.Selected(Frame::Frame1));
-  const Metal secondary = MetalOf(book.design.Selected(Frame::Frame2));
+  const Metal primary = PrimaryMetal(book.design);
+  const Metal secondary = SecondaryMetal(book.design);
   return m == secondary && m != primary ? CF::txtX2 : CF::txtX1;
 }
 

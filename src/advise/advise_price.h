@@ -11,14 +11,10 @@
 
 namespace ei::advise {
 
-enum class Metal : unsigned char { Copper, Clad, Aluminium };  // 铜, 铜包铝, 铝
+using Metal = WireMetal;  // 铜, 铜包铝, 铝
 inline constexpr int kMetalCount = 3;
 const char* MetalWords(Metal m);
 const char* MetalKey(Metal m);  // "copper", "clad", "aluminium"
-// The option of the metal in the primary's or the secondaries' frame, and back.
-Opt PrimaryOption(Metal m);
-Opt SecondaryOption(Metal m);
-Metal MetalOf(Opt option);
 
 // The grades of cboH50's list and the two finishes, the order of the steel prices.
 inline constexpr std::array<const char*, 4> kGrades = {"50", "11", "18", "23"};

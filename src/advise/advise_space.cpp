@@ -74,8 +74,11 @@ bool ChosenCore(const DesignSheet& start, CoreStack& out, std::string& why) {
 }
 
 Bobbin BobbinOfSheet(const DesignSheet& s) {
-  if (s.On(Opt::opt8)) return Bobbin::Gongzi;
-  if (s.On(Opt::opt9)) return Bobbin::WangziPrimaryBig;
+  switch (BobbinStyleOf(s)) {
+    case BobbinStyle::Gongzi: return Bobbin::Gongzi;
+    case BobbinStyle::Wangzi: return Bobbin::WangziPrimaryBig;
+    case BobbinStyle::Taozhuang: break;
+  }
   return Bobbin::Taozhuang;
 }
 

@@ -4,9 +4,11 @@
 
 #include <span>
 
+#include "model/sheet_model.h"
+
 namespace ei::catalogue {
 
-enum class BobbinStyle { Taozhuang, Gongzi, Wangzi };  // 套装, 工字, 王字
+using BobbinStyle = ei::BobbinStyle;  // 套装, 工字, 王字, as the sheet's 胶心形状 chooses
 
 struct BobbinData {
   double MltBase = 0;    // mean-turn-length constants of the size, mm

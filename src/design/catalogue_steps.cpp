@@ -54,9 +54,7 @@ void BobbinWindow(RunContext& c) {
   DesignState& s = c.s;
   const DesignSheet& sheet = c.sheet;
   const bool change = !sheet.On(Opt::opt11);
-  BobbinStyle style = sheet.On(Opt::opt8)   ? BobbinStyle::Gongzi
-                      : sheet.On(Opt::opt9) ? BobbinStyle::Wangzi
-                                            : BobbinStyle::Taozhuang;
+  const BobbinStyle style = BobbinStyleOf(sheet);
   BobbinData d;
   FindBobbin(c.shared.EI, style, d);
   s.MltBase = d.MltBase;

@@ -16,7 +16,7 @@ bool WindowFill(RunContext& c) {
     const Winding& w = s.w[k];
     SS += w.Do * w.Do * w.N * w.Np;
   }
-  if (!c.sheet.On(Opt::opt8)) {
+  if (BobbinStyleOf(c.sheet) != BobbinStyle::Gongzi) {
     s.K1 = 0.01 * Int(Div(100 * SP, s.PrimaryArea, "初级绕线面积"));
     s.K2 = CutToHundredths(Div(SS, s.SecondaryArea, "次级绕线面积"));
     if (tapped) {

@@ -196,9 +196,7 @@ WoundDesign WoundOf(const RunContext& c) {
   d.secondaries = 1;
   while (d.secondaries < kWindingCount - 1 && s.w[static_cast<std::size_t>(d.secondaries) + 1].U != 0)
     ++d.secondaries;
-  d.style = c.sheet.On(Opt::opt8)   ? catalogue::BobbinStyle::Gongzi
-            : c.sheet.On(Opt::opt9) ? catalogue::BobbinStyle::Wangzi
-                                    : catalogue::BobbinStyle::Taozhuang;
+  d.style = BobbinStyleOf(c.sheet);
   d.WindWidth = s.WindWidth;
   d.WindDepth = s.WindDepth;
   d.WindWidthSmall = s.WindWidthSmall;

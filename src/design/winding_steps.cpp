@@ -13,9 +13,9 @@ using namespace windings;
 
 namespace {
 
-Metal MetalOf(const DesignSheet& sheet, Opt copper, Opt clad) {
-  if (sheet.On(copper)) return kCopper;
-  if (sheet.On(clad)) return kCopperCladAluminium;
+Metal MetalData(WireMetal m) {
+  if (m == WireMetal::Copper) return kCopper;
+  if (m == WireMetal::Clad) return kCopperCladAluminium;
   return kAluminium;
 }
 
@@ -176,7 +176,7 @@ void Voltages(RunContext& c, int k) {
 }  // namespace
 
 void PrimaryMaterial(RunContext& c) {
-  Metal m = MetalOf(c.sheet, Opt::opt14, Opt::opt15);
+  Metal m = MetalData(PrimaryMetal(c.sheet));
   c.s.Kd1 = m.Kd;
   c.s.Kr1 = m.Kr;
 }
@@ -197,11 +197,11 @@ void WritePrimary(RunContext& c) {
 
 void Secondaries(RunContext& c) {
   DesignState& s = c.s;
-  Metal m = MetalOf(c.sheet, Opt::opt17, Opt::opt18);
+  Metal m = MetalData(SecondaryMetal(c.sheet));
   s.Kd2 = m.Kd;
   s.Kr2 = m.Kr;
   // With the 工字 bobbin the secondaries are wound over the primary.
-  const bool overPrimary = c.sheet.On(Opt::opt8);
+  const bool overPrimary = BobbinStyleOf(c.sheet) == BobbinStyle::Gongzi;
   double below = 0;
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
     Winding& w = s.w[k];

@@ -109,6 +109,26 @@ void ClearDesignSheet(DesignSheet& sheet) {
     sheet[f].assign(1, '0');
 }
 
+BobbinStyle BobbinStyleOf(const DesignSheet& sheet) {
+  if (sheet.On(Opt::opt8)) return BobbinStyle::Gongzi;
+  if (sheet.On(Opt::opt9)) return BobbinStyle::Wangzi;
+  return BobbinStyle::Taozhuang;
+}
+
+WireMetal MetalOfOption(Opt o) {
+  if (o == Opt::opt14 || o == Opt::opt17) return WireMetal::Copper;
+  if (o == Opt::opt15 || o == Opt::opt18) return WireMetal::Clad;
+  return WireMetal::Aluminium;
+}
+WireMetal PrimaryMetal(const DesignSheet& sheet) { return MetalOfOption(sheet.Selected(Frame::Frame1)); }
+WireMetal SecondaryMetal(const DesignSheet& sheet) { return MetalOfOption(sheet.Selected(Frame::Frame2)); }
+Opt PrimaryMetalOption(WireMetal m) {
+  return m == WireMetal::Copper ? Opt::opt14 : m == WireMetal::Clad ? Opt::opt15 : Opt::opt16;
+}
+Opt SecondaryMetalOption(WireMetal m) {
+  return m == WireMetal::Copper ? Opt::opt17 : m == WireMetal::Clad ? Opt::opt18 : Opt::opt19;
+}
+
 double WireWeight(const DesignShared& shared) {
   double wire = 0;
   for (float g : shared.G) wire += g;

@@ -176,6 +176,19 @@ struct DesignShared {
   bool operator==(const DesignShared&) const = default;
 };
 
+// What the sheet's option frames choose, read in one place: the bobbin's style (胶心形状
+// 套装 opt7, 工字 opt8, 王字 opt9) and the wire metal of the primary (opt14 to opt16) and of
+// the secondaries (opt17 to opt19).
+enum class BobbinStyle : unsigned char { Taozhuang, Gongzi, Wangzi };  // 套装, 工字, 王字
+enum class WireMetal : unsigned char { Copper, Clad, Aluminium };     // 铜, 铜包铝, 铝
+BobbinStyle BobbinStyleOf(const DesignSheet& sheet);
+WireMetal PrimaryMetal(const DesignSheet& sheet);
+WireMetal SecondaryMetal(const DesignSheet& sheet);
+// The metal an option of either metal frame chooses, and the option of a frame for a metal.
+WireMetal MetalOfOption(Opt o);
+Opt PrimaryMetalOption(WireMetal m);
+Opt SecondaryMetalOption(WireMetal m);
+
 // The wire of all windings, g: the weights, whole hundredths of a gram each, summed and
 // rounded to the hundredth again (their single-precision copies are not whole hundredths).
 double WireWeight(const DesignShared& shared);

@@ -373,7 +373,7 @@ bool Sheets::ExportCsv(QWidget* parent) {
 bool Sheets::CompareCores(QWidget* parent) {
   ReadWindows();
   std::string slot = "0";
-  if (book_.design.On(Opt::opt9)) {
+  if (BobbinStyleOf(book_.design) == BobbinStyle::Wangzi) {
     // The 王字 bobbin's slot question, once for every core.
     host_.SetPromptOwner(parent, nullptr);
     std::optional<std::string> answer = host_.Prompt("初级大=0,次级大=1");
@@ -398,7 +398,7 @@ void Sheets::TakeComparedDesign(const std::string& core, const std::string& stac
   book_.design.Select(Opt::opt11);
   ShowWindows();
   ShowDesign();
-  if (book_.design.On(Opt::opt9)) host_.PresetAnswer("初级大=0,次级大=1", slot);
+  if (BobbinStyleOf(book_.design) == BobbinStyle::Wangzi) host_.PresetAnswer("初级大=0,次级大=1", slot);
   design_->Calculate();
   host_.ClearPreset();  // never an answer for a later press
 }
