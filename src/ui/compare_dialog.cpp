@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "model/text_form.h"
@@ -47,6 +49,16 @@ class OutcomeItem : public QTableWidgetItem {
   }
 };
 
+// The width a table needs to show every column whole beside its vertical scroll bar.
+int WidthForColumns(QTableWidget& table) {
+  QHeaderView* head = table.horizontalHeader();
+  head->resizeSections(QHeaderView::ResizeToContents);
+  int width = 2 * table.frameWidth() + table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table) + 4;
+  for (int c = 0; c + 1 < head->count(); ++c) width += head->sectionSize(c);
+  // The last column stretches over the room left, and never below the header's default size.
+  return width + std::max(head->sectionSize(head->count() - 1), head->defaultSectionSize());
+}
+
 }  // namespace
 
 QString CompareDialog::ColumnCaption(Column c) {
@@ -69,7 +81,8 @@ QString CompareDialog::ColumnCaption(Column c) {
   return {};
 }
 
-CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits)
+CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits,
+                             const QString& note)
     : QDialog(parent) {
   setObjectName(QStringLiteral("coreCompare"));
   setWindowTitle(QStringLiteral("铁心比较"));
@@ -77,6 +90,12 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   root->addWidget(new QLabel(QStringLiteral("本设计在每种铁心和库存迭厚上的结果（单价取成本计算单）。"
                                             "点击列标题排序；双击一行（或按回车）把该设计取到设计单上并计算。"),
                              this));
+  if (!note.isEmpty()) {
+    auto* said = new QLabel(note, this);
+    said->setObjectName(QStringLiteral("compareNote"));
+    said->setWordWrap(true);
+    root->addWidget(said);
+  }
   table_ = new QTableWidget(static_cast<int>(options.size()), kColumnCount, this);
   table_->setObjectName(QStringLiteral("compareTable"));
   for (int c = 0; c < kColumnCount; ++c)
@@ -108,6 +127,7 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   table_->horizontalHeader()->setSortIndicatorShown(true);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(kCheck, QHeaderView::Stretch);  // the room left, never more
   onlyPassing_ = new QCheckBox(QStringLiteral("只看校核通过"), this);
   onlyPassing_->setObjectName(QStringLiteral("onlyPassing"));
   connect(onlyPassing_, &QCheckBox::toggled, this, &CompareDialog::ShowOnlyPassing);
@@ -123,8 +143,8 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   close->setDefault(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
-  resize(860, 560);
-  KeepOnScreen(*this);
+  resize(std::max(860, WidthForColumns(*table_) + root->contentsMargins().left() + root->contentsMargins().right()), 560);
+  KeepOnScreen(*this);  // no wider than the screen: there the table scrolls
 }
 
 void CompareDialog::ShowOnlyPassing(bool only) {

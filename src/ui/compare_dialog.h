@@ -19,8 +19,10 @@ class CompareDialog : public QDialog {
  public:
   enum Column { kCore, kStack, kFits, kK1, kK2, kB, kT3, kPc, kPm, kGc, kWire, kPrice, kCheck, kColumnCount };
 
-  // `limits` judge each row's design check (the 校核 column and the filter 只看校核通过).
-  CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits = {});
+  // `limits` judge each row's design check (the 校核 column and the filter 只看校核通过);
+  // `note`, where given, stands above the table (what every row was designed with).
+  CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits = {},
+                const QString& note = {});
 
   // The heading of a column ("铜损(W)" heads the copper loss `Pm`, "铁损(W)" the iron loss `Pc`).
   static QString ColumnCaption(Column c);

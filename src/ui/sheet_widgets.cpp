@@ -130,7 +130,14 @@ OptionFrame::OptionFrame(const FrameDef& def, QWidget* parent) : QGroupBox(Q(def
   setAcceptDrops(true);
 }
 
-void OptionFrame::AddOption(QRadioButton* option, Opt id) { options_.emplace_back(id, option); }
+void OptionFrame::AddOption(QRadioButton* option, Opt id) {
+  options_.emplace_back(id, option);
+  // Tab stops at the frame's checked option (the arrow keys go on to the others): an option
+  // takes Tab only while it is checked.
+  const auto follow = [option](bool checked) { option->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
+  follow(option->isChecked());
+  connect(option, &QRadioButton::toggled, option, follow);
+}
 
 QRadioButton* OptionFrame::Button(Opt id) const {
   for (const auto& [opt, button] : options_)

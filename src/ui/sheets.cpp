@@ -381,7 +381,12 @@ bool Sheets::CompareCores(QWidget* parent) {
     if (!answer) return false;
     slot = *answer;
   }
-  CompareDialog dialog(ei::CompareCores(book_, slot), parent, check_->Limits());
+  // The one answer stands for every row: the dialog says which, and taking a row uses it.
+  const QString note = book_.design.On(Opt::opt9)
+                           ? QStringLiteral("王字胶芯：每种铁心都按“初级大=0,次级大=1”的回答 %1 计算，取到设计单上的一行也用这个回答。")
+                                 .arg(Words(slot))
+                           : QString();
+  CompareDialog dialog(ei::CompareCores(book_, slot), parent, check_->Limits(), note);
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
   TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;
@@ -393,6 +398,10 @@ void Sheets::TakeComparedDesign(const std::string& core, const std::string& stac
   // and the bobbin is the catalogue's, as in the comparison.
   ReadWindows();
   ClearDesignSheet(book_.design);
+  // The tap sections' results as a fresh sheet has them, which a run of an untapped primary
+  // leaves so: empty, as after 计算, not the 0 of 清零.
+  const DesignSheet fresh;
+  for (DF f : {DF::txtR12, DF::txtG12, DF::txtR23, DF::txtG23}) book_.design[f] = fresh[f];
   book_.design[DF::TxtEI] = core;
   book_.design[DF::txtH] = stack;
   book_.design.Select(Opt::opt11);

@@ -200,6 +200,55 @@ class DailyTest : public QObject, SheetsUnderTest {
     QCOMPARE(sheets_->Cost().Cell(CF::txtQ5).Text(), row48["price"]);
   }
 
+  // A 王字 design is compared under one slot answer: the dialog says which, a row taken is
+  // designed with it (no second question) and shows the row's numbers; the tap sections'
+  // result boxes stay empty, as after 计算 of an untapped primary.
+  void comparisonOfAWangziDesignSaysItsSlotAnswer() {
+    QTest::mouseClick(D().Option(Opt::opt9), Qt::LeftButton);
+    QVERIFY(D().Option(Opt::opt9)->isChecked());
+    int questions = 0;
+    QString note, k1;
+    std::function<void(QInputDialog*)> answer = [&](QInputDialog* d) {
+      ++questions;
+      QCOMPARE(d->labelText(), QStringLiteral("初级大=0,次级大=1"));
+      d->setTextValue(QStringLiteral("1"));
+      d->accept();
+    };
+    // Every slot question is answered, and counted, while the comparison runs.
+    QTimer questionsAsked;
+    questionsAsked.setInterval(10);
+    connect(&questionsAsked, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!d || d->property("answered").toBool()) return;
+      d->setProperty("answered", true);
+      answer(d);
+    });
+    questionsAsked.start();
+    {
+      WhenModal<CompareDialog>([&](CompareDialog* dialog) {
+        note = dialog->findChild<QLabel*>(QStringLiteral("compareNote"))->text();
+        QTableWidget* table = dialog->Table();
+        for (int r = 0; r < table->rowCount(); ++r)
+          if (table->item(r, CompareDialog::kCore)->text() == QStringLiteral("EI-48") &&
+              table->item(r, CompareDialog::kStack)->text() == QStringLiteral("26.5")) {
+            k1 = table->item(r, CompareDialog::kK1)->text();
+            table->setFocus();
+            table->setCurrentCell(r, CompareDialog::kFits);
+          }
+        QTest::keyClick(table, Qt::Key_Return);
+      });
+    }
+    Action(&D(), "actionCompare")->trigger();
+    questionsAsked.stop();
+    QApplication::processEvents();
+    QCOMPARE(questions, 1);
+    QVERIFY2(note.contains(QStringLiteral("回答 1")), qPrintable(note));
+    QCOMPARE(DText(DF::TxtEI), QStringLiteral("48"));
+    QVERIFY(!k1.isEmpty());
+    QCOMPARE(DText(DF::TextK1), k1);
+    for (DF f : {DF::txtR12, DF::txtG12, DF::txtR23, DF::txtG23}) QCOMPARE(DText(f), QString());
+  }
+
   // The sheet zooms as a whole: Ctrl+= and Ctrl+- step, Ctrl+wheel over a field zooms and
   // does not change the field, "适合窗口" fills the window; fields, fonts and gaps grow
   // together, so nothing overlaps at any zoom; the zoom is kept for the next session.
@@ -308,6 +357,22 @@ class DailyTest : public QObject, SheetsUnderTest {
     }
     QVERIFY(stops.contains(QStringLiteral("cmdcaculate")));
     QVERIFY(stops.size() < 70);
+    // Tab stops at one option of each frame, its checked one, also after another is clicked;
+    // the arrow keys go on to the others.
+    QTest::mouseClick(D().Option(Opt::opt9), Qt::LeftButton);
+    const QStringList again = TabStops(&D(), DField(DF::Text15));
+    for (std::size_t f = 0; f < kFrameCount; ++f) {
+      QStringList reached;
+      for (std::size_t o = 0; o < kOptionCount; ++o)
+        if (static_cast<std::size_t>(Options()[o].frame) == f && again.contains(Q(Options()[o].name)))
+          reached << Q(Options()[o].name);
+      const Opt checked = D().FrameBox(static_cast<Frame>(f))->Selected();
+      QCOMPARE(reached, QStringList{Q(Options()[static_cast<std::size_t>(checked)].name)});
+    }
+    D().Option(Opt::opt9)->setFocus();
+    QTest::keyClick(D().Option(Opt::opt9), Qt::Key_Up);
+    QVERIFY(!D().Option(Opt::opt9)->isChecked());
+    QVERIFY(QApplication::focusWidget() != D().Option(Opt::opt9) && qobject_cast<QRadioButton*>(QApplication::focusWidget())->isChecked());
     QCOMPARE(DField(DF::txtR1)->focusPolicy(), Qt::ClickFocus);
     auto* r1 = D().Cell(DF::txtR1).edit;
     QTest::mouseClick(r1, Qt::LeftButton);

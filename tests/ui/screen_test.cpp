@@ -7,6 +7,8 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,7 +185,25 @@ class ScreenTest : public QObject, SheetsUnderTest {
   }
 
   // Each dialog within the screen, its buttons and settings in view.
-  void compareDialogFitsTheScreen() { CheckDialogOf<CompareDialog>("actionCompare"); }
+  void compareDialogFitsTheScreen() {
+    CheckDialogOf<CompareDialog>("actionCompare");
+    // Where the screen has the room, every column in view: no horizontal scroll bar.
+    bool seen = false;
+    WhenModal<CompareDialog>([&](CompareDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      QApplication::processEvents();
+      QHeaderView* head = d->Table()->horizontalHeader();
+      int needed = 0;
+      for (int c = 0; c + 1 < head->count(); ++c) needed += head->sectionSize(c);  // sized to their contents
+      needed += head->sectionSizeHint(head->count() - 1);
+      if (needed + 120 <= d->screen()->availableGeometry().width())
+        QVERIFY2(!d->Table()->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1 needed, %2 wide").arg(needed).arg(d->width())));
+      seen = true;
+    });
+    D().findChild<QAction*>(QStringLiteral("actionCompare"))->trigger();
+    QVERIFY(seen);
+  }
   void processSettingsFitTheScreen() { CheckDialogOf<ProcessSettingsDialog>("actionProcessSettings"); }
   void libraryAndHistoryFitTheScreen() {
     const QString path = dir_.filePath(QStringLiteral("screen.eilib"));
