@@ -40,7 +40,12 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   double wire = 0;
   for (float g : shared.G) wire += g;
   c.weight = Int((static_cast<double>(shared.Gc) * 1000 + wire) * 100 + 0.5) * 0.01;
-  const DesignFigures& f = r.figures;
+  // Judged as the samples of a calibration predict it, where one is on; the price is the
+  // sheet's.
+  DesignFigures calibrated;
+  const DesignFigures& f = settings.limits.calibration.on
+                               ? (calibrated = Calibrated(r.figures, settings.limits.calibration))
+                               : r.figures;
   c.loss = f.Pc + f.Pm;
   c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree
   c.T3 = f.T3;

@@ -6,11 +6,15 @@ namespace ei::check {
 
 void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
               const process::ProcessSettings& settings, std::vector<CheckItem>& items) {
-  CheckDesign(figures, limits, items);
+  // What is judged is what the samples of a calibration predict, where one is on.
+  DesignFigures calibrated;
+  const DesignFigures& f =
+      limits.calibration.on ? (calibrated = Calibrated(figures, limits.calibration)) : figures;
+  CheckDesign(f, limits, items);
   // The layers of a design that fits, against the bobbin's depth.
   if (wound) items.push_back(process::BuildItem(*wound, settings));
   // The winding as designed at the highest and lowest mains.
-  AppendCornerItems(figures, limits, items);
+  AppendCornerItems(f, limits, items);
 }
 
 void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,

@@ -12,7 +12,11 @@
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "library/library.h"
+#include "io/long_date.h"
+#include "io/safe_file.h"
 #include "library/revision_diff.h"
+#include "library/samples.h"
+#include "run/calibrate.h"
 #include "model/text_form.h"
 
 namespace {
@@ -125,6 +129,40 @@ const CLI::Validator kDesignIdText(
 // not made, status 1, as for ei-calc; any other fault of the library is status 2.
 int StatusOf(const LibraryError& e) { return e.WriteFailed() ? 1 : 2; }
 
+// add-samples: a bench's CSV into the library, a row a sample; a row not taken is named.
+int AddSamples(Library& library, const std::string& csvFile) {
+  std::string text, error;
+  if (!ei::io::ReadRegularFile(csvFile, ei::io::kMostInputBytes, text, error)) {
+    std::cerr << "ei-library: 无法读取 " << csvFile << "：" << error << "\n";
+    return 2;
+  }
+  const SampleImport report = ImportSamplesCsv(library, text);
+  PrintLine({{"added", report.added}});
+  for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
+  return report.refused.empty() ? 0 : 1;
+}
+
+// calibrate: the samples of a design's family (or all) combined, as ei-calc --calibrate
+// combines a file of them; kept by name when asked.
+int Calibrate(Library& library, DesignId like, const std::string& keep) {
+  std::optional<Family> family;
+  if (like != 0) {
+    const std::optional<Design> d = library.Get(like);
+    if (!d) {
+      std::cerr << "ei-library: 设计库中没有编号为 " << like << " 的设计\n";
+      return 2;
+    }
+    family = FamilyOf(*library.GetRevision(like, d->revisions));
+  }
+  std::vector<std::string> faults;
+  const std::string answer = ei::run::CalibrateJson(SampleLines(library, family), ei::io::SystemLongDate(), faults);
+  for (const std::string& f : faults) std::cerr << "ei-library: 样品 " << f << "\n";
+  const ordered_json j = ordered_json::parse(answer);
+  if (!keep.empty()) KeepCalibration(library, keep, j["calibration"].dump(), j["fit"].dump());
+  PrintLine(j);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +208,17 @@ int main(int argc, char** argv) {
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
   history->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
 
+  std::string csvFile;
+  CLI::App* addSamples = app.add_subcommand("add-samples", "measured samples from a test bench's CSV, a row a sample");
+  addSamples->add_option("CSV", csvFile, "the bench's readings")->required();
+
+  DesignId like = 0;
+  std::string keep;
+  CLI::App* calibrate = app.add_subcommand("calibrate", "the calibration the library's samples give (JSON)");
+  calibrate->add_option("--like", like, "only samples of the family (core, grade, finish) of this design")
+      ->check(kDesignIdText);
+  calibrate->add_option("--keep", keep, "keep the calibration in the library under this name");
+
   // A command line that cannot be used is status 2 with its reason on one line, as for a
   // library that cannot be used (ei-calc answers its own command line the same way).
   try {
@@ -204,6 +253,8 @@ int main(int argc, char** argv) {
       for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
       return report.refused.empty() ? 0 : 1;
     }
+    if (*addSamples) return AddSamples(library, csvFile);
+    if (*calibrate) return Calibrate(library, like, keep);
     if (*find) {
       if (!coreSize.empty()) {
         query.coreSize = ei::ParseDouble(coreSize);

@@ -16,6 +16,7 @@
 #include "cli/process_sheet_cli.h"
 #include "run/advise_json.h"
 #include "io/case_io.h"
+#include "run/calibrate.h"
 #include "run/case_run.h"
 #include "io/long_date.h"
 #include "io/safe_file.h"
@@ -45,7 +46,7 @@ bool IsUtf8(const std::string& text) {
 }
 
 struct Options {
-  std::string date, file, batch, reportPdf, processPdf;
+  std::string date, file, batch, reportPdf, processPdf, calibrate;
   unsigned jobs = 0;  // 0: one per processor core
   bool compare = false, advise = false, csv = false, processJson = false;
 };
@@ -101,6 +102,20 @@ int RunOne(const Options& o) {
   return 0;
 }
 
+// --calibrate: the samples of a file combined into a calibration. A line that is no usable
+// sample is named on standard error and left out; the status is then 2, as in a batch.
+int RunCalibrate(const Options& o) {
+  std::string text, error;
+  if (!ei::io::ReadRegularFile(o.calibrate, ei::io::kMostInputBytes, text, error))
+    return Say(2, "无法读取 " + o.calibrate + "：" + error);
+  std::vector<std::string> faults;
+  ei::io::CheckedOutput out;
+  out.Buffer() = ei::run::CalibrateJson(text, o.date, faults) + "\n";
+  for (const std::string& f : faults) Say(2, f);
+  if (!out.Flush(error)) return Say(1, error);
+  return faults.empty() ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +130,8 @@ int main(int argc, char** argv) {
   app.add_option("--batch", o.batch, "JSON Lines file: one case a line in, one result a line out");
   app.add_option("--jobs", o.jobs, "threads of --batch (default: one per processor core; 1 for one)")
       ->check(CLI::Range(1u, 1024u));
+  app.add_option("--calibrate", o.calibrate,
+                 "JSON Lines of built samples (case and measurements): the calibration they give (JSON)");
   app.add_option("FILE", o.file, "one case (standard input when omitted)");
   app.add_flag("--compare", o.compare, "design the case on every catalogued core and stock stack (JSON)");
   app.add_flag("--advise", o.advise, "the cheapest designs that meet the limits, over the case's design space (JSON)");
@@ -141,7 +158,9 @@ int main(int argc, char** argv) {
   // One answer a run: the comparison, the adviser, the process sheet (JSON and/or PDF), or the
   // sheet's CSV and/or report PDF. Two of them together would leave one unwritten, and a
   // status 0 would claim it was.
-  const int answers = int(o.compare) + int(o.advise) + int(o.processJson || !o.processPdf.empty()) +
+  if (!o.calibrate.empty() && (!o.batch.empty() || !o.file.empty()))
+    return Say(2, "--calibrate FILE takes its samples from FILE alone");
+  const int answers = int(!o.calibrate.empty()) + int(o.compare) + int(o.advise) + int(o.processJson || !o.processPdf.empty()) +
                       int(o.csv || !o.reportPdf.empty());
   if (answers > 1)
     return Say(2, "--compare, --advise, the process sheet and --csv/--report-pdf are one at a time");
@@ -150,6 +169,7 @@ int main(int argc, char** argv) {
 #ifdef EI_PDF_WRITER_DIR
   if (!o.reportPdf.empty() || !o.processPdf.empty()) return Say(1, ei::cli::RunPdfWriter(argv));
 #endif
+  if (!o.calibrate.empty()) return RunCalibrate(o);
   if (o.batch.empty()) return RunOne(o);
   std::string reason;
   const int status =

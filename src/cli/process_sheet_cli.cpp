@@ -19,7 +19,8 @@ int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& p
     std::cerr << "ei-calc: 绕线工艺单未生成：" << *why << "\n";
     return 1;
   }
-  const process::WindingPlan plan = process::PlanWindings(run.book.design, *run.result.wound, run.process);
+  const process::WindingPlan plan = process::PlanWindings(run.book.design, *run.result.wound, run.process,
+                                                              run.limits.calibration);
   if (json) std::cout << run::ProcessSheetJson(run.book.design, run.book.shared, plan) << '\n';
 #ifdef EI_HAVE_PDF
   if (!pdfPath.empty()) {

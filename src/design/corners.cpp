@@ -31,7 +31,7 @@ MainsPoint AtMains(const AsDesigned& d, double U, double F) {
     e = (U - p.I1 * d.R1) / U;
     p.Pc2 = Pc * (e * e);
     const double X = HeatFigure(p.Pm, p.Pc2, d.Gc, d.Gw, d.Scoil, d.Score);
-    p.T3 = d.open ? OpenRise(X) : AdapterRise(X);
+    p.T3 = (d.open ? OpenRise(X) : AdapterRise(X)) * d.thermalFactor;
     if (d.hot) p.Kt = HotResistanceFactor(p.T3);
   }
   // The load voltages behind the primary's drop and each winding's own, at the resistance

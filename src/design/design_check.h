@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/calibration.h"
 #include "design/check_items.h"
 #include "design/no_load.h"
 
@@ -33,6 +34,9 @@ struct DesignLimits {
   double otherFrequency = 0;     // Hz, a second mains frequency to run on; 0: none
   double fluxMax = 1.8;          // T, at the highest mains voltage and lowest frequency
   double noLoadCurrentMax = 50;  // % of the full-load primary current, at the same corner
+  // The samples' correction of the predictions the limits are held against (off unless a
+  // calibration is switched on); the sheet's own figures never carry it.
+  Calibration calibration{};
 };
 
 // The limits as a case names them, each once: key and member.
@@ -52,7 +56,7 @@ struct CheckItem {
   std::string value;  // in the sheet's text form
   std::string limit;  // "0.9", "60", "2-6"; empty where the item is only shown
   Verdict verdict = Verdict::Note;
-  std::string remark;  // how a value off the steel's data was come by; mostly empty
+  std::string remark{};  // how a value off the steel's data was come by; mostly empty
 };
 
 // The windings whose current density is judged, in the order of the check: the primary

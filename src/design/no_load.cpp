@@ -18,8 +18,8 @@ NoLoadCurrent NoLoad(const AsDesigned& d, double U, double F) {
   const steel::SteelAt at = steel::SteelAtFlux(d.EI, d.grade, d.white, i0.B);
   i0.where = at.where;
   // Ampere-turns per cm over the path, through the primary's turns.
-  i0.magnetising = 1000 * (at.Aw * d.pathLen / d.N1);
-  i0.Pc = IronLoss(at.Ps, d.Gc, i0.B, F);
+  i0.magnetising = 1000 * (at.Aw * d.pathLen / d.N1) * d.magnetisingFactor;
+  i0.Pc = IronLoss(at.Ps, d.Gc, i0.B, F) * d.ironLossFactor;
   i0.ironLoss = 1000 * (i0.Pc / U);
   i0.total = std::sqrt(i0.magnetising * i0.magnetising + i0.ironLoss * i0.ironLoss);
   return i0;

@@ -34,6 +34,10 @@ struct AsDesigned {
   double Scoil = 0, Score = 0;  // cooling surfaces, cm²
   int secondaries = 0;    // S1 ... wound
   std::array<double, 7> N{}, I{}, R{}, U{};  // turns, load current (A), resistance (Ω), rated load voltage (V)
+  // What built samples of the design's family measured over what the relations predict
+  // (design/calibration.h); 1 where nothing is calibrated. The resistances above already
+  // carry theirs.
+  double ironLossFactor = 1, magnetisingFactor = 1, thermalFactor = 1;
 };
 
 // The flux density (T) that the voltage U (V) at frequency F (Hz) drives through the primary.

@@ -72,6 +72,7 @@ class Page {
   void Paint() {
     Heading();
     Warning();
+    Calibrated();
     Order();
     CoreAndBobbin();
     LayerTable();
@@ -134,6 +135,14 @@ class Page {
     p_.drawText(box, static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), Q(*warning), &used);
     y_ += used.height() * 25.4 / kDpi + 0.5;
     p_.restore();
+    Font(8);
+  }
+
+  // Test values from a calibration say so, with its factors.
+  void Calibrated() {
+    if (!plan_.calibration.on) return;
+    Font(8, true);
+    Line(Q(CalibrationLine(plan_.calibration)));
     Font(8);
   }
 

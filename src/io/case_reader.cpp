@@ -103,7 +103,7 @@ std::optional<Opt> FindOpt(std::string_view name) {
 }
 
 // The top-level keys of a case.
-enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise, Process, Loads };
+enum class Section { None, Design, Options, Answers, Runs, Cost, Limits, Advise, Process, Loads, Calibration };
 
 std::optional<Section> FindSection(std::string_view key) {
   if (key == "design") return Section::Design;
@@ -115,6 +115,7 @@ std::optional<Section> FindSection(std::string_view key) {
   if (key == "advise") return Section::Advise;  // read by the adviser (run/advise_json.h)
   if (key == "process") return Section::Process;  // read after the pass (io/process_settings_json.h)
   if (key == "loads") return Section::Loads;  // read after the pass (io/loads_json.h)
+  if (key == "calibration") return Section::Calibration;
   return std::nullopt;
 }
 
@@ -244,6 +245,18 @@ class CaseReader {
       if (!limit_) Bad("\"limits\" 没有 \"" + std::string(key_) + "\"");
       return;
     }
+    if (section_ == Section::Calibration) {
+      KeyOnce(k);
+      // "calibration": {"resistance": r, "iron_loss": r, "magnetising": r, "thermal": r}
+      Calibration& cal = c_.limits.calibration;
+      limit_ = k == "resistance"    ? &cal.resistance
+               : k == "iron_loss"   ? &cal.ironLoss
+               : k == "magnetising" ? &cal.magnetising
+               : k == "thermal"     ? &cal.thermal
+                                    : nullptr;
+      if (!limit_) Bad("\"calibration\" 没有 \"" + std::string(key_) + "\"");
+      return;
+    }
     if (section_ == Section::Design) {
       design_ = FindDesign(k);
       if (!design_) return Bad("设计单没有字段 \"" + std::string(key_) + "\"");
@@ -299,6 +312,10 @@ class CaseReader {
       case Section::Loads:
         if (kind != Kind::Object) Bad("\"loads\" 必须是对象");
         break;
+      case Section::Calibration:
+        if (kind != Kind::Object) Bad("\"calibration\" 必须是对象");
+        c_.limits.calibration.on = true;
+        break;
       case Section::Runs:
         if (kind == Kind::Integer) Runs(i < 1 ? 0 : static_cast<std::uint64_t>(i));
         else if (kind == Kind::Unsigned) Runs(u);
@@ -344,8 +361,10 @@ class CaseReader {
         c_.answers.emplace_back(text);
         break;
       case Section::Limits:
+      case Section::Calibration:
         if (kind != Kind::Integer && kind != Kind::Unsigned && kind != Kind::Float)
-          return Bad("limits." + std::string(key_) + " 必须是数字");
+          return Bad(std::string(section_ == Section::Limits ? "limits." : "calibration.") + std::string(key_) +
+                     " 必须是数字");
         *limit_ = number;
         // None is no key: a frequency given must be one.
         if (limit_ == &c_.limits.otherFrequency && !(number > 0)) return Bad("另一电网频率必须是正数");
@@ -515,6 +534,7 @@ void Read(std::string_view caseText, Case& c, bool quick) {
   }
   if (!reader->Fault().empty()) throw CaseError{reader->Fault()};
   if (std::optional<std::string> problem = LimitsProblem(c.limits)) throw CaseError{*problem};
+  if (std::optional<std::string> problem = CalibrationProblem(c.limits.calibration)) throw CaseError{*problem};
   // The workshop's settings of the process sheet and the rectifier loads: a few keys, read
   // from a tree of their own.
   if (reader->Saw(Section::Process) || reader->Saw(Section::Loads)) {

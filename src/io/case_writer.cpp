@@ -31,6 +31,10 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
   for (const LimitDef& d : LimitDefs())
     if (d.member != &DesignLimits::otherFrequency || limits.otherFrequency > 0) kept[d.key] = limits.*d.member;
   file["limits"] = std::move(kept);
+  // A calibration in use goes with the design, so that the file is judged as it was.
+  if (const Calibration& k = limits.calibration; k.on)
+    file["calibration"] = {{"resistance", k.resistance}, {"iron_loss", k.ironLoss},
+                           {"magnetising", k.magnetising}, {"thermal", k.thermal}};
   if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

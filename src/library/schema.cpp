@@ -95,11 +95,32 @@ ALTER TABLE revisions ADD COLUMN case_deflated BLOB;
 UPDATE revisions SET case_deflated = ei_deflate(case_json), case_json = '';
 )sql";
 
+// Version 5: the samples built of a design's revisions, with what the bench measured (the
+// "measured" object of a calibration sample), and the calibrations kept by name.
+constexpr std::string_view kVersion5 = R"sql(
+CREATE TABLE samples (
+  id INTEGER PRIMARY KEY,
+  design_id INTEGER NOT NULL REFERENCES designs(id) ON DELETE CASCADE,
+  revision INTEGER NOT NULL,
+  measured_on TEXT NOT NULL DEFAULT '',
+  mark TEXT NOT NULL DEFAULT '',
+  note TEXT NOT NULL DEFAULT '',
+  measured_json TEXT NOT NULL
+);
+CREATE INDEX samples_by_design ON samples (design_id, revision);
+CREATE TABLE calibrations (
+  name TEXT PRIMARY KEY,
+  created_at TEXT NOT NULL,
+  factors_json TEXT NOT NULL,
+  fit_json TEXT NOT NULL DEFAULT ''
+);
+)sql";
+
 }  // namespace
 
 std::span<const std::string_view> Migrations() {
   static const std::string version2 = Version2();
-  static const std::string_view migrations[] = {kVersion1, version2, kVersion3, kVersion4};
+  static const std::string_view migrations[] = {kVersion1, version2, kVersion3, kVersion4, kVersion5};
   return migrations;
 }
 

@@ -80,10 +80,10 @@ struct Spread {
   std::string remark;
 };
 
-Spread SpreadOf(const PlannedWinding& w, const ProcessSettings& s) {
+Spread SpreadOf(const PlannedWinding& w, const ProcessSettings& s, double factor) {
   const Conductor& c = ConductorOf(w.metal);
   Spread r;
-  r.r20 = ResistanceAt20(w.lengthM, w.bare, w.strands, c);
+  r.r20 = ResistanceAt20(w.lengthM, w.bare, w.strands, c) * factor;
   r.resistivity = c.resistivity;
   r.alpha = c.alpha;
   const std::optional<windings::GradedWire> wire = windings::LookUpGraded(w.bare, windings::WireGrade::One);
@@ -144,12 +144,14 @@ double DurationSeconds(TestDuration d) {
   return 0;
 }
 
-TestPlan PlanTests(const std::vector<PlannedWinding>& windings, const WoundDesign& d, const ProcessSettings& s) {
+TestPlan PlanTests(const std::vector<PlannedWinding>& windings, const WoundDesign& d, const ProcessSettings& s,
+                   const Calibration& calibration) {
+  const double resistanceFactor = calibration.on ? calibration.resistance : 1;
   TestPlan t;
   t.temperature = s.roomTemperature;
   Spread whole;  // 1-3: the two sections of a tapped primary in series
   for (const PlannedWinding& w : windings) {
-    const Spread r = SpreadOf(w, s);
+    const Spread r = SpreadOf(w, s, resistanceFactor);
     t.resistance.push_back(Measured(w.name, r, s.roomTemperature));
     if (w.row == 0) {
       whole.r20 += r.r20;
@@ -174,7 +176,12 @@ TestPlan PlanTests(const std::vector<PlannedWinding>& windings, const WoundDesig
   // The no-load current with both its components: the magnetising current of the steel's
   // curve (continued through the origin below its first step) and the iron loss drawn as an
   // in-phase current. A maximum only: less is never a fault.
-  const NoLoadCurrent i0 = NoLoad(d.design, d.U1, d.F);
+  AsDesigned design = d.design;
+  if (calibration.on) {
+    design.ironLossFactor = calibration.ironLoss;
+    design.magnetisingFactor = calibration.magnetising;
+  }
+  const NoLoadCurrent i0 = NoLoad(design, d.U1, d.F);
   t.noLoadCurrent = Band("P1", supply + "，次级全部开路", NoLoadShown(i0), s.noLoadCurrentTolerance, 1, "mA");
   t.noLoadCurrent.low = 0;
   t.noLoadCurrent.remark = CurveRemark(i0.where);

@@ -33,6 +33,6 @@ inline constexpr double kInsulationTestVolts = 500;
 
 // The test values of the planned `windings` of the run that left `wound`.
 TestPlan PlanTests(const std::vector<PlannedWinding>& windings, const WoundDesign& wound,
-                   const ProcessSettings& settings);
+                   const ProcessSettings& settings, const Calibration& calibration = {});
 
 }  // namespace ei::process

@@ -347,8 +347,13 @@ std::optional<std::string> SettingsProblem(const ProcessSettings& s) {
 }
 
 WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
-                         const ProcessSettings& settings) {
-  return Planner(sheet, wound, settings).Make();
+                         const ProcessSettings& settings, const Calibration& calibration) {
+  WindingPlan plan = Planner(sheet, wound, settings).Make();
+  if (calibration.on) {
+    plan.calibration = calibration;
+    plan.tests = PlanTests(plan.windings, wound, settings, calibration);
+  }
+  return plan;
 }
 
 std::optional<std::string> WhyNoPlan(const RunResult& run) {

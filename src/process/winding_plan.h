@@ -165,11 +165,15 @@ struct WindingPlan {
   TestPlan tests;
   ProcessSettings settings;
   double frequency = 0;  // Hz the design was calculated for
+  Calibration calibration;  // the samples' correction its test values carry, when on
 };
 
 // The plan of the run that left `wound` on `sheet`.
+// With a calibration on, the test values are what the workshop's samples predict: the
+// resistances times its resistance factor, the no-load current from its iron-loss and
+// magnetising factors; the layers are the same.
 WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
-                         const ProcessSettings& settings);
+                         const ProcessSettings& settings, const Calibration& calibration = {});
 
 // Why a run leaves no process sheet ("绕不下", the temperature stop, the refusal's own
 // message), or nullopt for a run that ended "能绕下".

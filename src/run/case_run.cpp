@@ -197,6 +197,10 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
       io::WriteSolution(o, ran.loads);
     }
   }
+  if (c.limits.calibration.on) {
+    o.Key("calibrated");
+    o.Bool(true);
+  }
   o.EndObject();
 }
 

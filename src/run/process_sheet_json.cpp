@@ -71,6 +71,7 @@ std::string ProcessSheetJson(const DesignSheet& sheet, const DesignShared& share
   // A design whose layers do not come out in its bobbin says so first.
   const std::optional<std::string> warning = process::BuildWarning(plan);
   out["warning"] = warning ? ordered_json(*warning) : ordered_json(nullptr);
+  if (plan.calibration.on) out["calibrated"] = CalibrationLine(plan.calibration);
   out["order"] = {{"customer", Text(sheet, DF::Text15)},     {"contact", Text(sheet, DF::Text3)},
                   {"phone", Text(sheet, DF::Text4)},         {"fax", Text(sheet, DF::Text22)},
                   {"order_date", Text(sheet, DF::Text29)},   {"delivery_date", Text(sheet, DF::Text23)},

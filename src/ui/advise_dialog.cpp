@@ -395,7 +395,9 @@ advise::Settings AdviseDialog::Settings() const {
   s.grid = {from_->value(), to_->value(), step_->value()};
   s.hard = {hardK1_->isChecked(), hardK2_->isChecked(), hardT3_->isChecked(), hardJ_->isChecked(),
             hardBuild_->isChecked()};
-  s.limits = {rise_->value(), jMin_->value(), jMax_->value()};
+  s.limits.allowedRise = rise_->value();  // the rest (a calibration switched on) as they came
+  s.limits.currentDensityMin = jMin_->value();
+  s.limits.currentDensityMax = jMax_->value();
   s.objective = static_cast<advise::Objective>(objective_->currentIndex());
   s.bestCount = bestCount_->value();
   for (int k = 0; k < advise::kMetalCount; ++k) s.prices.metal[k] = metal_[k]->text().trimmed().toStdString();

@@ -112,12 +112,26 @@ DesignLimits CheckPanel::StoredLimits() {
   DesignLimits l;
   for (const LimitDef& d : LimitDefs()) l.*d.member = s.value(SettingsKey(d), l.*d.member).toDouble();
   if (LimitsProblem(l)) return {};
+  // A calibration switched on stays on from session to session, until switched off.
+  Calibration& k = l.calibration;
+  k.on = s.value(QStringLiteral("calibration/on"), false).toBool();
+  k.resistance = s.value(QStringLiteral("calibration/resistance"), 1.0).toDouble();
+  k.ironLoss = s.value(QStringLiteral("calibration/iron_loss"), 1.0).toDouble();
+  k.magnetising = s.value(QStringLiteral("calibration/magnetising"), 1.0).toDouble();
+  k.thermal = s.value(QStringLiteral("calibration/thermal"), 1.0).toDouble();
+  if (CalibrationProblem(k)) k = {};
   return l;
 }
 
 void CheckPanel::StoreLimits(const DesignLimits& l) {
   QSettings s;
   for (const LimitDef& d : LimitDefs()) s.setValue(SettingsKey(d), l.*d.member);
+  const Calibration& k = l.calibration;
+  s.setValue(QStringLiteral("calibration/on"), k.on);
+  s.setValue(QStringLiteral("calibration/resistance"), k.resistance);
+  s.setValue(QStringLiteral("calibration/iron_loss"), k.ironLoss);
+  s.setValue(QStringLiteral("calibration/magnetising"), k.magnetising);
+  s.setValue(QStringLiteral("calibration/thermal"), k.thermal);
 }
 
 CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(StoredLimits()) {
@@ -139,6 +153,11 @@ CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(Store
   rise_->setAutoFillBackground(true);
   rise_->hide();
   root->addWidget(rise_);
+  calibrated_ = new QLabel(this);
+  calibrated_->setObjectName(QStringLiteral("checkCalibrated"));
+  calibrated_->setWordWrap(true);
+  calibrated_->setStyleSheet(QStringLiteral("color: #0050a0"));
+  root->addWidget(calibrated_);
 
   table_ = new QTableWidget(0, kColumnCount, this);
   table_->setObjectName(QStringLiteral("checkTable"));
@@ -203,7 +222,7 @@ void CheckPanel::ShowLimits(const DesignLimits& limits) {
 
 void CheckPanel::LimitsEdited() {
   if (showingLimits_) return;
-  DesignLimits edited;
+  DesignLimits edited = limits_;  // a calibration switched on stays on
   const auto defs = LimitDefs();
   for (std::size_t i = 0; i < defs.size(); ++i) edited.*defs[i].member = limitBoxes_[i]->value();
   if (std::optional<std::string> problem = LimitsProblem(edited)) {
@@ -239,6 +258,8 @@ void CheckPanel::Forget() {
 }
 
 void CheckPanel::Judge() {
+  calibrated_->setVisible(limits_.calibration.on);
+  calibrated_->setText(limits_.calibration.on ? Words(CalibrationLine(limits_.calibration)) : QString());
   items_.clear();
   if (figures_) {
     check::RunItems(*figures_, wound_ ? &*wound_ : nullptr, limits_, StoredProcessSettings(), items_);

@@ -56,6 +56,8 @@ class CheckPanel : public QWidget {
 
  public:
   QLabel* RiseLabel() const { return rise_; }
+  // "已按样品校准：…" while a calibration is on.
+  QLabel* CalibratedLabel() const { return calibrated_; }
   QLabel* StateLabel() const { return state_; }
 
   // The limits kept in the program's settings (the defaults where none or unusable ones are).
@@ -75,6 +77,7 @@ class CheckPanel : public QWidget {
   std::vector<CheckItem> items_;
   QLabel* state_ = nullptr;
   QLabel* rise_ = nullptr;
+  QLabel* calibrated_ = nullptr;
   QLabel* limitsProblem_ = nullptr;
   QLabel* choice_ = nullptr;
   QPushButton* advise_ = nullptr;

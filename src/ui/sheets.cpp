@@ -162,6 +162,7 @@ void Sheets::InstallMenus(SheetWindow& window) {
   add(tools, "actionAdvise", QStringLiteral("设计优化…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
       &Sheets::AdviseDesign);
   add(tools, "actionCheck", QStringLiteral("设计校核…"), QKeySequence(Qt::CTRL | Qt::Key_J), &Sheets::ShowCheck);
+  add(tools, "actionSamples", QStringLiteral("样品实测与校准…"), {}, &Sheets::MeasureSamples);
   InstallProcessSheet(window, menus);
   InstallDailyUse(window, menus);
   window.SetMenuBar(bar);
@@ -275,7 +276,12 @@ bool Sheets::TakeDesignText(QWidget* parent, std::string_view text, const QStrin
   book_.design.selected = read.book.design.selected;
   // The file's answers, to the prompts they belong to: the next press offers them again.
   book_.answers = PromptsOfAPress(book_, read.answers);
-  if (read.hasLimits) check_->SetLimits(read.limits);
+  if (read.hasLimits || read.limits.calibration.on) {
+    DesignLimits limits = read.hasLimits ? read.limits : check_->Limits();
+    // A file saved with a calibration brings it; one without leaves the engineer's own on.
+    limits.calibration = read.limits.calibration.on ? read.limits.calibration : check_->Limits().calibration;
+    check_->SetLimits(limits);
+  }
   design_->SetLoads(read.loads);
   TakeAdviseSettings(text, check_->Limits());
   if (read.hasCost) {

@@ -118,6 +118,9 @@ class Sheets : public QObject {
 
   // "设计校核": the check of the last press of "计算", beside the design sheet.
   bool ShowCheck(QWidget* parent);
+  // "样品实测与校准": the samples of the library design on the sheet and the calibration of its
+  // family; a calibration switched on there judges the check, the process sheet and the adviser.
+  bool MeasureSamples(QWidget* parent);
   CheckPanel& Check() { return *check_; }
 
   DesignWindow& Design() { return *design_; }

@@ -16,6 +16,7 @@
 #include "ui/design_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
+#include "ui/samples_dialog.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
@@ -239,6 +240,26 @@ bool LibraryLink::WritePending(int waitMs) {
   else if (!retry_.isActive()) retry_.start();
   ShowName();
   return pending_.empty();
+}
+
+bool Sheets::MeasureSamples(QWidget* parent) {
+  library::Library* lib = library_->Open(parent);
+  if (!lib) return false;
+  const library::DesignId id = library_->Current();
+  const std::optional<library::Design> d = id ? lib->Get(id) : std::nullopt;
+  if (!d) {
+    QMessageBox::information(parent, QStringLiteral("样品实测与校准"),
+                             QStringLiteral("样品随设计库中设计的版本保存：请先“保存到设计库”，或从设计库打开设计。"));
+    return false;
+  }
+  SamplesDialog dialog(*lib, id, d->revisions, check_->Limits().calibration, parent);
+  dialog.exec();
+  if (dialog.Chosen()) {
+    DesignLimits limits = check_->Limits();
+    limits.calibration = *dialog.Chosen();
+    check_->SetLimits(limits);
+  }
+  return true;
 }
 
 }  // namespace ei::ui

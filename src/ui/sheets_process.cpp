@@ -49,7 +49,7 @@ bool Sheets::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared&
     QMessageBox::warning(parent, kProcessTitle, QStringLiteral("绕线工艺单未生成：") + QString::fromStdString(*why));
     return false;
   }
-  plan = process::PlanWindings(sheet, *result.wound, StoredProcessSettings());
+  plan = process::PlanWindings(sheet, *result.wound, StoredProcessSettings(), check_->Limits().calibration);
   // Exported all the same, with the warning at its head, so that the engineer sees what to change.
   if (std::optional<std::string> warning = process::BuildWarning(plan))
     QMessageBox::warning(parent, kProcessTitle,

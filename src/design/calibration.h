@@ -1,0 +1,41 @@
+// Calibration from built samples: four factors, each what the samples measured over what the
+// program predicted for them, that correct the predictions the design is judged by (the
+// design check and its mains corners, the process sheet's test values, the adviser). They
+// never touch a field of either sheet: the sheet stays the calculation as defined, and a
+// calibration only says how far the workshop's own coils have come out from it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ei {
+
+struct DesignFigures;
+
+struct Calibration {
+  bool on = false;         // a calibration is switched on (even one whose factors are all 1)
+  double resistance = 1;   // winding resistances (wire, bulge, joints, the table's spread)
+  double ironLoss = 1;     // iron loss (the steel as delivered, punching, stacking)
+  double magnetising = 1;  // magnetising current (air gaps of the EI joint, the curve)
+  double thermal = 1;      // temperature rise for given losses (the case, the mounting)
+};
+
+// Why a calibration cannot be used (each factor a positive finite number), or nullopt.
+std::optional<std::string> CalibrationProblem(const Calibration& c);
+
+// The rise of a run's design when its copper and iron loss were `copper` and `iron` times
+// what the run worked out, by the run's own thermal relation and before any thermal factor:
+// the run's rise scaled by the ratio of the rule's rise at the changed losses to its rise at
+// the run's, so that factors of 1 give the run's rise exactly.
+double RiseAtLosses(const DesignFigures& f, double copper, double iron);
+
+// The run's figures as the calibration predicts them: copper loss and resistances times
+// `resistance`, iron loss times `ironLoss`, the no-load current's components times
+// `ironLoss` and `magnetising`, the rise from those losses times `thermal`. The same
+// figures when the calibration is off.
+DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
+
+// The line every page and export that used a calibration carries: "已按样品校准：电阻 ×1.05，…".
+std::string CalibrationLine(const Calibration& c);
+
+}  // namespace ei
