@@ -57,6 +57,8 @@ const CheckItem* Find(const std::vector<CheckItem>& items, const std::string& na
     if (std::string(CheckName(i.id)) == name) return &i;
   return nullptr;
 }
+// A pointer into a list that dies at the end of the call's statement would dangle.
+const CheckItem* Find(std::vector<CheckItem>&& items, const std::string& name) = delete;
 
 struct ItemCase {
   const char* item;
@@ -195,7 +197,8 @@ TEST(DesignCheck, NoLoadCurrentBelowTheCurveIsNotZero) {
   EXPECT_NEAR(i0.ironLoss, 4.4273, 1e-4);
   EXPECT_NEAR(i0.total, 8.5931, 1e-4);
   EXPECT_EQ(i0.where, steel::OnCurve::BelowFirst);
-  const CheckItem* item = Find(CheckDesign(Good(), {}), "I0");
+  const std::vector<CheckItem> items = CheckDesign(Good(), {});
+  const CheckItem* item = Find(items, "I0");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->value, "8.6");
   EXPECT_NE(item->remark, "");
