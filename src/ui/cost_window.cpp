@@ -41,8 +41,8 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   // Heading, banner and date.
   FieldCell& date = cells_[static_cast<std::size_t>(CF::txtRO)];
   date = MakeField(Def(CF::txtRO), this);
-  date.widget->setFixedWidth(176);  // room for the longest long dates, "Wednesday, September 30, 2026"
-  auto* header = MakeHeader(kCostHeading, 15, date.widget, 176, QStringLiteral("点击空白处切换到设计数据单"));
+  date.widget->setFixedWidth(kDateFieldWidth);
+  auto* header = MakeHeader(kCostHeading, 15, date.widget, kDateFieldWidth, QStringLiteral("点击空白处切换到设计数据单"));
   root->addLayout(header);
   root->addWidget(Rule(this));
 

@@ -142,7 +142,7 @@ void DesignWindow::BuildHeader(QVBoxLayout* root) {
   // The date goes last in the tab order; it is created here because it sits in the header.
   FieldCell& date = cells_[static_cast<std::size_t>(DF::txtRO)];
   date = MakeField(Def(DF::txtRO), this);
-  date.widget->setFixedWidth(170);
+  date.widget->setFixedWidth(kDateFieldWidth);
   root->addLayout(MakeHeader(kDesignHeading, 14, date.widget, 190, QStringLiteral("点击空白处切换到成本计算单")));
 }
 

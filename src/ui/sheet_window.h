@@ -98,6 +98,10 @@ class SheetWindow : public QWidget {
   // top right above the switching hint; the side columns are `sideWidth` wide.
   QGridLayout* MakeHeader(std::string_view heading, int headingPoints, QWidget* date,
                           int sideWidth, const QString& hint);
+  // Width of the date field of both sheets: room for the longest long dates,
+  // "Wednesday, September 30, 2026" (a field too narrow cuts them on screen and its
+  // clipped glyphs still print past the page's margin).
+  static constexpr int kDateFieldWidth = 184;
 
  private:
   // Moves and shrinks the window, frame included, into the available screen, and the sheet

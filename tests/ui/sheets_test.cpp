@@ -202,6 +202,27 @@ class SheetsTest : public QObject, SheetsUnderTest {
     }
   }
 
+  // The date field of either sheet shows the longest long dates whole in both languages:
+  // a narrower field cuts them on screen, and the cut glyphs print past the page's margin.
+  void dateFieldsHoldTheLongestDates() {
+    using namespace std::chrono;
+    const std::vector<QString> longest = {
+        QString::fromStdString(io::LongDate(year(2026) / September / 30, io::DateLanguage::English)),
+        QString::fromStdString(io::LongDate(year(2026) / December / 30, io::DateLanguage::Chinese))};
+    QVERIFY(longest[0] == QStringLiteral("Wednesday, September 30, 2026"));
+    for (QWidget* sheet : {static_cast<QWidget*>(&D()), static_cast<QWidget*>(&sheets_->Cost())}) {
+      QLineEdit* field = nullptr;
+      for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+        if (e->accessibleDescription() == QLatin1String("txtRO")) field = e;
+      QVERIFY(field != nullptr);
+      const QFontMetrics metrics(field->font());
+      // A line edit's text keeps 2 pixels from each side of its frame.
+      const int room = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right() - 4;
+      for (const QString& date : longest)
+        QVERIFY2(metrics.horizontalAdvance(date) <= room, qPrintable(date + QStringLiteral(" %1 %2 %3").arg(metrics.horizontalAdvance(date)).arg(room).arg(field->width())));
+    }
+  }
+
   // 计算 on the default sheet fills the results; 清零 then resets exactly the diameters,
   // tap sections, flux density and turns and erases the surface.
   void calculateThenClear() {
