@@ -121,7 +121,9 @@ TEST(OneVerdict, EiCalcsChecksAndItsComparisonRowAgree) {
   const std::string text = R"({"design":{"TxtEI":"57","txtH":"30","cboU2":"15","cboI2":"2"},"options":["opt11","opt13"]})";
   const json result = json::parse(run::RunCaseJson(text, "d"));
   for (const json& row : json::parse(run::CompareJson(text)))
-    if (row["core"] == "EI-57" && row["stack"] == "30") EXPECT_EQ(row["check"], OverallOf(result["checks"]));
+    if (row["core"] == "EI-57" && row["stack"] == "30") {
+      EXPECT_EQ(row["check"], OverallOf(result["checks"]));
+    }
 }
 
 }  // namespace

@@ -163,10 +163,14 @@ TEST(SafeFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     const fs::path folder = dir.path / row.name;
     fs::create_directory(folder);
     ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
-    if (row.folderOfOther) ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+    if (row.folderOfOther) {
+      ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+    }
     const fs::path link = folder / "report.pdf";
     fs::create_symlink(priv, link);
-    if (row.linkOfOther) ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+    if (row.linkOfOther) {
+      ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+    }
     std::string error;
     EXPECT_EQ(WriteFileAtomic(link.string(), "written", error), row.followed) << row.name << ": " << error;
     if (row.followed) {
