@@ -46,9 +46,9 @@ TEST(Calibration, SamplesScaledByKnownFactorsGiveThemBack) {
     Calibration k;
     double noise;
   } rows[] = {
-      {{true, 1, 1, 1, 1}, 0},
-      {{true, 1.06, 0.85, 1.3, 1.15}, 0.01},
-      {{true, 0.95, 1.25, 0.8, 0.9}, 0.01},
+      {{true, 1, 1, 1, 1, {}}, 0},
+      {{true, 1.06, 0.85, 1.3, 1.15, {}}, 0.01},
+      {{true, 0.95, 1.25, 0.8, 0.9, {}}, 0.01},
   };
   for (const Row& row : rows) {
     std::vector<std::pair<int, Ratios>> samples;
@@ -139,7 +139,7 @@ TEST(Calibration, TheProcessSheetsTestValuesFollowTheFactorsAndItsLayersDoNot) {
   const CaseRun run = RunCase(kCases[0], kDate);
   ASSERT_TRUE(run.result.wound);
   const process::WindingPlan plain = process::PlanWindings(run.book.design, *run.result.wound, run.process);
-  const Calibration k{true, 1.1, 2, 1.5, 1.3};
+  const Calibration k{true, 1.1, 2, 1.5, 1.3, {}};
   const process::WindingPlan cal = process::PlanWindings(run.book.design, *run.result.wound, run.process, k);
   ASSERT_EQ(cal.tests.resistance.size(), plain.tests.resistance.size());
   for (std::size_t i = 0; i < plain.tests.resistance.size(); ++i) {
@@ -186,7 +186,7 @@ TEST(Calibration, ACaseCalibrationThatCannotBeUsedIsRefused) {
 
 TEST(Calibration, ASampleFileKeepsItsGoodLinesAndNamesTheBadOnes) {
   const Predicted p = Predict(kCases[0], kDate);
-  const Measured m = MadeFrom(p, {true, 1.1, 1, 1, 1}, 0, 20);
+  const Measured m = MadeFrom(p, {true, 1.1, 1, 1, 1, {}}, 0, 20);
   json good = {{"case", json::parse(kCases[0])}, {"measured", {{"R", m.R}, {"R_temperature", 20}}}};
   const std::string lines = good.dump() + "\n" +
                             "not json\n" +

@@ -55,6 +55,7 @@ DesignFigures Calibrated(const DesignFigures& f, const Calibration& c) {
 
 std::string CalibrationLine(const Calibration& c) {
   std::string line = "已按样品校准：";
+  if (!c.name.empty()) line += c.name + "（";
   const struct {
     const char* name;
     double value;
@@ -67,6 +68,7 @@ std::string CalibrationLine(const Calibration& c) {
     line += " ×";
     line += FormatDouble(0.001 * Int(1000 * f.value + 0.5));
   }
+  if (!c.name.empty()) line += "）";
   return line;
 }
 

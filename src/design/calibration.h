@@ -18,6 +18,7 @@ struct Calibration {
   double ironLoss = 1;     // iron loss (the steel as delivered, punching, stacking)
   double magnetising = 1;  // magnetising current (air gaps of the EI joint, the curve)
   double thermal = 1;      // temperature rise for given losses (the case, the mounting)
+  std::string name;        // the name it is kept under in the library; empty when it has none
 };
 
 // Why a calibration cannot be used (each factor a positive finite number), or nullopt.
@@ -35,7 +36,8 @@ double RiseAtLosses(const DesignFigures& f, double copper, double iron);
 // figures when the calibration is off.
 DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
 
-// The line every page and export that used a calibration carries: "已按样品校准：电阻 ×1.05，…".
+// The line every page and export that used a calibration carries: "已按样品校准：电阻 ×1.05，…",
+// with the calibration's name first where it has one ("已按样品校准：EI41 样品（电阻 ×1.05，…）").
 std::string CalibrationLine(const Calibration& c);
 
 }  // namespace ei

@@ -119,6 +119,7 @@ DesignLimits CheckPanel::StoredLimits() {
   k.ironLoss = s.value(QStringLiteral("calibration/iron_loss"), 1.0).toDouble();
   k.magnetising = s.value(QStringLiteral("calibration/magnetising"), 1.0).toDouble();
   k.thermal = s.value(QStringLiteral("calibration/thermal"), 1.0).toDouble();
+  k.name = s.value(QStringLiteral("calibration/name")).toString().toStdString();
   if (CalibrationProblem(k)) k = {};
   return l;
 }
@@ -132,6 +133,7 @@ void CheckPanel::StoreLimits(const DesignLimits& l) {
   s.setValue(QStringLiteral("calibration/iron_loss"), k.ironLoss);
   s.setValue(QStringLiteral("calibration/magnetising"), k.magnetising);
   s.setValue(QStringLiteral("calibration/thermal"), k.thermal);
+  s.setValue(QStringLiteral("calibration/name"), QString::fromStdString(k.name));
 }
 
 CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(StoredLimits()) {

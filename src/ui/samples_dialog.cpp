@@ -372,8 +372,9 @@ void SamplesDialog::SwitchOn() {
     k.ironLoss = f.value("iron_loss", 1.0);
     k.magnetising = f.value("magnetising", 1.0);
     k.thermal = f.value("thermal", 1.0);
+    k.name = keptNames_->currentText().toStdString();
   } else if (fitted_) {
-    k = *fitted_;
+    k = *fitted_;  // worked out here and not kept: it has no name yet
   } else {
     QMessageBox::warning(this, windowTitle(), QStringLiteral("先计算或选一个已保存的校准。"));
     return;

@@ -85,7 +85,9 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     DesignLimits limits = sheets_->Check().Limits();
     limits.calibration = *dialog.Chosen();
     sheets_->Check().SetLimits(limits);
-    QVERIFY(sheets_->Check().CalibratedLabel()->text().startsWith(QStringLiteral("已按样品校准：电阻 ×1.1")));
+    // The panel says which calibration judges, by the name it is kept under.
+    QVERIFY2(sheets_->Check().CalibratedLabel()->text().startsWith(QStringLiteral("已按样品校准：EI-41 首批（电阻 ×1.1")),
+             qPrintable(sheets_->Check().CalibratedLabel()->text()));
     Click(&D(), "cmdcaculate");
     QCOMPARE(DText(DF::txtT3), before);
     const std::vector<CheckItem> calibrated = sheets_->Check().Items();
@@ -97,6 +99,7 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     QVERIFY(rise(calibrated) > rise(plain));
     // Kept between sessions, and switched off again.
     QVERIFY(CheckPanel::StoredLimits().calibration.on);
+    QCOMPARE(CheckPanel::StoredLimits().calibration.name, std::string("EI-41 首批"));
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("calibrationOff")), Qt::LeftButton);
     limits.calibration = *dialog.Chosen();
     sheets_->Check().SetLimits(limits);
