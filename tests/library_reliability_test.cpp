@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "library/samples.h"
 #include "library/schema.h"
 #include "library_test_support.h"
 
@@ -102,6 +103,70 @@ TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfO
     committed = static_cast<int>(count);
   }
   EXPECT_EQ(committed, kSaves);
+}
+
+// A child process that keeps `count` measured samples of design `id`, writing one byte to
+// `report` after each has committed. Never returns.
+[[noreturn]] void SampleInChild(const std::string& path, DesignId id, int count, int report) {
+  try {
+    Library lib(path);
+    for (int i = 0; i < count; ++i) {
+      AddSample(lib, {0, id, 1, "2026-12-26", "S" + std::to_string(i), "热试验",
+                      R"({"R":{"P1":301.5,"S1":1.6},"R_temperature":21,"I0_mA":41,"P0_W":1.9,"rise_K":44})"});
+      if (write(report, "x", 1) != 1) _exit(3);
+    }
+    _exit(0);
+  } catch (...) {
+    _exit(4);
+  }
+}
+
+TEST_F(LibraryTest, KilledWhileKeepingASampleHoldsEveryCommittedSampleWhole) {
+  constexpr int kSamples = 3000, kKills = 3;
+  DesignId id = 0;
+  {
+    Library lib(path_);
+    const std::string caseJson = CaseWith({});
+    id = lib.Add("样品", caseJson, SummarizeCase(caseJson));
+  }
+  std::mt19937 random(20261226);
+  int committed = 0;
+  for (int round = 0; round <= kKills; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      SampleInChild(path_, id, kSamples - committed, fds[1]);
+    }
+    close(fds[1]);
+    if (round < kKills) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 40)(random)));
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (round == kKills) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const int reported = Drain(fds[0]);
+    close(fds[0]);
+    // Every sample kept is whole: its readings parse and carry every reading that was given.
+    const std::vector<Sample> kept = SamplesOf(Library(path_), id);
+    const int count = static_cast<int>(kept.size());
+    EXPECT_TRUE(count == committed + reported || count == committed + reported + 1)
+        << "round " << round << ": " << count << " samples after " << committed + reported << " reported";
+    for (const Sample& s : kept) {
+      EXPECT_NE(s.measuredJson.find("\"rise_K\":44"), std::string::npos) << s.mark;
+    }
+    ExpectWhole(path_);
+    if (round < kKills) {
+      EXPECT_LT(count, kSamples) << "round " << round << " ended before its kill";
+    }
+    committed = count;
+  }
+  EXPECT_EQ(committed, kSamples);
 }
 
 TEST_F(LibraryTest, TwoProgramsWritingOneLibraryLoseNothing) {
