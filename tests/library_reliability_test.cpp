@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -67,41 +68,60 @@ int Drain(int fd) {
   return n;
 }
 
-TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfOne) {
-  constexpr int kSaves = 1000, kKills = 4;
-  std::mt19937 random(20261222);
-  int committed = 0;
-  // A thousand saves in a loop, the saving program killed at random moments and started
-  // again for the saves still to do; the last start runs to its end.
-  for (int round = 0; round <= kKills; ++round) {
+// Runs `child(remaining, report)`, a program that saves the `remaining` of `total` things
+// and writes a byte to `report` after each has committed, killed at a random moment after
+// `minMs` to `maxMs` in each of `kills` rounds and started again for what is still to do; the
+// last start runs to its end. After each round `kept()` counts what the library holds, which
+// is what was reported plus at most the one save under way when the kill came: a save
+// either committed or left nothing behind. `committed` ends as the count after the last.
+void KillAndRestart(int total, int kills, unsigned seed, int minMs, int maxMs,
+                    const std::function<void(int remaining, int report)>& child,
+                    const std::function<int()>& kept, int& committed) {
+  std::mt19937 random(seed);
+  committed = 0;
+  for (int round = 0; round <= kills; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
       close(fds[0]);
-      SaveInChild(path_, kSaves - committed, fds[1]);
+      child(total - committed, fds[1]);
+      _exit(5);  // the child never comes back
     }
     close(fds[1]);
-    if (round < kKills) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 200)(random)));
-      kill(child, SIGKILL);
+    if (round < kills) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(minMs, maxMs)(random)));
+      kill(pid, SIGKILL);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    if (round == kKills) {
+    waitpid(pid, &status, 0);
+    if (round == kills) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     const int reported = Drain(fds[0]);
     close(fds[0]);
-    // The save under way when the kill came either committed (not yet reported) or left
-    // nothing behind: never half a design, never a design without its revisions.
-    const std::int64_t count = Library(path_).Count();
+    const int count = kept();
     EXPECT_TRUE(count == committed + reported || count == committed + reported + 1)
-        << "round " << round << ": " << count << " designs after " << committed + reported << " reported saves";
-    ExpectWhole(path_);
-    committed = static_cast<int>(count);
+        << "round " << round << ": " << count << " kept after " << committed + reported << " reported saves";
+    if (round < kills) {
+      EXPECT_LT(count, total) << "round " << round << " ended before its kill";
+    }
+    committed = count;
   }
+}
+
+TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfOne) {
+  // A thousand saves in a loop: never half a design, never a design without its revisions.
+  constexpr int kSaves = 1000;
+  int committed = 0;
+  KillAndRestart(
+      kSaves, 4, 20261222, 20, 200, [this](int remaining, int report) { SaveInChild(path_, remaining, report); },
+      [this] {
+        ExpectWhole(path_);
+        return static_cast<int>(Library(path_).Count());
+      },
+      committed);
   EXPECT_EQ(committed, kSaves);
 }
 
@@ -122,50 +142,26 @@ TEST_F(LibraryTest, KilledWhileSavingTheLibraryHoldsEveryCommittedSaveAndNoHalfO
 }
 
 TEST_F(LibraryTest, KilledWhileKeepingASampleHoldsEveryCommittedSampleWhole) {
-  constexpr int kSamples = 3000, kKills = 3;
+  constexpr int kSamples = 6000;
   DesignId id = 0;
   {
     Library lib(path_);
     const std::string caseJson = CaseWith({});
     id = lib.Add("样品", caseJson, SummarizeCase(caseJson));
   }
-  std::mt19937 random(20261226);
   int committed = 0;
-  for (int round = 0; round <= kKills; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      SampleInChild(path_, id, kSamples - committed, fds[1]);
-    }
-    close(fds[1]);
-    if (round < kKills) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 40)(random)));
-      kill(child, SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (round == kKills) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    const int reported = Drain(fds[0]);
-    close(fds[0]);
-    // Every sample kept is whole: its readings parse and carry every reading that was given.
-    const std::vector<Sample> kept = SamplesOf(Library(path_), id);
-    const int count = static_cast<int>(kept.size());
-    EXPECT_TRUE(count == committed + reported || count == committed + reported + 1)
-        << "round " << round << ": " << count << " samples after " << committed + reported << " reported";
-    for (const Sample& s : kept) {
-      EXPECT_NE(s.measuredJson.find("\"rise_K\":44"), std::string::npos) << s.mark;
-    }
-    ExpectWhole(path_);
-    if (round < kKills) {
-      EXPECT_LT(count, kSamples) << "round " << round << " ended before its kill";
-    }
-    committed = count;
-  }
+  KillAndRestart(
+      kSamples, 3, 20261226, 5, 40, [this, id](int remaining, int report) { SampleInChild(path_, id, remaining, report); },
+      [this, id] {
+        // Every sample kept is whole: its readings are all there.
+        const std::vector<Sample> kept = SamplesOf(Library(path_), id);
+        for (const Sample& s : kept) {
+          EXPECT_NE(s.measuredJson.find("\"rise_K\":44"), std::string::npos) << s.mark;
+        }
+        ExpectWhole(path_);
+        return static_cast<int>(kept.size());
+      },
+      committed);
   EXPECT_EQ(committed, kSamples);
 }
 
