@@ -294,7 +294,7 @@ void Library::Migrate() {
 
 void Library::SetBusyTimeout(int ms) {
   busyTimeoutMs_ = ms;
-  sqlite3_busy_timeout(db_.Handle(), ms);
+  SetBusyWait(db_.Handle(), ms);
 }
 
 void Library::RequireWritable() const {

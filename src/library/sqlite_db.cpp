@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace ei::library {
@@ -39,7 +40,24 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
+// Waits for another program's write by polling the lock every few milliseconds. SQLite's own
+// busy timeout backs off to 100 ms between tries, so a writer waiting on a long import (one
+// short transaction after another, with a few milliseconds between them) keeps missing the
+// gaps and can wait through many transactions; a short poll gets in at the first gap.
+constexpr int kBusyPollMs = 2;
+
+int PollBusyLock(void* timeoutMs, int tries) {
+  const auto limit = reinterpret_cast<std::intptr_t>(timeoutMs);
+  if (static_cast<std::intptr_t>(tries) * kBusyPollMs >= limit) return 0;
+  sqlite3_sleep(kBusyPollMs);
+  return 1;
+}
+
 }  // namespace
+
+void SetBusyWait(sqlite3* db, int ms) {
+  sqlite3_busy_handler(db, &PollBusyLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(ms)));
+}
 
 bool LibraryError::Busy() const {
   const int primary = code & 0xff;
@@ -60,7 +78,7 @@ Db::Db(const std::string& path, bool readOnly, bool create, int busyTimeoutMs, b
     throw LibraryError{"无法打开设计库 " + path + "：" + message, rc};
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  SetBusyWait(db_, busyTimeoutMs);
 }
 
 Db& Db::operator=(Db&& o) noexcept {

@@ -22,6 +22,10 @@ struct LibraryError {
   bool Busy() const;
 };
 
+// A write on `db` waits up to `ms` for another program's write to end, trying again every
+// few milliseconds.
+void SetBusyWait(sqlite3* db, int ms);
+
 class Db {
  public:
   Db() = default;
