@@ -306,7 +306,8 @@ TEST_F(Plan, ResistanceBandFromTheWireTableAtTheRoomsTemperature) {
   WoundDesign fine = wound;
   fine.w[0].D = 0.06;
   settings.resistanceTolerance = 8;
-  const ResistanceTest& r = PlanWindings(sheet, fine, settings).tests.resistance[0];
+  const WindingPlan finePlan = PlanWindings(sheet, fine, settings);
+  const ResistanceTest& r = finePlan.tests.resistance[0];
   EXPECT_NEAR(r.value.low, r.value.nominal * 0.92, 0.0006 * r.value.nominal);
   EXPECT_NE(r.value.remark.find("±8%"), std::string::npos) << r.value.remark;
 }
