@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
+#include <QMessageBox>
 
 #include "io/safe_file.h"
 
@@ -41,6 +42,10 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& error) {
   }
   bytes = QByteArray::fromStdString(data);
   return true;
+}
+
+void SayWriteFailed(QWidget* parent, const QString& title, const QString& path, const QString& error) {
+  QMessageBox::warning(parent, title, QStringLiteral("无法写入 %1：%2").arg(path, error));
 }
 
 }  // namespace ei::ui

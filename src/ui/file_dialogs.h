@@ -28,6 +28,9 @@ QString WithSuffix(const QString& path, const QString& suffix);
 // for byte as it was; false with `error` set when it fails.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error);
 
+// "无法写入 <path>：<error>" in a box over `parent` titled by the command that wrote.
+void SayWriteFailed(QWidget* parent, const QString& title, const QString& path, const QString& error);
+
 // Reads the regular file at `path` whole, up to the largest input the program accepts; a
 // directory, FIFO or device is refused at once, without blocking. False with `error` set.
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& error);

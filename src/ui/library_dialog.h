@@ -28,7 +28,8 @@ class QTimer;
 
 namespace ei::ui {
 
-class Sheets;
+class SheetDocument;
+class SheetWindows;
 
 // The search's matches as a table: the ids in order, the rows read a page at a time as the
 // view shows them.
@@ -71,7 +72,8 @@ QString OutcomeWords(const std::string& outcome);
 class LibraryLink : public QObject {
   Q_OBJECT
  public:
-  explicit LibraryLink(Sheets& sheets);
+  // Works on `book` as `windows` show it, and on the design file `document` keeps.
+  LibraryLink(SheetDocument& document, Workbook& book, SheetWindows& windows);
   ~LibraryLink() override;
 
   // The two entries of "文件", with their shortcuts.
@@ -131,7 +133,9 @@ class LibraryLink : public QObject {
   std::deque<PendingRevision> pending_;
   QTimer retry_;  // runs while revisions are kept
 
-  Sheets& sheets_;
+  SheetDocument& document_;
+  Workbook& book_;
+  SheetWindows& windows_;
   std::unique_ptr<library::Library> library_;
   QString openPath_;  // the path library_ was opened from
   library::DesignId current_ = 0;

@@ -11,6 +11,7 @@
 #include "ui/app_setup.h"
 #include "ui/design_window.h"
 #include "ui/session_end.h"
+#include "ui/sheet_document.h"
 #include "ui/sheets.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   const bool press = options.isSet(calculate);
   QTimer::singleShot(0, &sheets, [&sheets, files, press, homeNotice] {
     if (!homeNotice.isEmpty()) QMessageBox::warning(&sheets.Design(), QStringLiteral("设置"), homeNotice);
-    if (!files.isEmpty() && !sheets.OpenFile(&sheets.Design(), files.front())) return;
+    if (!files.isEmpty() && !sheets.Document().OpenFile(&sheets.Design(), files.front())) return;
     if (press) sheets.Design().Calculate();
   });
   return app.exec();

@@ -50,4 +50,7 @@ class ProcessSettingsDialog : public QDialog {
 process::ProcessSettings StoredProcessSettings();
 void StoreProcessSettings(const process::ProcessSettings& settings);
 
+// The title of every box about the process sheet, its exports and its settings.
+inline QString ProcessSheetTitle() { return QStringLiteral("绕线工艺单"); }
+
 }  // namespace ei::ui

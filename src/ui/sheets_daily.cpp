@@ -1,5 +1,4 @@
-// The everyday commands of both sheets, their shortcuts and menus; a new sheet; what the
-// program keeps between sessions.
+// The everyday commands of both sheets, their shortcuts and menus, and the banner.
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
@@ -8,7 +7,9 @@
 #include "ui/app_settings.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
-#include "ui/library_dialog.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_exports.h"
+#include "ui/sheet_windows.h"
 #include "ui/sheets.h"
 
 namespace ei::ui {
@@ -25,7 +26,7 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QLi
 }  // namespace
 
 void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
-  const bool isDesign = &window == design_.get();
+  const bool isDesign = &window == &Design();
   QWidget* parent = &window;
 
   // 文件: 新建 first, 打印 after the design files, 退出 last.
@@ -33,7 +34,7 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
   newSheet->setObjectName(QStringLiteral("actionNew"));
   newSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   menus.file->insertAction(menus.file->actions().value(0), newSheet);
-  connect(newSheet, &QAction::triggered, this, [this, parent] { NewSheet(parent); });
+  connect(newSheet, &QAction::triggered, this, [this, parent] { document_->NewSheet(parent); });
   menus.file->addSeparator();
   QAction* print = AddAction(menus.file, "actionPrint", QStringLiteral("打 印"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   QAction* quit = AddAction(menus.file, "actionExit", QStringLiteral("退  出"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -44,21 +45,21 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
                                  {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                   QKeySequence(Qt::CTRL | Qt::Key_Enter)});
   if (isDesign) {
-    connect(calculate, &QAction::triggered, this, [this] { design_->Calculate(); });
-    connect(print, &QAction::triggered, this, [this] { design_->PrintImage(); });
+    connect(calculate, &QAction::triggered, this, [this] { Design().Calculate(); });
+    connect(print, &QAction::triggered, this, [this] { exports_->PrintDesign(); });
     QAction* clear = AddAction(menus.sheet, "actionClear", QStringLiteral("清  零"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});  // Ctrl+L: 设计库
-    connect(clear, &QAction::triggered, this, [this] { design_->Clear(); });
+    connect(clear, &QAction::triggered, this, [this] { Design().Clear(); });
     menus.sheet->addSeparator();
     QAction* open = AddAction(menus.sheet, "actionSecondaries", QStringLiteral("启用次级 S2–S7"), {});
     open->setCheckable(true);
-    open->setChecked(design_->SecondariesOpen());
+    open->setChecked(Design().SecondariesOpen());
     connect(open, &QAction::toggled, this, [this](bool on) {
-      design_->SetSecondariesOpen(on);
+      Design().SetSecondariesOpen(on);
       settings::SetSecondariesOpen(on);
     });
   } else {
     connect(calculate, &QAction::triggered, this, [this] { Cost().Calculate(); });
-    connect(print, &QAction::triggered, this, [this] { Cost().PrintImage(); });
+    connect(print, &QAction::triggered, this, [this] { exports_->PrintCost(); });
     QAction* same = AddAction(menus.sheet, "actionSamePrice", QStringLiteral("全部同价"), {});
     connect(same, &QAction::triggered, this, [this] { Cost().SamePrice(); });
   }
@@ -100,45 +101,8 @@ bool Sheets::AskBanner(QWidget* parent) {
                                              settings::Banner(), &ok);
   if (!ok) return false;
   settings::SetBanner(text);
-  design_->SetBanner(text);
-  if (cost_) cost_->SetBanner(text);
+  windows_->SetBanner(text);
   return true;
-}
-
-bool Sheets::NewSheet(QWidget* parent) {
-  if (!MayDiscardChanges(parent)) return false;
-  // The default sheet: every field, option and price at its default, the surface empty. What
-  // the last design handed on goes with it: the cost sheet must not price a design no longer
-  // shown, and a core size left over would skip the automatic choice of the next 计算.
-  book_.design = DesignSheet();
-  book_.cost = CostSheet();
-  book_.answers.clear();
-  design_->SetLoads({});
-  ForgetLastDesign();
-  ShowWindows();
-  design_->ClearCarriedOverMarks();
-  SetFilePath(QString());
-  library_->Forget();
-  MarkSaved();
-  ShowDesign();
-  return true;
-}
-
-void Sheets::RestoreWindows() {
-  for (SheetWindow* w : {static_cast<SheetWindow*>(design_.get()), static_cast<SheetWindow*>(cost_.get())}) {
-    if (!w) continue;
-    if (const double z = settings::Zoom(w->SheetCaption()); z > 0) w->SetZoom(z);
-    const QByteArray g = settings::Geometry(w->SheetCaption());
-    if (!g.isEmpty()) w->restoreGeometry(g);
-  }
-}
-
-void Sheets::KeepWindows() {
-  for (SheetWindow* w : {static_cast<SheetWindow*>(design_.get()), static_cast<SheetWindow*>(cost_.get())}) {
-    if (!w) continue;
-    settings::SetGeometry(w->SheetCaption(), w->saveGeometry());
-    settings::SetZoom(w->SheetCaption(), w->Zoom());
-  }
 }
 
 }  // namespace ei::ui

@@ -506,7 +506,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
   void settingsTravelWithTheDesignFile() {
     const QString path = dir_.filePath(QStringLiteral("advised.json"));
     sheets_->Files().save = [&](QWidget*, const QString&, const QString&, const QString&) { return path; };
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
     QFile plain(path);
     QVERIFY(plain.open(QIODevice::ReadOnly));
     QVERIFY(!plain.readAll().contains("\"advise\""));  // never used: the file as before
@@ -517,13 +517,13 @@ class AdviseTest : public QObject, SheetsUnderTest {
     mine.objective = advise::Objective::Loss;
     mine.free[0] = false;
     KeepAdviseSettings(mine);
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
 
     advise::Settings other = mine;
     other.prices.metal[2] = "99";
     other.objective = advise::Objective::Price;
     KeepAdviseSettings(other);
-    QVERIFY(sheets_->OpenFile(&D(), path));
+    QVERIFY(sheets_->Document().OpenFile(&D(), path));
     const advise::Settings back = KeptAdviseSettings({});
     QCOMPARE(back.prices.metal[2], std::string("21.5"));
     QCOMPARE(back.objective, advise::Objective::Loss);

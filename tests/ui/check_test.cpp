@@ -169,13 +169,13 @@ class CheckTest : public QObject, SheetsUnderTest {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(R"({"design": {"TxtEI": "35", "txtH": "15.5"}})");
     f.close();
-    sheets_->SetDiscardQuestion([](QWidget*) { return true; });
+    sheets_->Document().SetDiscardQuestion([](QWidget*) { return true; });
     const struct {
       const char* what;
       std::function<bool()> replace;
     } others[] = {
-        {"新建", [this] { return sheets_->NewSheet(&D()); }},
-        {"a design file", [this, path] { return sheets_->OpenFile(&D(), path); }},
+        {"新建", [this] { return sheets_->Document().NewSheet(&D()); }},
+        {"a design file", [this, path] { return sheets_->Document().OpenFile(&D(), path); }},
     };
     for (const auto& o : others) {
       Calculate();
@@ -216,7 +216,7 @@ class CheckTest : public QObject, SheetsUnderTest {
     FileDialogs& files = sheets_->Files();
     files.save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
     files.open = files.save;
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();
@@ -227,7 +227,7 @@ class CheckTest : public QObject, SheetsUnderTest {
     QCOMPARE(Panel().Limits().allowedRise, 20.0);
     QCOMPARE(Panel().Limits().currentDensityMin, 4.5);
     Panel().SetLimits({});
-    QVERIFY(sheets_->OpenFile(&D(), path));
+    QVERIFY(sheets_->Document().OpenFile(&D(), path));
     QCOMPARE(Panel().Limits().allowedRise, 20.0);
   }
 
@@ -340,7 +340,7 @@ class CheckTest : public QObject, SheetsUnderTest {
       dialog->OnlyPassing()->setChecked(false);
       for (int r = 0; r < t->rowCount(); ++r) QVERIFY(!t->isRowHidden(r));
     });
-    QVERIFY(!sheets_->CompareCores(&D()));
+    QVERIFY(!sheets_->Tools().CompareCores(&D()));
     QCOMPARE(rows, 66);
     QVERIFY(passing > 0 && passing < 66);
   }
@@ -353,7 +353,7 @@ class CheckTest : public QObject, SheetsUnderTest {
     D().ReadInto(typed);
     const QString path = dir_.filePath(QStringLiteral("report.pdf"));
     sheets_->Files().save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
-    QVERIFY(sheets_->ExportReportPdf(&D()));
+    QVERIFY(sheets_->Exports().ReportPdf(&D()));
 #ifdef EI_PDFTOTEXT
     const QString text = PdfText(path);
     QVERIFY(text.contains(QStringLiteral("负载磁通密度")));

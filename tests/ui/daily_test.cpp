@@ -521,13 +521,13 @@ class DailyTest : public QObject, SheetsUnderTest {
     const auto printed = [&] {
       return PdfText(path).remove(QRegularExpression(QStringLiteral("\\s")));
     };
-    QVERIFY(sheets_->ExportSheetsPdf(&D()));
+    QVERIFY(sheets_->Exports().SheetsPdf(&D()));
     QVERIFY2(!printed().contains(QStringLiteral("EI-0×0")), qPrintable(printed()));
     QVERIFY(printed().contains(QStringLiteral("铁心尺寸：EI-×")));
     QVERIFY(!printed().contains(sheets_->Cost().findChild<QLabel*>(QStringLiteral("switchHint"))->text().remove(QRegularExpression(QStringLiteral("\\s")))));
     Click(&D(), "cmdcaculate");
     QVERIFY(sheets_->Cost().Calculate().done);
-    QVERIFY(sheets_->ExportSheetsPdf(&D()));
+    QVERIFY(sheets_->Exports().SheetsPdf(&D()));
     QVERIFY2(printed().contains(QStringLiteral("EI-41×26.5")), qPrintable(printed()));
 #endif
   }
@@ -598,7 +598,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     Type(DField(DF::cboU2), QStringLiteral("24"));
     int asked = 0;
     bool agree = false;
-    sheets_->SetDiscardQuestion([&](QWidget*) {
+    sheets_->Document().SetDiscardQuestion([&](QWidget*) {
       ++asked;
       return agree;
     });

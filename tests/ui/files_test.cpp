@@ -202,7 +202,7 @@ class FilesTest : public QObject, SheetsUnderTest {
     QVERIFY(files_->lastFilter.contains(QLatin1String("*.json")));
     const QString path = Path("变压器 A.json");
     QVERIFY(QFile::exists(path));
-    QCOMPARE(sheets_->FilePath(), path);
+    QCOMPARE(sheets_->Document().FilePath(), path);
     QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - 变压器 A.json"));
     QCOMPARE(cost.windowTitle(), QStringLiteral("Form2 - 变压器 A.json"));
 
@@ -223,7 +223,7 @@ class FilesTest : public QObject, SheetsUnderTest {
     const Shown changed = Now();
     QVERIFY(!(changed == saved));
 
-    QVERIFY(sheets_->Modified());
+    QVERIFY(sheets_->Document().Modified());
     QTRY_COMPARE(D().windowTitle(), QStringLiteral("Form1 - 变压器 A.json *"));
     files_->answer = path;
     int asked = 0;
@@ -241,7 +241,7 @@ class FilesTest : public QObject, SheetsUnderTest {
       QCOMPARE(reopened.cost.texts[i], (CostFields()[i].Is(kInput) ? saved.cost : fresh).texts[i]);
     QVERIFY(cost.Cell(CF::txtJ1).Text() != copperPrice);
     QVERIFY(sheets_->Book().shared == DesignShared{});
-    QVERIFY(!sheets_->Modified());
+    QVERIFY(!sheets_->Document().Modified());
     QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - 变压器 A.json"));
     QString message;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -303,7 +303,7 @@ class FilesTest : public QObject, SheetsUnderTest {
       QVERIFY2(Now() == before, b.name);
       QVERIFY(sheets_->Book().design.texts == book.design.texts);
       QVERIFY(sheets_->Book().cost == book.cost);
-      QCOMPARE(sheets_->FilePath(), Path("good.json"));
+      QCOMPARE(sheets_->Document().FilePath(), Path("good.json"));
       QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - good.json *"));  // the typing is unsaved still
     }
     QVERIFY(RefusedOpen(Path("missing.json")).startsWith(QStringLiteral("无法打开设计文件：")));
@@ -446,7 +446,7 @@ class FilesTest : public QObject, SheetsUnderTest {
     QCOMPARE(D().Calculate().outcome, Outcome::Fits);
     QCOMPARE(offered, (QStringList{QStringLiteral("初级大=0,次级大=1"), QStringLiteral("1")}));
     QVERIFY(Now().design.texts == designed.design.texts);
-    QVERIFY(!sheets_->Modified());  // the same design, the same answers
+    QVERIFY(!sheets_->Document().Modified());  // the same design, the same answers
   }
 
   // CSV: a byte-order mark, the Chinese heading, then one line for every field (order data
@@ -493,7 +493,7 @@ class FilesTest : public QObject, SheetsUnderTest {
       QVERIFY2(text.contains(shown), qPrintable(shown));
 #endif
     files_->answer.clear();  // cancelled: nothing written
-    QVERIFY(!sheets_->ExportCsv(&D()));
+    QVERIFY(!sheets_->Exports().Csv(&D()));
   }
 
   // The data report of the sheet as it stands, through the real prompts, into its own PDF;
@@ -534,7 +534,7 @@ class FilesTest : public QObject, SheetsUnderTest {
       box->accept();
     });
     files_->answer = Path("refused.pdf");
-    QVERIFY(!sheets_->ExportReportPdf(&D()));
+    QVERIFY(!sheets_->Exports().ReportPdf(&D()));
     QVERIFY(message.startsWith(QStringLiteral("数据报告未生成：")) && message.size() > 8);
     QCOMPARE(files_->asked, 1);
     QVERIFY(!QFile::exists(files_->answer));

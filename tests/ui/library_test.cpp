@@ -79,7 +79,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QFile::remove(LibraryPath());
     pdf_ = std::make_shared<PdfChoice>();
     sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
-    sheets_->Library().SetPath(LibraryPath(), false);
+    sheets_->Tools().Library().SetPath(LibraryPath(), false);
     sheets_->Start();
     QVERIFY(QTest::qWaitForWindowActive(&D()));
   }
@@ -97,21 +97,21 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     });
     const std::string saved = ShownCase();
     Trigger("actionSaveToLibrary");
-    QVERIFY(!sheets_->HasUnsavedChanges());
-    const library::DesignId id = sheets_->Library().Current();
+    QVERIFY(!sheets_->Document().Modified());
+    const library::DesignId id = sheets_->Tools().Library().Current();
     QVERIFY(id != 0);
 
     Click(&D(), "cmdcaculate");
     Click(&D(), "cmdcaculate");
     // Each press is kept in the library: the title has no mark and quitting asks nothing.
     QApplication::processEvents();
-    QVERIFY(!sheets_->HasUnsavedChanges());
+    QVERIFY(!sheets_->Document().Modified());
     QVERIFY2(!D().windowTitle().endsWith(QStringLiteral(" *")), qPrintable(D().windowTitle()));
     int asked = 0;
-    sheets_->SetDiscardQuestion([&](QWidget*) { return ++asked, false; });
-    QVERIFY(sheets_->ConfirmDiscardChanges(&D()));
+    sheets_->Document().SetDiscardQuestion([&](QWidget*) { return ++asked, false; });
+    QVERIFY(sheets_->Document().ConfirmDiscardChanges(&D()));
     QCOMPARE(asked, 0);
-    sheets_->SetDiscardQuestion(nullptr);
+    sheets_->Document().SetDiscardQuestion(nullptr);
     library::Library lib(LibraryPath().toStdString());
     QCOMPARE(lib.Count(), 1);
     const std::vector<library::Revision> history = lib.History(id);
@@ -135,9 +135,9 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     Type(DField(DF::txtH), QStringLiteral("26.5"));
     WhenModal<QInputDialog>([](QInputDialog* d) { d->accept(); });
     Trigger("actionSaveToLibrary");
-    const library::DesignId id = sheets_->Library().Current();
+    const library::DesignId id = sheets_->Tools().Library().Current();
     QVERIFY(id != 0);
-    sheets_->Library().revisionWaitMs = 200;
+    sheets_->Tools().Library().revisionWaitMs = 200;
 
     library::Library other(LibraryPath().toStdString());
     other.Connection().Exec("BEGIN IMMEDIATE");  // the other program's write, under way
@@ -156,15 +156,15 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     Click(&D(), "cmdcaculate");  // kept behind the first, without another message
     QApplication::processEvents();
     QCOMPARE(told, 1);
-    QCOMPARE(sheets_->Library().PendingRevisions(), std::size_t(2));
+    QCOMPARE(sheets_->Tools().Library().PendingRevisions(), std::size_t(2));
     QVERIFY2(D().windowTitle().contains(QStringLiteral("2 个修订待写入")), qPrintable(D().windowTitle()));
-    QVERIFY(sheets_->HasUnsavedChanges());
+    QVERIFY(sheets_->Document().Modified());
     const std::string last = ShownCase();
 
     other.Connection().Exec("COMMIT");
-    QTRY_COMPARE_WITH_TIMEOUT(sheets_->Library().PendingRevisions(), std::size_t(0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sheets_->Tools().Library().PendingRevisions(), std::size_t(0), 10000);
     QVERIFY2(!D().windowTitle().contains(QStringLiteral("待写入")), qPrintable(D().windowTitle()));
-    QVERIFY(!sheets_->HasUnsavedChanges());
+    QVERIFY(!sheets_->Document().Modified());
     const std::vector<library::Revision> history = other.History(id);
     QCOMPARE(history.size(), std::size_t(3));
     QCOMPARE(history[1].note, std::string("计算"));
@@ -182,7 +182,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     for (int i = 0; i < 300; ++i) designs.push_back({"d" + std::to_string(i), c, summary, ""});
     library::Library lib(LibraryPath().toStdString());
     lib.AddAll(designs);
-    sheets_->Library().chooseCsvFile = [this](QWidget*, const QString&) { return dir_.filePath(QStringLiteral("x.csv")); };
+    sheets_->Tools().Library().chooseCsvFile = [this](QWidget*, const QString&) { return dir_.filePath(QStringLiteral("x.csv")); };
 
     bool acted = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
@@ -287,10 +287,10 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     const library::DesignId id = lib.Add("西北", c, library::SummarizeCase(c));
     Type(DField(DF::Text3), QStringLiteral("张工"));  // an unsaved change
     int asked = 0;
-    sheets_->SetDiscardQuestion([&](QWidget*) { return ++asked > 1; });  // "no", then "yes"
-    QVERIFY(!sheets_->Library().OpenDesign(&D(), id));
+    sheets_->Document().SetDiscardQuestion([&](QWidget*) { return ++asked > 1; });  // "no", then "yes"
+    QVERIFY(!sheets_->Tools().Library().OpenDesign(&D(), id));
     QCOMPARE(DText(DF::Text3), QStringLiteral("张工"));
-    QVERIFY(sheets_->Library().OpenDesign(&D(), id));
+    QVERIFY(sheets_->Tools().Library().OpenDesign(&D(), id));
     QCOMPARE(asked, 2);
     QCOMPARE(DText(DF::Text15), QStringLiteral("西北变压器"));
     QCOMPARE(DText(DF::TxtEI), QStringLiteral("57"));
@@ -299,13 +299,13 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QCOMPARE(lib.History(id).size(), std::size_t(2));
     // Saving it (Ctrl+S, or 保存 when asked about unsaved changes) adds a revision too.
     Type(DField(DF::Text3), QStringLiteral("赵工"));
-    QVERIFY(sheets_->Save(&D()));
+    QVERIFY(sheets_->Document().Save(&D()));
     QCOMPARE(lib.History(id).size(), std::size_t(3));
     QCOMPARE(lib.Get(id)->summary.contact, std::string("赵工"));
-    QVERIFY(sheets_->FilePath().isEmpty());
+    QVERIFY(sheets_->Document().FilePath().isEmpty());
     // A new sheet is no design of the library: its presses add nothing.
-    sheets_->SetDiscardQuestion([](QWidget*) { return true; });
-    QVERIFY(sheets_->NewSheet(&D()));
+    sheets_->Document().SetDiscardQuestion([](QWidget*) { return true; });
+    QVERIFY(sheets_->Document().NewSheet(&D()));
     Click(&D(), "cmdcaculate");
     QCOMPARE(lib.History(id).size(), std::size_t(3));
   }
@@ -323,8 +323,8 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     write("b.json", b);
     write("bad.json", "{");
     QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out"))};
-    sheets_->Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
-    sheets_->Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
+    sheets_->Tools().Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
+    sheets_->Tools().Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
       // The suggestion is a CSV file name; the test puts it beside the exported designs.
       return suggested.endsWith(QStringLiteral(".csv")) ? dir_.filePath(QStringLiteral("out/设计库.csv")) : QString();
     };
@@ -425,7 +425,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
 
   void anotherLibraryFileIsKeptInTheSettings() {
     const QString other = dir_.filePath(QStringLiteral("other"));  // the suffix comes with it
-    sheets_->Library().chooseLibrary = [&](QWidget*, const QString&) { return other; };
+    sheets_->Tools().Library().chooseLibrary = [&](QWidget*, const QString&) { return other; };
     {
       library::Library lib(LibraryPath().toStdString());
       const std::string c = CaseFor("甲", "48");
@@ -448,7 +448,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QCOMPARE(windows, 2);
     QCOMPARE(QSettings().value(QStringLiteral("library/path")).toString(), other + QStringLiteral(".eilib"));
     QVERIFY(QFile::exists(other + QStringLiteral(".eilib")));
-    QCOMPARE(sheets_->Library().Path(), other + QStringLiteral(".eilib"));
+    QCOMPARE(sheets_->Tools().Library().Path(), other + QStringLiteral(".eilib"));
   }
 
   void aRefusedLibraryFileIsLeftAsItWasAndTheProgramWorksOn() {

@@ -80,7 +80,7 @@ class LoadsTest : public QObject, SheetsUnderTest {
   // changes nothing. A usable load is taken, and the sheets then count as changed.
   void dialogRefusesALoadThatCannotBeSolved() {
     answer_ = Path("plain.json");
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
     bool refused = false;
     WhenModal<LoadDialog>([&](LoadDialog* d) {
       d->findChild<QDoubleSpinBox*>(QStringLiteral("Vdc"))->setValue(0);
@@ -92,7 +92,7 @@ class LoadsTest : public QObject, SheetsUnderTest {
     QTest::mouseClick(D().LoadButton(2), Qt::LeftButton);
     QVERIFY(refused);
     QVERIFY(!D().Loads()[1]);
-    QVERIFY(!sheets_->HasUnsavedChanges());
+    QVERIFY(!sheets_->Document().Modified());
     WhenModal<LoadDialog>([](LoadDialog* d) {
       d->findChild<QComboBox*>(QStringLiteral("filter"))->setCurrentIndex(1);  // 电感滤波
       d->findChild<QDoubleSpinBox*>(QStringLiteral("L_mH"))->setValue(200);
@@ -105,7 +105,7 @@ class LoadsTest : public QObject, SheetsUnderTest {
     QCOMPARE(D().Loads()[1]->L_mH, 200.0);
     QCOMPARE(D().Loads()[1]->Vdc, 15.0);
     QCOMPARE(D().LoadButton(2)->text(), QStringLiteral("15V"));
-    QVERIFY(sheets_->HasUnsavedChanges());
+    QVERIFY(sheets_->Document().Modified());
   }
 
   // A refused solving (a half wave that would magnetise the core) leaves the sheet as typed.
@@ -132,14 +132,14 @@ class LoadsTest : public QObject, SheetsUnderTest {
     l[2] = Adapter();
     D().SetLoads(l);
     answer_ = Path("loaded.json");
-    QVERIFY(sheets_->SaveAs(&D()));
-    QVERIFY(!sheets_->HasUnsavedChanges());
-    QVERIFY(sheets_->NewSheet(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
+    QVERIFY(!sheets_->Document().Modified());
+    QVERIFY(sheets_->Document().NewSheet(&D()));
     QVERIFY(!D().Loads()[2]);
-    QVERIFY(sheets_->OpenFile(&D(), answer_));
+    QVERIFY(sheets_->Document().OpenFile(&D(), answer_));
     QVERIFY(D().Loads()[2]);
     QVERIFY(*D().Loads()[2] == Adapter());
-    QVERIFY(!sheets_->HasUnsavedChanges());
+    QVERIFY(!sheets_->Document().Modified());
   }
 };
 

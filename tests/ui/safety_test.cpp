@@ -187,10 +187,10 @@ class SafetyTest : public QObject, SheetsUnderTest {
     auto shownTitle = std::make_shared<QString>();
     auto message = NextMessage(shownTitle);
     switch (write) {
-      case Write::DesignFile: QVERIFY(!sheets_->SaveAs(&D())); break;
-      case Write::Csv: QVERIFY(!sheets_->ExportCsv(&D())); break;
-      case Write::SheetsPdf: QVERIFY(!sheets_->ExportSheetsPdf(&D())); break;
-      case Write::ReportPdf: QVERIFY(!sheets_->ExportReportPdf(&D())); break;
+      case Write::DesignFile: QVERIFY(!sheets_->Document().SaveAs(&D())); break;
+      case Write::Csv: QVERIFY(!sheets_->Exports().Csv(&D())); break;
+      case Write::SheetsPdf: QVERIFY(!sheets_->Exports().SheetsPdf(&D())); break;
+      case Write::ReportPdf: QVERIFY(!sheets_->Exports().ReportPdf(&D())); break;
     }
     QVERIFY2(message->startsWith(QStringLiteral("无法写入 ") + target + QStringLiteral("：")), qPrintable(*message));
     QVERIFY(message->size() > target.size() + 6);  // and the reason
@@ -199,7 +199,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     QStringList left{QFileInfo(target).fileName(), QStringLiteral("filler")};
     left.sort();
     QCOMPARE(disk.Files(), left);
-    QVERIFY(sheets_->FilePath().isEmpty());
+    QVERIFY(sheets_->Document().FilePath().isEmpty());
     QVERIFY(!D().windowTitle().contains(QLatin1String("design.json")));
 
     // With room again the same command replaces the file whole.
@@ -207,12 +207,12 @@ class SafetyTest : public QObject, SheetsUnderTest {
     files_->answers = {target};
     switch (write) {
       case Write::DesignFile:
-        QVERIFY(sheets_->SaveAs(&D()));
+        QVERIFY(sheets_->Document().SaveAs(&D()));
         QCOMPARE(io::ParseCase(Contents(target).toStdString()).book.design[DF::cboU2], std::string("15"));
         break;
-      case Write::Csv: QVERIFY(sheets_->ExportCsv(&D())); break;
-      case Write::SheetsPdf: QVERIFY(sheets_->ExportSheetsPdf(&D())); break;
-      case Write::ReportPdf: QVERIFY(sheets_->ExportReportPdf(&D())); break;
+      case Write::Csv: QVERIFY(sheets_->Exports().Csv(&D())); break;
+      case Write::SheetsPdf: QVERIFY(sheets_->Exports().SheetsPdf(&D())); break;
+      case Write::ReportPdf: QVERIFY(sheets_->Exports().ReportPdf(&D())); break;
     }
     QVERIFY(Contents(target) != earlier);
     QCOMPARE(disk.Files(), QStringList{QFileInfo(target).fileName()});
@@ -227,9 +227,9 @@ class SafetyTest : public QObject, SheetsUnderTest {
     const QString target = Path("plain") + QStringLiteral("/design.json");
     files_->answers = {target};
     auto message = NextMessage();
-    QVERIFY(!sheets_->SaveAs(&D()));
+    QVERIFY(!sheets_->Document().SaveAs(&D()));
     QVERIFY2(message->startsWith(QStringLiteral("无法写入 ")), qPrintable(*message));
-    QVERIFY(sheets_->FilePath().isEmpty());
+    QVERIFY(sheets_->Document().FilePath().isEmpty());
   }
 
   // The data report into a PDF file: after every run the file is a complete document of all
@@ -322,13 +322,13 @@ class SafetyTest : public QObject, SheetsUnderTest {
     auto message = NextMessage();
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!sheets_->Open(&D()));
+    QVERIFY(!sheets_->Document().Open(&D()));
     QVERIFY(clock.elapsed() < 3000);
     QVERIFY2(message->startsWith(QStringLiteral("无法打开设计文件：")) && message->size() > 10, qPrintable(*message));
     DesignSheet after;
     D().ReadInto(after);
     QVERIFY(after == before);
-    QVERIFY(sheets_->FilePath().isEmpty());
+    QVERIFY(sheets_->Document().FilePath().isEmpty());
   }
 
   // The longest text a design file may hold in a field is shown whole, and saved as shown.
@@ -338,11 +338,11 @@ class SafetyTest : public QObject, SheetsUnderTest {
     book.design[DF::Text15] = longest;
     const QString path = Path("longest.json");
     QVERIFY(Put(path, QByteArray::fromStdString(io::DesignFileJson(book))));
-    QVERIFY(sheets_->OpenFile(&D(), path));
+    QVERIFY(sheets_->Document().OpenFile(&D(), path));
     QCOMPARE(DText(DF::Text15).size(), static_cast<qsizetype>(io::kMostFieldChars));
-    QVERIFY(!sheets_->Modified());
+    QVERIFY(!sheets_->Document().Modified());
     files_->answers = {Path("longest-again.json")};
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
     QCOMPARE(io::ParseCase(Contents(Path("longest-again.json")).toStdString()).book.design[DF::Text15], longest);
   }
 
@@ -353,7 +353,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     sheets_->ShowCost();
     sheets_->ShowDesign();
     QApplication::processEvents();
-    QVERIFY(!sheets_->Modified());
+    QVERIFY(!sheets_->Document().Modified());
     QCOMPARE(sheets_->Cost().windowTitle(), QStringLiteral("Form2"));
 
     const QString u2 = DText(DF::cboU2);
@@ -365,9 +365,9 @@ class SafetyTest : public QObject, SheetsUnderTest {
 
     QTest::mouseClick(D().Option(Opt::opt4), Qt::LeftButton, {}, QPoint(8, D().Option(Opt::opt4)->height() / 2));
     QVERIFY(D().Option(Opt::opt4)->isChecked());
-    QTRY_VERIFY(sheets_->Modified() && D().ModifiedMark());
+    QTRY_VERIFY(sheets_->Document().Modified() && D().ModifiedMark());
     files_->answers = {Path("marked.json")};
-    QVERIFY(sheets_->SaveAs(&D()));
+    QVERIFY(sheets_->Document().SaveAs(&D()));
     QCOMPARE(D().windowTitle(), QStringLiteral("Form1 - marked.json"));
 
     Click(&D(), "cmdcaculate");
@@ -404,7 +404,7 @@ class SafetyTest : public QObject, SheetsUnderTest {
     QFile::remove(saved);
     const bool changed = !answer.isEmpty();
     if (changed) Type(DField(DF::cboU2), QStringLiteral("18"));
-    QVERIFY(sheets_->Modified() == changed);
+    QVERIFY(sheets_->Document().Modified() == changed);
 
     // 保存 asks for a file (no file yet); the open then asks for the file to open.
     files_->answers.clear();
@@ -415,10 +415,10 @@ class SafetyTest : public QObject, SheetsUnderTest {
     QSignalSpy ended(sheets_.get(), &Sheets::ended);
     bool wentOn = false;
     switch (action) {
-      case Action::Open: wentOn = sheets_->Open(&D()); break;
+      case Action::Open: wentOn = sheets_->Document().Open(&D()); break;
       case Action::New:
         Trigger("actionNew");
-        wentOn = sheets_->FilePath().isEmpty() && DText(DF::cboU2) != QStringLiteral("18");
+        wentOn = sheets_->Document().FilePath().isEmpty() && DText(DF::cboU2) != QStringLiteral("18");
         break;
       case Action::MenuExit:
         Trigger("actionExit");

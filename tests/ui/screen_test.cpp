@@ -213,7 +213,7 @@ class ScreenTest : public QObject, SheetsUnderTest {
       const library::DesignId id = lib.Add("a", c, library::SummarizeCase(c));
       lib.AddRevision(id, c, library::SummarizeCase(c));
     }
-    sheets_->Library().SetPath(path, false);
+    sheets_->Tools().Library().SetPath(path, false);
     bool seen = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* d) {
       auto close = qScopeGuard([d] { d->reject(); });

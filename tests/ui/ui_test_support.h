@@ -22,6 +22,9 @@
 
 #include "ui/design_window.h"
 #include "ui/print_service.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_exports.h"
+#include "ui/sheet_tools.h"
 #include "ui/sheets.h"
 
 namespace ei::ui::testing {

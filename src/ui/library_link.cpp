@@ -16,8 +16,8 @@
 #include "ui/design_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
-#include "ui/samples_dialog.h"
-#include "ui/sheets.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_windows.h"
 
 namespace ei::ui {
 namespace {
@@ -32,7 +32,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-LibraryLink::LibraryLink(Sheets& sheets) : QObject(nullptr), sheets_(sheets) {
+LibraryLink::LibraryLink(SheetDocument& document, Workbook& book, SheetWindows& windows)
+    : QObject(nullptr), document_(document), book_(book), windows_(windows) {
   retry_.setInterval(kRetryEveryMs);
   connect(&retry_, &QTimer::timeout, this, [this] { WritePending(kRetryWaitMs); });
   chooseFolder = [](QWidget* parent, const QString& title) {
@@ -84,7 +85,7 @@ void LibraryLink::SetPath(const QString& path, bool keep) {
   if (keep) QSettings().setValue(kPathKey, path);
   // Revisions kept for the library being left go to it first, or are said to be lost.
   if (!WritePending(library::Library::kBusyTimeoutMs)) {
-    QMessageBox::warning(sheets_.design_.get(), Title(),
+    QMessageBox::warning(&windows_.Design(), Title(),
                          QStringLiteral("%1 个计算的修订未能写入设计库 %2（正被另一个程序写入）。")
                              .arg(pending_.size())
                              .arg(openPath_));
@@ -128,11 +129,10 @@ bool LibraryLink::Change(QWidget* parent, const std::function<void(library::Libr
 void LibraryLink::ShowName() {
   if (current_ == 0 || !library_) return;
   std::optional<library::Design> d;
-  Guarded(sheets_.design_.get(), [&] { d = library_->Get(current_); });
+  Guarded(&windows_.Design(), [&] { d = library_->Get(current_); });
   QString name = QStringLiteral("设计库 #%1 %2").arg(current_).arg(d ? Q(d->name) : QString());
   if (!pending_.empty()) name += QStringLiteral("（%1 个修订待写入设计库）").arg(pending_.size());
-  sheets_.design_->SetDocumentName(name);
-  if (sheets_.cost_) sheets_.cost_->SetDocumentName(name);
+  windows_.SetDocumentName(name);
 }
 
 bool LibraryLink::ShowWindow(QWidget* parent) {
@@ -153,8 +153,8 @@ bool LibraryLink::ShowWindow(QWidget* parent) {
 }
 
 bool LibraryLink::SaveSheet(QWidget* parent) {
-  sheets_.ReadWindows();
-  const Workbook& book = sheets_.book_;
+  windows_.ReadWindows();
+  const Workbook& book = book_;
   const std::string caseJson = ShownCase();
   const library::Summary summary = library::Summarize(book, lastOutcome_);
   // Revisions kept while the library was busy go first, in order.
@@ -178,7 +178,7 @@ bool LibraryLink::SaveSheet(QWidget* parent) {
       return false;
     current_ = id;
   }
-  sheets_.MarkSaved();
+  document_.MarkSaved();
   ShowName();
   return true;
 }
@@ -188,8 +188,8 @@ bool LibraryLink::OpenDesign(QWidget* parent, library::DesignId id) {
   if (!lib) return false;
   std::optional<library::Design> d;
   if (!Guarded(parent, [&] { d = lib->Get(id); }) || !d) return false;
-  if (!sheets_.ConfirmDiscardChanges(parent)) return false;
-  if (!sheets_.TakeDesignText(parent, d->caseJson, QString())) return false;
+  if (!document_.ConfirmDiscardChanges(parent)) return false;
+  if (!document_.TakeDesignText(parent, d->caseJson, QString())) return false;
   current_ = id;
   lastOutcome_ = d->summary.outcome;
   ShowName();
@@ -199,18 +199,18 @@ bool LibraryLink::OpenDesign(QWidget* parent, library::DesignId id) {
 void LibraryLink::Designed(const RunResult& result) {
   lastOutcome_ = OutcomeName(result.outcome);
   if (current_ == 0 || !library_ || library_->ReadOnly()) return;
-  sheets_.ReadWindows();
+  windows_.ReadWindows();
   const bool keptBefore = !pending_.empty();
-  pending_.push_back({current_, ShownCase(), library::Summarize(sheets_.book_, lastOutcome_)});
+  pending_.push_back({current_, ShownCase(), library::Summarize(book_, lastOutcome_)});
   // Behind revisions already kept, this one waits its turn without stalling the window.
   if (WritePending(keptBefore ? kRetryWaitMs : revisionWaitMs) || keptBefore) return;
-  QMessageBox::information(sheets_.design_.get(), Title(),
+  QMessageBox::information(&windows_.Design(), Title(),
                            QStringLiteral("设计库正被另一个程序写入：这次计算的修订已保留，"
                                           "设计库空闲时自动写入（标题中显示待写入的修订数）。"));
 }
 
 std::string LibraryLink::ShownCase() const {
-  return io::DesignFileJson(sheets_.book_, sheets_.check_->Limits(), sheets_.design_->Loads());
+  return io::DesignFileJson(book_, windows_.Check().Limits(), windows_.Design().Loads());
 }
 
 bool LibraryLink::WritePending(int waitMs) {
@@ -225,14 +225,14 @@ bool LibraryLink::WritePending(int waitMs) {
       // Busy, or no room on the disk: kept for the next try. Anything else (the design
       // removed for good by another program) can never be written: said, and let go.
       if (e.Busy() || e.WriteFailed()) break;
-      QMessageBox::warning(sheets_.design_.get(), Title(), QStringLiteral("计算的修订未能写入设计库：") + Q(e.message));
+      QMessageBox::warning(&windows_.Design(), Title(), QStringLiteral("计算的修订未能写入设计库：") + Q(e.message));
       written = false;
     }
     pending_.pop_front();
     // The revision keeps what the sheets show: nothing is then left unsaved.
     if (written && pending_.empty() && p.design == current_) {
-      sheets_.ReadWindows();
-      if (ShownCase() == p.caseJson) sheets_.MarkSaved();
+      windows_.ReadWindows();
+      if (ShownCase() == p.caseJson) document_.MarkSaved();
     }
   }
   library_->SetBusyTimeout(library::Library::kBusyTimeoutMs);
@@ -240,26 +240,6 @@ bool LibraryLink::WritePending(int waitMs) {
   else if (!retry_.isActive()) retry_.start();
   ShowName();
   return pending_.empty();
-}
-
-bool Sheets::MeasureSamples(QWidget* parent) {
-  library::Library* lib = library_->Open(parent);
-  if (!lib) return false;
-  const library::DesignId id = library_->Current();
-  const std::optional<library::Design> d = id ? lib->Get(id) : std::nullopt;
-  if (!d) {
-    QMessageBox::information(parent, QStringLiteral("样品实测与校准"),
-                             QStringLiteral("样品随设计库中设计的版本保存：请先“保存到设计库”，或从设计库打开设计。"));
-    return false;
-  }
-  SamplesDialog dialog(*lib, id, d->revisions, check_->Limits().calibration, parent);
-  dialog.exec();
-  if (dialog.Chosen()) {
-    DesignLimits limits = check_->Limits();
-    limits.calibration = *dialog.Chosen();
-    check_->SetLimits(limits);
-  }
-  return true;
 }
 
 }  // namespace ei::ui

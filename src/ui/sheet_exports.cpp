@@ -1,0 +1,188 @@
+#include "ui/sheet_exports.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "check/run_checks.h"
+#include "design/scripted_host.h"
+#include "export/process_sheet_pdf.h"
+#include "export/report_painter.h"
+#include "io/case_io.h"
+#include "io/safe_file.h"
+#include "loads/load_check.h"
+#include "loads/load_solve.h"
+#include "process/layer_csv.h"
+#include "ui/app_settings.h"
+#include "ui/check_panel.h"
+#include "ui/design_window.h"
+#include "ui/pdf_pages.h"
+#include "ui/process_settings_dialog.h"
+#include "ui/qt_host.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_windows.h"
+
+namespace ei::ui {
+namespace {
+
+const QString kExportTitle = QStringLiteral("导出");
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+
+// The design check that goes with the data report of `run`, under the panel's limits and the
+// workshop's winding settings (none for a refused run), with the items of the loads the
+// press solved.
+std::vector<CheckItem> CheckItems(const DesignLimits& limits, const RunResult& run, const loads::Solution& solved) {
+  if (run.outcome == Outcome::Refused) return {};
+  std::vector<CheckItem> items = check::RunItems(run, limits, StoredProcessSettings());
+  loads::AddLoadItems(solved, limits.mainsTolerance, items);
+  return items;
+}
+
+}  // namespace
+
+SheetExports::SheetExports(Workbook& book, SheetWindows& windows, const SheetDocument& document, FileDialogs& files)
+    : book_(book), windows_(windows), document_(document), files_(files) {}
+
+QString SheetExports::AskExportPath(QWidget* parent, const QString& title, const QString& fileName,
+                                    const QString& filter) {
+  const QString filePath = document_.FilePath();
+  QString suggested;
+  if (filePath.isEmpty()) {
+    suggested = QDir(settings::LastFolder()).filePath(QStringLiteral("EI-design") + fileName);
+  } else {
+    const QFileInfo info(filePath);
+    suggested = info.absoluteDir().filePath(info.completeBaseName() + fileName);
+  }
+  return WithSuffix(files_.save(parent, title, suggested, filter), QFileInfo(fileName).suffix());
+}
+
+bool SheetExports::ReportPdf(QWidget* parent) {
+  windows_.ReadWindows();
+  // The run of "计算" with 数据要否打印 "要", on a copy: the sheet and the values it hands to
+  // the cost sheet stay as they are, and the report goes to this file, not the print document.
+  DesignSheet sheet = book_.design;
+  DesignShared shared = book_.shared;
+  sheet.Select(Opt::opt12);
+  QtHost& host = windows_.Host();
+  ScriptedHost capture;  // the window's prompts and date, the report lines kept here
+  capture.promptsFrom = &host;
+  host.SetPromptOwner(parent, nullptr);
+  RunScratch scratch;
+  const loads::LoadedPress press = loads::PressWithLoads(sheet, shared, capture, windows_.Design().Loads(), scratch);
+  const RunResult& result = press.result;
+  host.SetPromptOwner(nullptr, nullptr);
+  if (result.outcome != Outcome::Fits || capture.report.empty()) {
+    const QString why = result.outcome == Outcome::Refused ? QString::fromStdString(result.message) : FitsText(result.outcome);
+    QMessageBox::warning(parent, kExportTitle, QStringLiteral("数据报告未生成：") + why);
+    return false;
+  }
+  const QString path = AskExportPath(parent, QStringLiteral("导出数据报告 PDF"), QStringLiteral("-report.pdf"),
+                                     kPdfFilter);
+  if (path.isEmpty()) return false;
+  // The document ei-calc --report-pdf makes of the same run.
+  std::string pdf, error;  // no bytes when it cannot be made, which WritePdf says
+  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report,
+                          CheckItems(windows_.Check().Limits(), result, press.solution), pdf, error);
+  return WritePdf(parent, path, QByteArray::fromStdString(pdf));
+}
+
+bool SheetExports::SheetsPdf(QWidget* parent) {
+  const QString path = AskExportPath(parent, QStringLiteral("导出两张单 PDF"), QStringLiteral("-sheets.pdf"),
+                                     kPdfFilter);
+  if (path.isEmpty()) return false;
+  return WritePdf(parent, path, ui::SheetsPdf({&windows_.Design(), &windows_.Cost()}));
+}
+
+bool SheetExports::WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf) {
+  QString error;
+  if (pdf.isEmpty()) error = QStringLiteral("PDF 未能生成");
+  else if (WriteWholeFile(path, pdf, error)) {
+    settings::RememberFileFolder(path);
+    return true;
+  }
+  SayWriteFailed(parent, kExportTitle, path, error);
+  return false;
+}
+
+bool SheetExports::Csv(QWidget* parent) {
+  const QString path = AskExportPath(parent, QStringLiteral("导出 CSV"), QStringLiteral(".csv"), kCsvFilter);
+  if (path.isEmpty()) return false;
+  windows_.ReadWindows();
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(io::DesignCsv(book_.design));
+  QString error;
+  if (!WriteWholeFile(path, bytes, error)) {
+    SayWriteFailed(parent, kExportTitle, path, error);
+    return false;
+  }
+  settings::RememberFileFolder(path);
+  return true;
+}
+
+void SheetExports::PrintDesign() { windows_.Design().PrintImage(); }
+
+void SheetExports::PrintCost() { windows_.Cost().PrintImage(); }
+
+// ---- The winding process sheet ----
+
+bool SheetExports::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared& shared,
+                                    process::WindingPlan& plan) {
+  windows_.ReadWindows();
+  // "计算" on a copy, as for the data report: the sheet and the values it hands to the cost
+  // sheet stay as they are, and a report it would print goes nowhere.
+  sheet = book_.design;
+  shared = book_.shared;
+  QtHost& host = windows_.Host();
+  ScriptedHost capture;  // the window's prompts and date; a report is not kept
+  capture.promptsFrom = &host;
+  capture.keepLines = false;
+  host.SetPromptOwner(parent, nullptr);
+  const RunResult result = RunDesign(sheet, shared, capture);
+  host.SetPromptOwner(nullptr, nullptr);
+  if (std::optional<std::string> why = process::WhyNoPlan(result)) {
+    QMessageBox::warning(parent, ProcessSheetTitle(), QStringLiteral("绕线工艺单未生成：") + QString::fromStdString(*why));
+    return false;
+  }
+  plan = process::PlanWindings(sheet, *result.wound, StoredProcessSettings(), windows_.Check().Limits().calibration);
+  // Exported all the same, with the warning at its head, so that the engineer sees what to change.
+  if (std::optional<std::string> warning = process::BuildWarning(plan))
+    QMessageBox::warning(parent, ProcessSheetTitle(),
+                         QString::fromStdString(*warning) + QStringLiteral("\n\n工艺单照样导出，页首注明此警告。"));
+  return true;
+}
+
+bool SheetExports::WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
+  std::string error = "内容未能生成";
+  if (!bytes.isEmpty() &&
+      io::WriteFileAtomic(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          error)) {
+    settings::RememberFileFolder(path);
+    return true;
+  }
+  SayWriteFailed(parent, ProcessSheetTitle(), path, QString::fromStdString(error));
+  return false;
+}
+
+bool SheetExports::ProcessSheetPdf(QWidget* parent) {
+  DesignSheet sheet;
+  DesignShared shared;
+  process::WindingPlan plan;
+  if (!PlanProcessSheet(parent, sheet, shared, plan)) return false;
+  const QString path = AskExportPath(parent, QStringLiteral("导出绕线工艺单 PDF"), QStringLiteral("-process.pdf"),
+                                     kPdfFilter);
+  if (path.isEmpty()) return false;
+  return WriteProcessFile(parent, path, exports::ProcessSheetPdf(sheet, shared, plan));
+}
+
+bool SheetExports::ProcessSheetCsv(QWidget* parent) {
+  DesignSheet sheet;
+  DesignShared shared;
+  process::WindingPlan plan;
+  if (!PlanProcessSheet(parent, sheet, shared, plan)) return false;
+  const QString path = AskExportPath(parent, QStringLiteral("导出绕线工艺单 CSV"), QStringLiteral("-layers.csv"),
+                                     kCsvFilter);
+  if (path.isEmpty()) return false;
+  return WriteProcessFile(parent, path, QByteArray::fromStdString(process::LayerCsv(plan)));
+}
+
+}  // namespace ei::ui

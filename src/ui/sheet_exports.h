@@ -1,0 +1,52 @@
+// What the sheets send out without changing them: the data report and both sheets as PDF,
+// the design sheet's fields as CSV, the winding process sheet as PDF and CSV, and printing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "model/sheet_model.h"
+#include "process/winding_plan.h"
+#include "ui/file_dialogs.h"
+
+class QWidget;
+
+namespace ei::ui {
+
+class SheetDocument;
+class SheetWindows;
+
+class SheetExports {
+ public:
+  // `document` names the files suggested: beside the design file, after its name.
+  SheetExports(Workbook& book, SheetWindows& windows, const SheetDocument& document, FileDialogs& files);
+
+  // The data report of the sheet as it stands, as a PDF file; the sheet is not changed.
+  bool ReportPdf(QWidget* parent);
+  // The images of both sheets, one a page.
+  bool SheetsPdf(QWidget* parent);
+  // The design sheet's fields as CSV, with a byte-order mark for spreadsheet programs.
+  bool Csv(QWidget* parent);
+  // The winding process sheet of the design on the sheet ("计算" on a copy): one A4 page as
+  // PDF, the layers as CSV; a design that does not fit or is refused exports nothing and the
+  // engineer is told why. Its settings are the workshop's (SheetTools::EditProcessSettings).
+  bool ProcessSheetPdf(QWidget* parent);
+  bool ProcessSheetCsv(QWidget* parent);
+  // "打 印": the image of the design sheet or of the cost sheet on the printer.
+  void PrintDesign();
+  void PrintCost();
+
+ private:
+  // The path an export goes to ("" when cancelled), with the suffix added when missing.
+  QString AskExportPath(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
+  bool WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf);
+  bool PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared& shared, process::WindingPlan& plan);
+  bool WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+
+  Workbook& book_;
+  SheetWindows& windows_;
+  const SheetDocument& document_;
+  FileDialogs& files_;
+};
+
+}  // namespace ei::ui
