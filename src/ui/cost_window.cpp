@@ -37,15 +37,39 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   auto* root = new QVBoxLayout(Paper());
   root->setContentsMargins(14, 8, 14, 10);
   root->setSpacing(7);
+  QWidget* date = BuildHeader(root);
+  root->addWidget(Rule(this));
+  BuildCore(root);
+  BuildOutcomeLine(root);
+  root->addWidget(Rule(this));
+  BuildWireTable(root);
+  root->addWidget(Rule(this));
+  BuildParts(root);
+  root->addStretch(1);
+  QPushButton* calculate = BuildCommands(root);
 
+  // The date last in the tab order; the first unit price takes the focus.
+  tabChain_.push_back(date);
+  for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
+  cells_[static_cast<std::size_t>(CF::txtX1)].widget->setFocus();
+  // The price field last in use is the one "全部同价" copies.
+  for (CF f : kPrices) cells_[static_cast<std::size_t>(f)].edit->installEventFilter(this);
+  InstallReturnKeys(Paper(), calculate);
+  Show(book_.cost);
+  FinishSheet();
+}
+
+QWidget* CostWindow::BuildHeader(QVBoxLayout* root) {
   // Heading, banner and date.
   FieldCell& date = cells_[static_cast<std::size_t>(CF::txtRO)];
   date = MakeField(Def(CF::txtRO), this);
   date.widget->setFixedWidth(kDateFieldWidth);
   auto* header = MakeHeader(kCostHeading, 15, date.widget, kDateFieldWidth, QStringLiteral("点击空白处切换到设计数据单"));
   root->addLayout(header);
-  root->addWidget(Rule(this));
+  return date.widget;
+}
 
+void CostWindow::BuildCore(QVBoxLayout* root) {
   // The core of the last design.
   auto* core = new QHBoxLayout;
   core->setSpacing(3);
@@ -62,6 +86,9 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   core->addWidget(Field(CF::cboH50, 64));
   core->addStretch(1);
   root->addLayout(core);
+}
+
+void CostWindow::BuildOutcomeLine(QVBoxLayout* root) {
   // A design that did not fit or stopped early is still priced, as the sheet prices it;
   // this line says so.
   outcome_ = Caption(QString(), this);
@@ -72,8 +99,9 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   outcome_->setFont(Sized(font(), 9, true));
   outcome_->hide();
   root->addWidget(outcome_);
-  root->addWidget(Rule(this));
+}
 
+void CostWindow::BuildWireTable(QVBoxLayout* root) {
   // The wire of every winding and its price.
   auto* table = new QGridLayout;
   table->setHorizontalSpacing(6);
@@ -99,6 +127,16 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   auto* tableRow = new QHBoxLayout;
   tableRow->addStretch(1);
   tableRow->addLayout(table);
+  auto* side = new QVBoxLayout;
+  side->addStretch(1);
+  side->addWidget(SamePriceButton());
+  tableRow->addSpacing(4);
+  tableRow->addLayout(side);
+  tableRow->addStretch(1);
+  root->addLayout(tableRow);
+}
+
+QPushButton* CostWindow::SamePriceButton() {
   auto* same = new QPushButton(QStringLiteral("全部同价"), this);
   same->setObjectName(QStringLiteral("cmdSamePrice"));
   same->setAccessibleName(same->text());
@@ -107,15 +145,11 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   same->setFixedSize(70, 26);
   same->setAutoDefault(false);
   same->setFocusPolicy(Qt::ClickFocus);
-  auto* side = new QVBoxLayout;
-  side->addStretch(1);
-  side->addWidget(same);
-  tableRow->addSpacing(4);
-  tableRow->addLayout(side);
-  tableRow->addStretch(1);
-  root->addLayout(tableRow);
-  root->addWidget(Rule(this));
+  connect(same, &QPushButton::clicked, this, &CostWindow::SamePrice);
+  return same;
+}
 
+void CostWindow::BuildParts(QVBoxLayout* root) {
   // Bought parts, core and the quote, three label / field pairs a row.
   auto* parts = new QGridLayout;
   parts->setHorizontalSpacing(4);
@@ -138,8 +172,9 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   pair(2, 2, CF::txtQ5);
   parts->setColumnStretch(6, 1);
   root->addLayout(parts);
-  root->addStretch(1);
+}
 
+QPushButton* CostWindow::BuildCommands(QVBoxLayout* root) {
   auto* commands = new QHBoxLayout;
   commands->setSpacing(8);
   commands->addStretch(1);
@@ -150,19 +185,10 @@ CostWindow::CostWindow(Workbook& book, QtHost& host, const PrintSettings& print)
   commands->addWidget(printButton);
   commands->addWidget(exit);
   root->addLayout(commands);
-  tabChain_.push_back(date.widget);
-  for (std::size_t i = 1; i < tabChain_.size(); ++i) setTabOrder(tabChain_[i - 1], tabChain_[i]);
-  cells_[static_cast<std::size_t>(CF::txtX1)].widget->setFocus();
-
   connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(printButton, &QPushButton::clicked, this, [this] { PrintImage(); });
   connect(exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
-  connect(same, &QPushButton::clicked, this, &CostWindow::SamePrice);
-  // The price field last in use is the one "全部同价" copies.
-  for (CF f : kPrices) cells_[static_cast<std::size_t>(f)].edit->installEventFilter(this);
-  InstallReturnKeys(Paper(), calculate);
-  Show(book_.cost);
-  FinishSheet();
+  return calculate;
 }
 
 bool CostWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace ei::ui {
 
@@ -62,6 +63,15 @@ class CostWindow : public SheetWindow {
   std::vector<QWidget*> LeftOffPaper() const override;
 
  private:
+  // The sheet from the top: heading and date (returned), the core line, the outcome line, the
+  // wire table with "全部同价", the bought parts and the commands ("计算" returned).
+  QWidget* BuildHeader(QVBoxLayout* root);
+  void BuildCore(QVBoxLayout* root);
+  void BuildOutcomeLine(QVBoxLayout* root);
+  void BuildWireTable(QVBoxLayout* root);
+  QPushButton* SamePriceButton();
+  void BuildParts(QVBoxLayout* root);
+  QPushButton* BuildCommands(QVBoxLayout* root);
   QWidget* Field(CF f, int width = 0);
   QPushButton* Command(const char* name, const char* caption);
 

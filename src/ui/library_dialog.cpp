@@ -152,7 +152,15 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   resize(1100, 600);
   KeepOnScreen(*this);
   auto* root = new QVBoxLayout(this);
+  BuildFilters(root);
+  BuildList(root);
+  BuildButtons(root);
+  ConnectSearch();
+  Search();
+}
 
+// The search box, the order dates, the outcome, the core and the bin, in one row.
+void LibraryDialog::BuildFilters(QVBoxLayout* root) {
   auto* filters = new QHBoxLayout;
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("librarySearch"));
@@ -189,8 +197,11 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   bin_->setObjectName(QStringLiteral("libraryBin"));
   filters->addWidget(bin_);
   root->addLayout(filters);
+}
 
-  model_ = new LibraryModel(library, this);
+// The matches as a sortable table, and their count under it.
+void LibraryDialog::BuildList(QVBoxLayout* root) {
+  model_ = new LibraryModel(library_, this);
   connect(model_, &LibraryModel::readFailed, this,
           [this](const QString& message) { QMessageBox::warning(this, Title(), message); }, Qt::QueuedConnection);
   view_ = new QTableView(this);
@@ -217,11 +228,14 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   view_->verticalHeader()->hide();
   root->addWidget(view_, 1);
-
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("libraryCount"));
   root->addWidget(count_);
 
+}
+
+// The commands on the selected designs, on the library, and the window's own.
+void LibraryDialog::BuildButtons(QVBoxLayout* root) {
   auto* buttons = new QHBoxLayout;
   auto button = [&](const char* name, const char* text, bool (LibraryDialog::*command)()) {
     auto* b = new QPushButton(QString::fromUtf8(text), this);
@@ -245,7 +259,7 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   auto* other = new QPushButton(QStringLiteral("更换设计库…"), this);
   other->setObjectName(QStringLiteral("librarySwitch"));
   other->setAutoDefault(false);
-  other->setToolTip(QString::fromStdString(library.Path()));
+  other->setToolTip(QString::fromStdString(library_.Path()));
   connect(other, &QPushButton::clicked, this, [this] {
     switchRequested_ = true;
     reject();
@@ -256,7 +270,9 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addWidget(close);
   root->addLayout(buttons);
+}
 
+void LibraryDialog::ConnectSearch() {
   // Typing searches after a short pause; every filter at once.
   typing_ = new QTimer(this);
   typing_->setSingleShot(true);
@@ -277,7 +293,6 @@ LibraryDialog::LibraryDialog(LibraryLink& link, library::Library& library, QWidg
     if (!bin_->isChecked()) OpenSelected();
   });
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LibraryDialog::UpdateButtons);
-  Search();
 }
 
 void LibraryDialog::Search() {

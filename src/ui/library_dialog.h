@@ -25,6 +25,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace ei::ui {
 
@@ -168,6 +169,11 @@ class LibraryDialog : public QDialog {
   bool SwitchRequested() const { return switchRequested_; }
 
  private:
+  void BuildFilters(QVBoxLayout* root);
+  void BuildList(QVBoxLayout* root);
+  void BuildButtons(QVBoxLayout* root);
+  // Each filter searches at once when changed; typing, after a short pause.
+  void ConnectSearch();
   void UpdateButtons();
   bool switchRequested_ = false;
 
