@@ -1,29 +1,18 @@
 #include "ui/library_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QSplitter>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "io/case_io.h"
-#include "io/safe_file.h"
-#include "library/revision_diff.h"
 #include "model/text_form.h"
 #include "ui/screen_fit.h"
 
@@ -35,9 +24,6 @@ using library::DesignId;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QVariant Number(const std::optional<double>& v) {
-  return v ? QVariant(Q(FormatDouble(*v))) : QVariant();
-}
 
 // The list's columns: caption, the column the library sorts by, the value shown.
 struct ListColumn {
@@ -52,22 +38,27 @@ const ListColumn kColumns[] = {
     {"联系人", "contact", [](const Design& d) { return QVariant(Q(d.summary.contact)); }},
     {"定货日期", "order_day", [](const Design& d) { return QVariant(Q(d.summary.orderDate)); }},
     {"铁心", "core_size", [](const Design& d) { return QVariant(Q(d.summary.core)); }},
-    {"叠厚", "stack", [](const Design& d) { return Number(d.summary.stack); }},
+    {"叠厚", "stack", [](const Design& d) { return FigureCell(d.summary.stack); }},
     {"电压(V)", "u1", [](const Design& d) { return QVariant(Q(d.summary.voltages)); }},
     {"电流(A)", "i2", [](const Design& d) { return QVariant(Q(d.summary.currents)); }},
     {"结论", "outcome", [](const Design& d) { return QVariant(OutcomeWords(d.summary.outcome)); }},
-    {"K1", "k1", [](const Design& d) { return Number(d.summary.k1); }},
-    {"K2", "k2", [](const Design& d) { return Number(d.summary.k2); }},
-    {"温升(K)", "temp_rise", [](const Design& d) { return Number(d.summary.tempRise); }},
-    {"成本报价(元)", "price", [](const Design& d) { return Number(d.summary.price); }},
+    {"K1", "k1", [](const Design& d) { return FigureCell(d.summary.k1); }},
+    {"K2", "k2", [](const Design& d) { return FigureCell(d.summary.k2); }},
+    {"温升(K)", "temp_rise", [](const Design& d) { return FigureCell(d.summary.tempRise); }},
+    {"成本报价(元)", "price", [](const Design& d) { return FigureCell(d.summary.price); }},
     {"修订", "revisions", [](const Design& d) { return QVariant(d.revisions); }},
     {"修改时间", "updated_at", [](const Design& d) { return QVariant(Q(d.updated.substr(0, 19))); }},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-QString Title() { return QStringLiteral("设计库"); }
+
+QString Title() { return LibraryTitle(); }
 
 }  // namespace
+
+QString LibraryTitle() { return QStringLiteral("设计库"); }
+
+QVariant FigureCell(const std::optional<double>& v) { return v ? QVariant(Q(FormatDouble(*v))) : QVariant(); }
 
 QString OutcomeWords(const std::string& outcome) {
   if (const std::optional<Outcome> o = OutcomeNamed(outcome)) return QString::fromUtf8(ei::OutcomeWords(*o));
@@ -335,260 +326,6 @@ std::vector<DesignId> LibraryDialog::Selected() const {
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   for (const QModelIndex& i : rows) ids.push_back(model_->IdAt(i.row()));
   return ids;
-}
-
-bool LibraryDialog::OpenSelected() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.size() != 1 || !link_.OpenDesign(this, ids.front())) return false;
-  accept();
-  return true;
-}
-
-bool LibraryDialog::DuplicateSelected() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.size() != 1) return false;
-  std::optional<Design> d;
-  if (!Guarded(this, [&] { d = library_.Get(ids.front()); }) || !d) return false;
-  bool ok = false;
-  const QString name = QInputDialog::getText(this, Title(), QStringLiteral("新设计的名称："), QLineEdit::Normal,
-                                             Q(d->name) + QStringLiteral(" 副本"), &ok);
-  if (!ok) return false;
-  try {
-    library_.Duplicate(d->id, name.toStdString());
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  Search();
-  return true;
-}
-
-bool LibraryDialog::DeleteSelected() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.empty()) return false;
-  const auto answer = QMessageBox::question(
-      this, Title(), QStringLiteral("把选中的 %1 个设计移到回收站？清空回收站之前都可以恢复。").arg(ids.size()),
-      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer != QMessageBox::Yes) return false;
-  try {
-    library_.Delete(ids);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  Search();
-  return true;
-}
-
-bool LibraryDialog::RestoreSelected() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.empty()) return false;
-  try {
-    library_.Restore(ids);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  Search();
-  return true;
-}
-
-bool LibraryDialog::EmptyBin() {
-  std::int64_t binned = 0;
-  if (!Guarded(this, [&] { binned = library_.Count(true); })) return false;
-  const auto answer = QMessageBox::question(
-      this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(binned),
-      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer != QMessageBox::Yes) return false;
-  try {
-    library_.EmptyRecycleBin();
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  Search();
-  return true;
-}
-
-bool LibraryDialog::ImportFolder() {
-  const QString folder = link_.chooseFolder(this, QStringLiteral("导入设计文件所在的文件夹"));
-  if (folder.isEmpty()) return false;
-  library::ImportReport report;
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);  // some 5 s for 10,000 files
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    report = library_.ImportFolder(folder.toStdString());
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  Search();
-  QString text = QStringLiteral("导入 %1 个设计。").arg(report.added.size());
-  if (!report.refused.empty()) {
-    text += QStringLiteral("\n%1 个文件未导入：").arg(report.refused.size());
-    for (std::size_t i = 0; i < report.refused.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.refused[i]);
-    if (report.refused.size() > 10) text += QStringLiteral("\n……");
-  }
-  QMessageBox::information(this, Title(), text);
-  return !report.added.empty();
-}
-
-bool LibraryDialog::ExportFiles() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.empty()) return false;
-  const QString folder = link_.chooseFolder(this, QStringLiteral("导出设计文件到文件夹"));
-  if (folder.isEmpty()) return false;
-  try {
-    const auto written = library_.ExportFiles(ids, folder.toStdString());
-    QMessageBox::information(this, Title(), QStringLiteral("已导出 %1 个设计文件到 %2").arg(written.size()).arg(folder));
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
-  return true;
-}
-
-bool LibraryDialog::ExportCsv() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.empty()) return false;
-  // A file of the engineer's choosing: an earlier export is replaced only when he agrees.
-  const QString file = link_.chooseCsvFile(this, QDir::home().filePath(QStringLiteral("设计库.csv")));
-  if (file.isEmpty()) return false;
-  const std::string path = file.toStdString();
-  std::string error;
-  // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
-  std::string csv;
-  if (!Guarded(this, [&] { csv = library_.Csv(ids); })) return false;
-  if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + csv, error)) {
-    QMessageBox::warning(this, Title(), QStringLiteral("无法写入 %1：%2").arg(Q(path), Q(error)));
-    return false;
-  }
-  return true;
-}
-
-bool LibraryDialog::ShowHistory() {
-  const std::vector<DesignId> ids = Selected();
-  if (ids.size() != 1) return false;
-  std::unique_ptr<HistoryDialog> dialog;
-  if (!Guarded(this, [&] { dialog = std::make_unique<HistoryDialog>(library_, ids.front(), this); })) return false;
-  dialog->exec();
-  return true;
-}
-
-// ---- History ----
-
-HistoryDialog::HistoryDialog(library::Library& library, DesignId id, QWidget* parent)
-    : QDialog(parent), library_(library), history_(library.History(id)) {
-  setObjectName(QStringLiteral("historyDialog"));
-  const std::optional<Design> d = library.Get(id);
-  setWindowTitle(QStringLiteral("设计 #%1 %2 的修订").arg(id).arg(d ? Q(d->name) : QString()));
-  resize(900, 640);
-  KeepOnScreen(*this);
-  auto* root = new QVBoxLayout(this);
-  auto* split = new QSplitter(Qt::Vertical, this);
-
-  revisions_ = new QTableWidget(static_cast<int>(history_.size()), 8, split);
-  revisions_->setObjectName(QStringLiteral("historyRevisions"));
-  revisions_->setHorizontalHeaderLabels({QStringLiteral("修订"), QStringLiteral("时间"), QStringLiteral("备注"),
-                                         QStringLiteral("结论"), QStringLiteral("K1"), QStringLiteral("K2"),
-                                         QStringLiteral("温升(K)"), QStringLiteral("成本报价(元)")});
-  for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
-    const library::Revision& rev = history_[static_cast<std::size_t>(r)];
-    const QVariant cells[] = {rev.number, Q(rev.time.substr(0, 19)), Q(rev.note), OutcomeWords(rev.summary.outcome),
-                              Number(rev.summary.k1), Number(rev.summary.k2), Number(rev.summary.tempRise),
-                              Number(rev.summary.price)};
-    for (int c = 0; c < 8; ++c) revisions_->setItem(r, c, new QTableWidgetItem(cells[c].toString()));
-  }
-  revisions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  revisions_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  revisions_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  revisions_->resizeColumnsToContents();
-  revisions_->horizontalHeader()->setStretchLastSection(true);
-  revisions_->verticalHeader()->hide();
-
-  auto* lower = new QWidget(split);
-  auto* lowerLayout = new QVBoxLayout(lower);
-  lowerLayout->setContentsMargins(0, 0, 0, 0);
-  heading_ = new QLabel(lower);
-  heading_->setObjectName(QStringLiteral("historyHeading"));
-  lowerLayout->addWidget(heading_);
-  changes_ = new QTableWidget(0, 4, lower);
-  changes_->setObjectName(QStringLiteral("historyChanges"));
-  changes_->setHorizontalHeaderLabels(
-      {QStringLiteral("类别"), QStringLiteral("字段"), QStringLiteral("之前"), QStringLiteral("之后")});
-  changes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  changes_->horizontalHeader()->setStretchLastSection(true);
-  changes_->verticalHeader()->hide();
-  lowerLayout->addWidget(changes_);
-  root->addWidget(split, 1);
-  auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  QPushButton* note = close->addButton(QStringLiteral("备注…"), QDialogButtonBox::ActionRole);
-  note->setObjectName(QStringLiteral("historyNote"));
-  note->setEnabled(!library.ReadOnly());
-  connect(note, &QPushButton::clicked, this, &HistoryDialog::EditNote);
-  connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  root->addWidget(close);
-
-  connect(revisions_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    QList<int> rows;
-    for (const QModelIndex& i : revisions_->selectionModel()->selectedRows()) rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.size() == 1 && rows[0] > 0) Compare(rows[0] - 1, rows[0]);
-    else if (rows.size() >= 2) Compare(rows.front(), rows.back());
-    else ShowNoChanges(rows.isEmpty() ? -1 : rows[0]);
-  });
-  ShowNoChanges(-1);
-  if (history_.size() >= 2) revisions_->selectRow(static_cast<int>(history_.size()) - 1);
-}
-
-bool HistoryDialog::EditNote() {
-  const int row = revisions_->currentRow();
-  if (row < 0 || row >= static_cast<int>(history_.size())) return false;
-  library::Revision& rev = history_[static_cast<std::size_t>(row)];
-  bool ok = false;
-  const QString text = QInputDialog::getText(this, windowTitle(), QStringLiteral("修订 %1 的备注：").arg(rev.number),
-                                             QLineEdit::Normal, Q(rev.note), &ok);
-  if (!ok) return false;
-  try {
-    library_.SetNote(rev.design, rev.number, text.toStdString());
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, windowTitle(), Q(e.message));
-    return false;
-  }
-  rev.note = text.toStdString();
-  revisions_->item(row, 2)->setText(text);
-  return true;
-}
-
-void HistoryDialog::ShowNoChanges(int row) {
-  // Nothing to compare: what the table showed for an earlier selection goes with it.
-  changes_->setRowCount(0);
-  if (row >= 0 && row < static_cast<int>(history_.size()))
-    heading_->setText(QStringLiteral("修订 %1 是最早的修订，没有之前的修订可比。").arg(history_[static_cast<std::size_t>(row)].number));
-  else
-    heading_->setText(QStringLiteral("选一个修订看它改了什么，或选两个修订对比。"));
-}
-
-void HistoryDialog::Compare(int before, int after) {
-  const auto& a = history_[static_cast<std::size_t>(before)];
-  const auto& b = history_[static_cast<std::size_t>(after)];
-  std::vector<library::FieldChange> changes;
-  try {
-    changes = library::Diff(a, b);
-  } catch (const io::CaseError& e) {
-    heading_->setText(QStringLiteral("修订无法比较：") + Q(e.reason));
-    changes_->setRowCount(0);
-    return;
-  }
-  heading_->setText(QStringLiteral("修订 %1 → 修订 %2：%3 处不同").arg(a.number).arg(b.number).arg(changes.size()));
-  changes_->setRowCount(static_cast<int>(changes.size()));
-  for (int r = 0; r < static_cast<int>(changes.size()); ++r) {
-    const library::FieldChange& c = changes[static_cast<std::size_t>(r)];
-    const QString cells[] = {Q(c.group), Q(c.words) + QStringLiteral("（") + Q(c.field) + QStringLiteral("）"),
-                             Q(c.before), Q(c.after)};
-    for (int col = 0; col < 4; ++col) changes_->setItem(r, col, new QTableWidgetItem(cells[col]));
-  }
-  changes_->resizeColumnsToContents();
 }
 
 }  // namespace ei::ui

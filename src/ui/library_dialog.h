@@ -65,6 +65,13 @@ class LibraryModel : public QAbstractTableModel {
 // false returned, so that no exception leaves through Qt's event loop.
 bool Guarded(QWidget* parent, const std::function<void()>& act);
 
+// The title of the library's windows and boxes.
+QString LibraryTitle();
+
+// A key figure of a design as the library's lists show it: the shortest text that reads back
+// the same number, empty for none.
+QVariant FigureCell(const std::optional<double>& value);
+
 // The outcome of a run in the sheet's words ("能绕下", "绕不下", ...), "未计算" for none.
 QString OutcomeWords(const std::string& outcome);
 

@@ -27,7 +27,7 @@ const QString kPathKey = QStringLiteral("library/path");
 constexpr int kRetryEveryMs = 1000;
 constexpr int kRetryWaitMs = 50;
 
-QString Title() { return QStringLiteral("设计库"); }
+QString Title() { return LibraryTitle(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
