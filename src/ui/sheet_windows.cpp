@@ -97,10 +97,6 @@ void SheetWindows::ShowDesign() {
   else design_->show();
 }
 
-QWidget* SheetWindows::Front() {
-  return cost_ && cost_->isVisible() ? static_cast<QWidget*>(cost_.get()) : design_.get();
-}
-
 void SheetWindows::SetDocumentName(const QString& name) {
   design_->SetDocumentName(name);
   if (cost_) cost_->SetDocumentName(name);

@@ -41,8 +41,6 @@ class SheetWindows : public QObject {
   Workbook Shown() const;
   void ShowDesign();
   void ShowCost();
-  // The window the engineer works in: the cost sheet when it is shown, else the design sheet.
-  QWidget* Front();
 
   // Both titles: the document's name and the mark of unsaved changes; both banners.
   void SetDocumentName(const QString& name);

@@ -167,7 +167,9 @@ bool Sheets::SessionEnding(bool mayAsk) {
   // Without leave to interact, a failure to write it goes to standard error.
   report_.End(!mayAsk);
   if (!mayAsk || Ended()) return true;
-  return document_->ConfirmDiscardChanges(windows_->Front());
+  CostWindow* cost = CostIfMade();
+  QWidget* parent = cost && cost->isVisible() ? static_cast<QWidget*>(cost) : &Design();
+  return document_->ConfirmDiscardChanges(parent);
 }
 
 }  // namespace ei::ui
