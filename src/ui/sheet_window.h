@@ -55,10 +55,8 @@ class SheetWindow : public QWidget {
   // Narrows the window to `width` (no wider than it is), the sheet zoomed down to stay whole
   // in view where it was, the window's height following the sheet's.
   void FitIntoWidth(int width);
-  // The largest window size the screen it is on allows, and the size the window takes for
-  // its sheet at the current zoom, within that.
+  // The largest window size the screen it is on allows.
   QSize MostWindowSize() const;
-  QSize WindowSizeForSheet() const;
 
   // Paints the sheet with every field text as shown, scaled to fit `page` (device
   // coordinates of `painter`) and at the top of it: fields, captions and lines are drawn
@@ -104,6 +102,8 @@ class SheetWindow : public QWidget {
   static constexpr int kDateFieldWidth = 184;
 
  private:
+  // The size the window takes for its sheet at the current zoom, within MostWindowSize().
+  QSize WindowSizeForSheet() const;
   // Moves and shrinks the window, frame included, into the available screen, and the sheet
   // into the window if it was whole in view before.
   void KeepOnScreen();
