@@ -163,6 +163,71 @@ int Calibrate(Library& library, DesignId like, const std::string& keep) {
   return 0;
 }
 
+// import: design files (or the *.json files of folders) into the library; each added one is
+// a line, each refused one named.
+int Import(Library& library, const std::vector<std::string>& files) {
+  const ImportReport report = library.Import(Expand(files));
+  for (DesignId added : report.added) {
+    const std::optional<Design> d = library.Get(added);
+    PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""}});
+  }
+  for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
+  return report.refused.empty() ? 0 : 1;
+}
+
+// find: the designs that match `query`, one JSON object a line.
+int Find(Library& library, Query query, const std::string& coreSize, bool ascending) {
+  if (!coreSize.empty()) {
+    query.coreSize = ei::ParseDouble(coreSize);
+    if (!query.coreSize) {
+      std::cerr << "ei-library: --core 须是铁心尺寸的数字，如 57\n";
+      return 2;
+    }
+  }
+  query.descending = !ascending;
+  if (!IsSortableColumn(query.sort)) {
+    std::cerr << "ei-library: 不能按 \"" << query.sort << "\" 排序\n";
+    return 2;
+  }
+  // Each row printed as the search reads it, so that a long answer never holds every row.
+  RowLines lines;
+  library.FindRows(query, [&](const Design& d) { lines.Row(d); });
+  return 0;
+}
+
+// export: a design's file byte for byte as stored.
+int Export(Library& library, DesignId id, const std::string& file) {
+  if (!library.Get(id)) {
+    std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
+    return 1;
+  }
+  // A file that cannot be written is an output not made, as for ei-calc: status 1.
+  try {
+    library.Export(id, file);
+  } catch (const LibraryError& e) {
+    std::cerr << "ei-library: " << e.message << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// history: a design's revisions, one a line, with what each changed.
+int History(Library& library, DesignId id) {
+  const std::vector<Revision> revisions = library.History(id);
+  if (revisions.empty()) {
+    std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
+    return 1;
+  }
+  for (std::size_t i = 0; i < revisions.size(); ++i) {
+    const Revision& r = revisions[i];
+    ordered_json line = {{"number", r.number}, {"time", r.time}, {"note", r.note}};
+    line = SummaryJson(r.summary, std::move(line));
+    line["changes"] = i == 0 ? ordered_json::array() : ChangesJson(Diff(revisions[i - 1], r));
+    PrintLine(line);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,64 +309,12 @@ int main(int argc, char** argv) {
     Library library(db);
     if (!library.Notice().empty()) std::cerr << "ei-library: " << library.Notice() << "\n";
     std::ios::sync_with_stdio(false);
-    if (*import) {
-      const ImportReport report = library.Import(Expand(files));
-      for (DesignId added : report.added) {
-        const std::optional<Design> d = library.Get(added);
-        PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""}});
-      }
-      for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
-      return report.refused.empty() ? 0 : 1;
-    }
+    if (*import) return Import(library, files);
     if (*addSamples) return AddSamples(library, csvFile);
     if (*calibrate) return Calibrate(library, like, keep);
-    if (*find) {
-      if (!coreSize.empty()) {
-        query.coreSize = ei::ParseDouble(coreSize);
-        if (!query.coreSize) {
-          std::cerr << "ei-library: --core 须是铁心尺寸的数字，如 57\n";
-          return 2;
-        }
-      }
-      query.descending = !ascending;
-      if (!IsSortableColumn(query.sort)) {
-        std::cerr << "ei-library: 不能按 \"" << query.sort << "\" 排序\n";
-        return 2;
-      }
-      // Each row printed as the search reads it, so that a long answer never holds every row.
-      RowLines lines;
-      library.FindRows(query, [&](const Design& d) { lines.Row(d); });
-      return 0;
-    }
-    if (*exportCmd) {
-      if (!library.Get(id)) {
-        std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
-        return 1;
-      }
-      // A file that cannot be written is an output not made, as for ei-calc: status 1.
-      try {
-        library.Export(id, file);
-      } catch (const LibraryError& e) {
-        std::cerr << "ei-library: " << e.message << "\n";
-        return 1;
-      }
-      return 0;
-    }
-    if (*history) {
-      const std::vector<Revision> revisions = library.History(id);
-      if (revisions.empty()) {
-        std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
-        return 1;
-      }
-      for (std::size_t i = 0; i < revisions.size(); ++i) {
-        const Revision& r = revisions[i];
-        ordered_json line = {{"number", r.number}, {"time", r.time}, {"note", r.note}};
-        line = SummaryJson(r.summary, std::move(line));
-        line["changes"] = i == 0 ? ordered_json::array() : ChangesJson(Diff(revisions[i - 1], r));
-        PrintLine(line);
-      }
-      return 0;
-    }
+    if (*find) return Find(library, query, coreSize, ascending);
+    if (*exportCmd) return Export(library, id, file);
+    if (*history) return History(library, id);
   } catch (const LibraryError& e) {
     std::cerr << "ei-library: " << e.message << "\n";
     return StatusOf(e);
