@@ -45,6 +45,7 @@ CostWindow& SheetWindows::Cost() {
   if (!cost_) {
     cost_ = std::make_unique<CostWindow>(book_, host_, print_);
     cost_->move(kCostSheetPlace);
+    cost_->SetDocumentName(documentName_);  // a design opened before the cost sheet was made
     emit costMade(*cost_);
     cost_->SetDesign(lastDesign_);
     if (costNeedsDesign_) cost_->ForgetDesign();
@@ -98,6 +99,7 @@ void SheetWindows::ShowDesign() {
 }
 
 void SheetWindows::SetDocumentName(const QString& name) {
+  documentName_ = name;
   design_->SetDocumentName(name);
   if (cost_) cost_->SetDocumentName(name);
 }

@@ -71,6 +71,7 @@ class SheetWindows : public QObject {
   std::unique_ptr<CostWindow> cost_;
   CheckPanel* check_ = nullptr;  // a tool window of the design sheet, which owns it
   PricedDesign lastDesign_;
+  QString documentName_;  // the titles' name, for a cost sheet made later
   bool costNeedsDesign_ = false;  // opened since the last 计算: the cost sheet has no design
   bool ended_ = false;
 };

@@ -36,7 +36,6 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
     connect(&cost, &CostWindow::exitRequested, this, [this, &cost] { Quit(&cost); });
     connect(&cost, &SheetWindow::closeRequested, this, [this, &cost] { Quit(&cost); });
     Wire(cost);
-    cost.SetDocumentName(document_->FileName());
     cost.SetModifiedMark(document_->Modified());
   });
 }

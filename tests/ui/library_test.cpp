@@ -22,6 +22,7 @@
 #include "model/text_form.h"
 #include "ui/app_setup.h"
 #include "ui/check_panel.h"
+#include "ui/cost_window.h"
 #include "ui/design_window.h"
 #include "ui/library_dialog.h"
 #include "ui/sheets.h"
@@ -295,6 +296,9 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QCOMPARE(DText(DF::Text15), QStringLiteral("西北变压器"));
     QCOMPARE(DText(DF::TxtEI), QStringLiteral("57"));
     QVERIFY(D().windowTitle().contains(QStringLiteral("设计库 #%1 西北").arg(id)));
+    // The cost sheet, first opened now, names the same design.
+    QVERIFY2(sheets_->Cost().windowTitle().contains(QStringLiteral("设计库 #%1 西北").arg(id)),
+             qPrintable(sheets_->Cost().windowTitle()));
     Click(&D(), "cmdcaculate");
     QCOMPARE(lib.History(id).size(), std::size_t(2));
     // Saving it (Ctrl+S, or 保存 when asked about unsaved changes) adds a revision too.
