@@ -49,8 +49,18 @@ int main(int argc, char** argv) {
   int runs = 20;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) runs = args[++i].toInt();
-    else dir = args[i];
+    if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) {
+      runs = args[++i].toInt();
+    } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+      std::printf("ei-sheet-shots [directory] [--runs N]: saves both sheets after 计算 as PNG images\n");
+      return 0;
+    } else if (args[i].startsWith(QLatin1Char('-'))) {
+      // Never a folder: an option mistyped would otherwise become a folder of that name.
+      std::fprintf(stderr, "ei-sheet-shots: unknown option %s\n", qPrintable(args[i]));
+      return 2;
+    } else {
+      dir = args[i];
+    }
   }
 
   ei::ui::PrintSettings noPrinting;
