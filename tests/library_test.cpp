@@ -336,6 +336,51 @@ TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {
   EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " '" + (dir_ / "foreign.db").string() + "' find x 2>/dev/null").c_str()) >> 8, 2);
 }
 
+// find's lines are written member by member, not as a JSON object dumped: each must be the
+// bytes nlohmann gives for the same object (its escapes, U+FFFD for bad UTF-8, its number
+// forms), for texts that need escaping or are not UTF-8, for numbers of every form, for
+// values missing, and for the recycle bin's extra member.
+TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
+  const std::string odd[] = {"plain",        "东方电子",     "a\"quote\"", "back\\slash", "tab\tand\nline",
+                             "\x01\x1f\x7f", "bad\xff",     "cut\xe4\xb8", "long\xc0\xaf", "half\xed\xa0\x80",
+                             "big\xf4\x90\x80\x80", "", "12345678东方90\"x"};
+  const std::optional<double> numbers[] = {1.0, 0.1, 1e20, -0.0, 12345.678, std::nullopt, 2.5e-7, 57};
+  Library lib(path_);
+  const std::string caseJson = CaseWith({});
+  std::vector<DesignId> ids;
+  for (std::size_t k = 0; k < std::size(odd); ++k) {
+    Summary s = SummarizeCase(caseJson);
+    for (const SummaryColumn& c : SummaryColumns()) {
+      if (c.text) s.*c.text = odd[(k + c.name.size()) % std::size(odd)];
+      else s.*c.number = numbers[(k + c.name.size()) % std::size(numbers)];
+    }
+    ids.push_back(lib.Add(odd[k], caseJson, s));
+  }
+  lib.Delete({ids[3], ids[6]});
+  for (const bool deleted : {false, true}) {
+    Query q;
+    q.deleted = deleted;
+    std::string expected;
+    lib.FindRows(q, [&](const Design& d) {
+      nlohmann::ordered_json j = {{"id", d.id}, {"name", d.name}, {"created", d.created}, {"updated", d.updated},
+                                  {"revisions", d.revisions}};
+      if (!d.deleted.empty()) j["deleted"] = d.deleted;
+      for (const SummaryColumn& c : SummaryColumns()) {
+        if (c.text) j[std::string(c.name)] = d.summary.*c.text;
+        else if (const auto& v = d.summary.*c.number) j[std::string(c.name)] = *v;
+        else j[std::string(c.name)] = nullptr;
+      }
+      expected += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    });
+    const fs::path out = dir_ / "found.txt";
+    const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' find" + (deleted ? " --deleted" : "") +
+                            " > '" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), deleted ? 2 : 11);
+    EXPECT_EQ(Bytes(out), expected) << (deleted ? "--deleted" : "");
+  }
+}
+
 // Scripts read the status: 1 for a design that does not exist (export as history), 2 for a
 // command line that cannot be used, and the reason always on one line of standard error.
 TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {

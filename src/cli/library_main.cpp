@@ -11,6 +11,7 @@
 #include "cli/help_output.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "io/json_out.h"
 #include "library/library.h"
 #include "io/long_date.h"
 #include "io/safe_file.h"
@@ -38,15 +39,17 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
 
 // The lines of a search, written as PrintLine writes the same object (nlohmann's texts and
 // numbers, its replacement of bad UTF-8) but member by member into one buffer, without an
-// object built and taken apart for each of 100,000 rows.
+// object built and taken apart for each of 100,000 rows: keys and texts by the results'
+// writer, which copies a text that needs no escaping as it stands and leaves the rest to
+// nlohmann, and numbers by nlohmann's own serializer.
 class RowLines {
  public:
-  RowLines() : writer_(nlohmann::detail::output_adapter<char, std::string>(buf_), ' ', nlohmann::json::error_handler_t::replace) {}
+  RowLines() : out_(buf_), numbers_(nlohmann::detail::output_adapter<char, std::string>(buf_), ' ', nlohmann::json::error_handler_t::replace) {}
   ~RowLines() { Flush(); }
 
   void Row(const Design& d) {
-    buf_ += '{';
-    Member("id", d.id, true);
+    out_.BeginObject();
+    Member("id", d.id);
     Member("name", d.name);
     Member("created", d.created);
     Member("updated", d.updated);
@@ -60,7 +63,8 @@ class RowLines {
       else
         Member(c.name, nullptr);
     }
-    buf_ += "}\n";
+    out_.EndObject();
+    buf_ += '\n';
     if (buf_.size() >= (1u << 16)) Flush();
   }
   void Flush() {
@@ -69,19 +73,27 @@ class RowLines {
   }
 
  private:
-  template <typename Value>
-  void Member(std::string_view key, const Value& value, bool first = false) {
-    if (!first) buf_ += ',';
-    scratch_ = key;
-    writer_.dump(scratch_, false, false, 0);
-    buf_ += ':';
-    scratch_ = value;
-    writer_.dump(scratch_, false, false, 0);
+  void Member(std::string_view key, const std::string& text) {
+    out_.Key(key);
+    out_.String(text);
+  }
+  void Member(std::string_view key, std::nullptr_t) {
+    out_.Key(key);
+    out_.Separate();
+    buf_ += "null";
+  }
+  template <typename Number>
+  void Member(std::string_view key, Number value) {
+    out_.Key(key);
+    out_.Separate();
+    number_ = value;
+    numbers_.dump(number_, false, false, 0);
   }
 
   std::string buf_;
-  nlohmann::json scratch_;
-  nlohmann::detail::serializer<nlohmann::json> writer_;
+  ei::io::JsonOut out_;
+  nlohmann::json number_;
+  nlohmann::detail::serializer<nlohmann::json> numbers_;
 };
 
 void PrintLine(const ordered_json& j) {
