@@ -43,7 +43,13 @@ struct Block {
 // One worker's result writer and its buffer, kept from block to block.
 class BlockWriter {
  public:
-  BlockWriter() : writer_(buf_) {}
+  // With `keepRoom` each block gets a copy of its results and the buffer keeps its room for
+  // the next block: a worker's blocks are freed by the writing thread, and a buffer grown
+  // anew for each of them was copied on every doubling and was fresh memory each time (a
+  // page fault every 4 KiB, a tenth of the batch's time on many threads). Without it the
+  // buffer itself goes with the block, as suits one thread that frees each block before
+  // the next.
+  explicit BlockWriter(bool keepRoom) : keepRoom_(keepRoom), writer_(buf_) {}
 
   void Calculate(Block& b, const std::string& date) {
     buf_.clear();
@@ -61,10 +67,14 @@ class BlockWriter {
       }
       buf_ += '\n';
     }
-    b.out.swap(buf_);
+    if (keepRoom_)
+      b.out = buf_;
+    else
+      b.out.swap(buf_);
   }
 
  private:
+  bool keepRoom_;
   std::string buf_;
   run::ResultWriter writer_;
 };
@@ -106,7 +116,7 @@ class Workers {
 
  private:
   void Work() {
-    BlockWriter writer;
+    BlockWriter writer(true);
     for (;;) {
       std::unique_ptr<Block> b;
       {
@@ -173,7 +183,7 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
 
   io::LineReader::Got got = io::LineReader::Got::Line;
   if (jobs <= 1) {
-    BlockWriter writer;
+    BlockWriter writer(false);
     while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
       std::unique_ptr<Block> b = ReadBlock(lines, got, error);
       if (!b) continue;
