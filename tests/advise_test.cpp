@@ -40,13 +40,15 @@ struct SmallSpace : ::testing::Test {
     settings.prices.metal = {"62", "41.5", "23"};
     settings.prices.steel = {"8", "7.2", "11", "9.5", "10", "9", "8.6", "7.7"};
     settings.threads = 3;
+    settings.hard.B_max = false;  // the sheet shows no corner: judged by the check's own tests
   }
 };
 
-// The sheet's own verdict on a run, read from the fields the engineer sees.
+// The sheet's own verdict on a run, read from the fields the engineer sees: the fills, the
+// rise, and the actual regulation (txtU21) within the one the sheet assumed (cboE5).
 bool PassesOnTheSheet(const DesignSheet& s, double allowedRise) {
   return *ParseDouble(s[DF::TextK1]) < 0.9 && *ParseDouble(s[DF::TextK2]) < 0.85 &&
-         *ParseDouble(s[DF::txtT3]) <= allowedRise;
+         *ParseDouble(s[DF::txtT3]) <= allowedRise && *ParseDouble(s[DF::txtU21]) <= *ParseDouble(s[DF::cboE5]);
 }
 
 // The candidate designed on its own sheet and priced on the cost sheet: outcome, quote text.

@@ -61,6 +61,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;
       }
   }
+  if (c.reason == Reason::None) c.I0 = RatedNoLoad(r);  // breaks ties in the ranking
   return c;
 }
 

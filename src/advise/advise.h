@@ -105,6 +105,7 @@ struct Candidate {
   double loss = 0;        // iron and copper loss Pc + Pm, W
   double efficiency = 0;  // P2 / (P2 + Pc + Pm), %, to 0.1 % as the design check gives it
   double T3 = 0, K1 = 0, K2 = 0;
+  double I0 = 0;          // no-load current at the rated mains, mA (of a feasible candidate)
   bool Feasible() const { return reason == Reason::None; }
 };
 

@@ -1,6 +1,20 @@
 #include "advise/advise_check.h"
 
+#include "design/corners.h"
+#include "design/no_load.h"
+
 namespace ei::advise {
+
+std::span<const HardDef> HardDefs() {
+  static constexpr HardDef kHard[] = {
+      {"K1", &HardChecks::K1},         {"K2", &HardChecks::K2},
+      {"T3", &HardChecks::T3},         {"J", &HardChecks::J},
+      {"build", &HardChecks::build},   {"regulation", &HardChecks::regulation},
+      {"I0", &HardChecks::I0},         {"B_max", &HardChecks::B_max},
+      {"I0_max", &HardChecks::I0_max},
+  };
+  return kHard;
+}
 
 bool MustPass(CheckId item, const HardChecks& hard) {
   switch (item) {
@@ -8,6 +22,10 @@ bool MustPass(CheckId item, const HardChecks& hard) {
     case CheckId::K2: return hard.K2;
     case CheckId::T3: return hard.T3;
     case CheckId::build: return hard.build;
+    case CheckId::regulation: return hard.regulation;
+    case CheckId::I0: return hard.I0;
+    case CheckId::B_max: return hard.B_max;
+    case CheckId::I0_max: return hard.I0_max;
     case CheckId::J1: case CheckId::J12: case CheckId::J23: case CheckId::J2: case CheckId::J3:
     case CheckId::J4: case CheckId::J5: case CheckId::J6: case CheckId::J7: case CheckId::J8:
       return hard.J;
@@ -15,15 +33,38 @@ bool MustPass(CheckId item, const HardChecks& hard) {
   }
 }
 
+double RatedNoLoad(const RunResult& run) {
+  const AsDesigned& d = run.figures.design;
+  return NoLoadShown(NoLoad(d, d.U1, d.F));
+}
+
+namespace {
+
+// The items the check shows without a verdict, held to what they are shown against.
+bool ShownItemPasses(CheckId id, const RunResult& run, const Limits& limits) {
+  const DesignFigures& f = run.figures;
+  switch (id) {
+    case CheckId::regulation: return f.regulation <= f.enteredRegulation;
+    case CheckId::I0: return RatedNoLoad(run) <= NoLoadLimit(f.design, limits);
+    default: return true;
+  }
+}
+
+}  // namespace
+
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process) {
   // The build can be judged only with the winding rows, which a run keeps when asked.
   if (hard.build && !run.wound) return CheckFail::Check;
+  // A run that never worked out its regulation cannot be held to it.
+  if (hard.regulation && !run.figures.regulationReached) return CheckFail::Check;
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
   check::RunItems(run, limits, process, items);
   bool rise = false;
   for (const CheckItem& i : items) {
-    if (i.verdict == Verdict::Pass || !IsJudged(i.id) || !MustPass(i.id, hard)) continue;
+    if (!MustPass(i.id, hard)) continue;
+    const bool passes = IsJudged(i.id) ? i.verdict == Verdict::Pass : ShownItemPasses(i.id, run, limits);
+    if (passes) continue;
     if (i.id != CheckId::T3) return CheckFail::Check;
     rise = true;
   }

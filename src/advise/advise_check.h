@@ -1,8 +1,11 @@
 // Which items of the design check (设计校核) must pass for a candidate to be taken: by
-// default the window fills K1 and K2 and the temperature rise; the current densities and the
-// layer build of the windings (under the workshop's winding settings) when the engineer asks
-// for them (the check itself only notes a density outside its range). The items and their
-// verdicts are the run's whole check (check::RunItems), as everywhere else.
+// default the window fills K1 and K2, the temperature rise, the regulation and the flux
+// density at the highest mains; the current densities, the no-load current (rated and at the
+// highest mains) and the layer build of the windings (under the workshop's winding settings)
+// when the engineer asks for them. The items and their verdicts are the run's whole check
+// (check::RunItems), as everywhere else; the two items the check only shows (I0, regulation)
+// are held to the limit they are shown against: the regulation the sheet assumed, the share
+// of the full-load primary current the limits allow the no-load current.
 #pragma once
 
 #include "check/run_checks.h"
@@ -16,14 +19,25 @@ using Limits = DesignLimits;
 
 struct HardChecks {
   bool K1 = true, K2 = true, T3 = true, J = false, build = false;
+  bool regulation = true, I0 = false, B_max = true, I0_max = false;
 };
+
+// The hard checks by their keys (as the case format and the dialog name them), each once.
+struct HardDef {
+  const char* key;
+  bool HardChecks::*on;
+};
+std::span<const HardDef> HardDefs();
 
 // Whether the design check's item must pass under `hard`.
 bool MustPass(CheckId item, const HardChecks& hard);
 
-// What rules a completed run out: Check (K1, K2, a current density or the build),
-// Temperature (the rise above the allowed rise), or nothing. The build needs the run's
-// winding rows.
+// The no-load current of a completed run at its rated mains, mA, as the check shows it.
+double RatedNoLoad(const RunResult& run);
+
+// What rules a completed run out: Check (K1, K2, a current density, the build, the
+// regulation, a no-load current or the flux density at the highest mains), Temperature (the
+// rise above the allowed rise), or nothing. The build needs the run's winding rows.
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);

@@ -10,6 +10,10 @@
 
 namespace ei {
 
+double NoLoadLimit(const AsDesigned& d, const DesignLimits& l) {
+  return 0.1 * Int(10 * (10 * l.noLoadCurrentMax * d.I1) + 0.5);
+}
+
 MainsPoint AtMains(const AsDesigned& d, double U, double F) {
   MainsPoint p;
   p.U = U;
@@ -94,9 +98,7 @@ void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vecto
   if (top) {
     const double shown = NoLoadShown(top->noLoad);
     Shown(shown, i0.value);
-    // The limit in mA: a share of the full-load primary current.
-    const double limit = 0.1 * Int(10 * (10 * l.noLoadCurrentMax * d.I1) + 0.5);
-    Judge(i0, shown, limit);
+    Judge(i0, shown, NoLoadLimit(d, l));
     i0.remark = CurveRemark(top->noLoad.where);
   } else {
     i0.value = kNotComputable;

@@ -36,6 +36,9 @@ double HighestMains(const AsDesigned& d, const DesignLimits& l);
 double LowestMains(const AsDesigned& d, const DesignLimits& l);
 double LowestFrequency(const AsDesigned& d, const DesignLimits& l);
 
+// The no-load current the limits allow, mA: their share of the full-load primary current.
+double NoLoadLimit(const AsDesigned& d, const DesignLimits& l);
+
 // Appends the corner items to `items` (a mains tolerance of 0 appends none).
 void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items);
 

@@ -77,13 +77,6 @@ ordered_json PricesJson(const advise::Prices& p) {
   return o;
 }
 
-constexpr int kHardCount = 5;
-const char* const kHardKeys[kHardCount] = {"K1", "K2", "T3", "J", "build"};
-bool* HardOf(advise::HardChecks& h, int i) {
-  bool* const all[kHardCount] = {&h.K1, &h.K2, &h.T3, &h.J, &h.build};
-  return all[i];
-}
-
 ordered_json ChoiceJson(const advise::Space& sp, std::uint32_t index) {
   const advise::Choice c = advise::ChoiceOf(sp, index);
   ordered_json o;
@@ -148,14 +141,14 @@ Settings AdviseSettingsOf(std::string_view caseText, const DesignLimits& limits)
       }
     } else if (k == "hard") {
       if (!v.is_array()) Bad(where + " 必须是数组");
-      s.hard = {false, false, false, false, false};
+      for (const advise::HardDef& d : advise::HardDefs()) s.hard.*d.on = false;
       for (const json& name : v) {
         const std::string& n = Text(name, where);
-        int found = -1;
-        for (int i = 0; i < kHardCount; ++i)
-          if (n == kHardKeys[i]) found = i;
-        if (found < 0) Bad(where + " 没有 \"" + n + "\"");
-        *HardOf(s.hard, found) = true;
+        const advise::HardDef* found = nullptr;
+        for (const advise::HardDef& d : advise::HardDefs())
+          if (n == d.key) found = &d;
+        if (!found) Bad(where + " 没有 \"" + n + "\"");
+        s.hard.*found->on = true;
       }
     } else if (k == "objective") {
       const std::string& n = Text(v, where);
@@ -190,9 +183,8 @@ std::string AdviseObjectJson(const Settings& s) {
   o["free"] = std::move(free);
   o["flux_grid"] = {{"from", s.grid.from}, {"to", s.grid.to}, {"step", s.grid.step}};
   ordered_json hard = ordered_json::array();
-  advise::HardChecks h = s.hard;
-  for (int i = 0; i < kHardCount; ++i)
-    if (*HardOf(h, i)) hard.push_back(kHardKeys[i]);
+  for (const advise::HardDef& d : advise::HardDefs())
+    if (s.hard.*d.on) hard.push_back(d.key);
   o["hard"] = std::move(hard);
   o["objective"] = advise::ObjectiveKey(s.objective);
   o["best"] = s.bestCount;

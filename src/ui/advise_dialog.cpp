@@ -303,6 +303,18 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   hardK2_->setChecked(initial_.hard.K2);
   hardT3_->setChecked(initial_.hard.T3);
   hardJ_->setChecked(initial_.hard.J);
+  hardRegulation_ = new QCheckBox(QStringLiteral("电压调整率不超过所填调整率"));
+  hardRegulation_->setObjectName(QStringLiteral("hard_regulation"));
+  hardI0_ = new QCheckBox(QStringLiteral("空载电流不超过上限"));
+  hardI0_->setObjectName(QStringLiteral("hard_I0"));
+  hardBmax_ = new QCheckBox(QStringLiteral("最高电网电压时磁密不超过上限"));
+  hardBmax_->setObjectName(QStringLiteral("hard_B_max"));
+  hardI0max_ = new QCheckBox(QStringLiteral("最高电网电压时空载电流不超过上限"));
+  hardI0max_->setObjectName(QStringLiteral("hard_I0_max"));
+  hardRegulation_->setChecked(initial_.hard.regulation);
+  hardI0_->setChecked(initial_.hard.I0);
+  hardBmax_->setChecked(initial_.hard.B_max);
+  hardI0max_->setChecked(initial_.hard.I0_max);
   rise_ = Spin(initial_.limits.allowedRise, 1, 200, 1, 1);
   rise_->setSuffix(QStringLiteral(" K"));
   jMin_ = Spin(initial_.limits.currentDensityMin, 0.1, 20, 0.1, 2);
@@ -317,7 +329,11 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   range->addWidget(new QLabel(QStringLiteral("A/mm²")));
   hard->addRow(hardJ_, range);
   hard->addRow(hardBuild_);
-  grid->addWidget(hardBox, 0, 2);
+  hard->addRow(hardRegulation_);
+  hard->addRow(hardI0_);
+  hard->addRow(hardBmax_);
+  hard->addRow(hardI0max_);
+  grid->addWidget(hardBox, 0, 2, 2, 1);
 
   auto* goalBox = new QGroupBox(QStringLiteral("目标"));
   auto* goal = new QFormLayout(goalBox);
@@ -331,7 +347,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   bestCount_->setValue(initial_.bestCount);
   goal->addRow(QStringLiteral("排序"), objective_);
   goal->addRow(QStringLiteral("列出前"), bestCount_);
-  grid->addWidget(goalBox, 1, 1, 1, 2);
+  grid->addWidget(goalBox, 1, 1);
   return page;
 }
 
@@ -393,9 +409,12 @@ advise::Settings AdviseDialog::Settings() const {
   advise::Settings s = initial_;
   for (int v = 0; v < advise::kVariableCount; ++v) s.free[v] = free_[v]->isChecked();
   s.grid = {from_->value(), to_->value(), step_->value()};
-  s.hard = {hardK1_->isChecked(), hardK2_->isChecked(), hardT3_->isChecked(), hardJ_->isChecked(),
-            hardBuild_->isChecked()};
-  s.limits.allowedRise = rise_->value();  // the rest (a calibration switched on) as they came
+  s.hard = {hardK1_->isChecked(),   hardK2_->isChecked(),         hardT3_->isChecked(),
+            hardJ_->isChecked(),    hardBuild_->isChecked(),      hardRegulation_->isChecked(),
+            hardI0_->isChecked(),   hardBmax_->isChecked(),       hardI0max_->isChecked()};
+  // The dialog sets the rise and the density range; the corners' limits and a calibration
+  // switched on stay as they came.
+  s.limits.allowedRise = rise_->value();
   s.limits.currentDensityMin = jMin_->value();
   s.limits.currentDensityMax = jMax_->value();
   s.objective = static_cast<advise::Objective>(objective_->currentIndex());

@@ -102,6 +102,7 @@ class AdviseDialog : public QDialog {
   std::array<QCheckBox*, advise::kVariableCount> free_{};
   QDoubleSpinBox *from_ = nullptr, *to_ = nullptr, *step_ = nullptr;
   QCheckBox *hardK1_ = nullptr, *hardK2_ = nullptr, *hardT3_ = nullptr, *hardJ_ = nullptr, *hardBuild_ = nullptr;
+  QCheckBox *hardRegulation_ = nullptr, *hardI0_ = nullptr, *hardBmax_ = nullptr, *hardI0max_ = nullptr;
   QDoubleSpinBox *rise_ = nullptr, *jMin_ = nullptr, *jMax_ = nullptr;
   QComboBox* objective_ = nullptr;
   QSpinBox* bestCount_ = nullptr;

@@ -30,11 +30,8 @@ advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
   s.grid.from = kept.value(g + "grid/from", s.grid.from).toDouble();
   s.grid.to = kept.value(g + "grid/to", s.grid.to).toDouble();
   s.grid.step = kept.value(g + "grid/step", s.grid.step).toDouble();
-  s.hard.K1 = kept.value(g + "hard/K1", s.hard.K1).toBool();
-  s.hard.K2 = kept.value(g + "hard/K2", s.hard.K2).toBool();
-  s.hard.T3 = kept.value(g + "hard/T3", s.hard.T3).toBool();
-  s.hard.J = kept.value(g + "hard/J", s.hard.J).toBool();
-  s.hard.build = kept.value(g + "hard/build", s.hard.build).toBool();
+  for (const advise::HardDef& d : advise::HardDefs())
+    s.hard.*d.on = kept.value(g + "hard/" + d.key, s.hard.*d.on).toBool();
   s.objective = static_cast<advise::Objective>(
       std::clamp(kept.value(g + "objective", 0).toInt(), 0, static_cast<int>(advise::Objective::Efficiency)));
   s.bestCount = std::clamp(kept.value(g + "best", s.bestCount).toInt(), 1, 1000);
@@ -65,11 +62,7 @@ void KeepAdviseSettings(const advise::Settings& s) {
   kept.setValue(g + "grid/from", s.grid.from);
   kept.setValue(g + "grid/to", s.grid.to);
   kept.setValue(g + "grid/step", s.grid.step);
-  kept.setValue(g + "hard/K1", s.hard.K1);
-  kept.setValue(g + "hard/K2", s.hard.K2);
-  kept.setValue(g + "hard/T3", s.hard.T3);
-  kept.setValue(g + "hard/J", s.hard.J);
-  kept.setValue(g + "hard/build", s.hard.build);
+  for (const advise::HardDef& d : advise::HardDefs()) kept.setValue(g + "hard/" + d.key, s.hard.*d.on);
   kept.setValue(g + "objective", static_cast<int>(s.objective));
   kept.setValue(g + "best", s.bestCount);
   for (int m = 0; m < advise::kMetalCount; ++m)

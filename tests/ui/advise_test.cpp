@@ -428,6 +428,10 @@ class AdviseTest : public QObject, SheetsUnderTest {
     WhenModal<AdviseDialog>([&](AdviseDialog* d) {
       auto close = qScopeGuard([d] { d->reject(); });
       NarrowSpace(d);
+      // A hot design mostly misses its regulation and its flux at the highest mains too (then
+      // 校核不通过): without those checks some core is ruled out by its rise alone.
+      d->findChild<QCheckBox*>(QStringLiteral("hard_regulation"))->setChecked(false);
+      d->findChild<QCheckBox*>(QStringLiteral("hard_B_max"))->setChecked(false);
       RunSearch(d);
       const advise::Result* r = d->LastResult();
       QVERIFY(r);
