@@ -111,7 +111,7 @@ Reference Rank(const std::vector<Candidate>& all, const advise::Space& sp, const
   };
   std::vector<std::uint32_t> ranked = feasible;
   std::sort(ranked.begin(), ranked.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return std::make_tuple(key(all[a]), all[a].price, all[a].T3, a) < std::make_tuple(key(all[b]), all[b].price, all[b].T3, b);
+    return std::make_tuple(key(all[a]), all[a].T3, all[a].I0, a) < std::make_tuple(key(all[b]), all[b].T3, all[b].I0, b);
   });
   ranked.resize(std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(settings.bestCount)));
   ref.best = ranked;
@@ -234,7 +234,8 @@ void ExpectSame(const advise::Result& a, const advise::Result& b) {
   for (std::size_t i = 0; i < a.kept.size(); ++i) {
     const Candidate &x = a.kept[i], &y = b.kept[i];
     ASSERT_TRUE(x.index == y.index && x.outcome == y.outcome && x.reason == y.reason && x.price == y.price &&
-                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.K1 == y.K1 && x.K2 == y.K2)
+                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.I0 == y.I0 && x.K1 == y.K1 &&
+                x.K2 == y.K2)
         << i;
   }
 }

@@ -162,8 +162,10 @@ TEST(Calibration, TheProcessSheetsTestValuesFollowTheFactorsAndItsLayersDoNot) {
 
 TEST(Calibration, TheAdviserRanksByTheCalibratedLosses) {
   // Least loss over the flux grid: steel that loses three times what the tables say moves
-  // the best candidate to a lower flux density, and its case carries the calibration.
-  const std::string space = R"("advise":{"free":["grade","finish","flux"],"objective":"loss","best":3})";
+  // the best candidate to a lower flux density, and its case carries the calibration. The
+  // sheet's EI-41 misses its 15 % regulation whatever the steel: that check is left out here.
+  const std::string space =
+      R"("advise":{"free":["grade","finish","flux"],"hard":["K1","K2","T3","B_max"],"objective":"loss","best":3})";
   const json plain = json::parse(AdviseJson("{\"design\":{}," + space + "}"));
   const json lossy = json::parse(AdviseJson("{\"design\":{}," + space + R"(,"calibration":{"iron_loss":3}})"));
   ASSERT_FALSE(plain["best"].empty());

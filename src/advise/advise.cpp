@@ -1,7 +1,9 @@
 #include "advise/advise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #ifdef __linux__
@@ -61,7 +63,11 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;
       }
   }
-  if (c.reason == Reason::None) c.I0 = RatedNoLoad(r);  // breaks ties in the ranking
+  if (c.reason == Reason::None) {
+    // Breaks ties in the ranking; one that cannot be worked out ranks after every number.
+    c.I0 = RatedNoLoad(f);
+    if (!std::isfinite(c.I0)) c.I0 = std::numeric_limits<double>::infinity();
+  }
   return c;
 }
 
@@ -117,6 +123,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
   if (!prices) return res;
   res.space = BuildSpace(book, settings, res.why);
+  res.warnings = PriceWarnings(book, settings, res.space);
   const Space& sp = res.space;
   const std::uint32_t count = sp.count;
   if (progress) progress->total = count;
@@ -175,6 +182,7 @@ Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vec
   const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
   if (!prices) return res;
   res.space = BuildSpace(book, settings, res.why);
+  res.warnings = PriceWarnings(book, settings, res.space);
   std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
   bool whole = all.size() == res.space.count;
   for (std::uint32_t i = 0; whole && i < all.size(); ++i) whole = all[i].index == i;

@@ -124,6 +124,7 @@ struct Result {
   std::vector<std::uint32_t> paretoRise;  // feasible, no other both cheaper and cooler; by price
   std::vector<std::uint32_t> paretoLoss;  // the same against total loss
   std::vector<Exclusion> excluded;
+  std::vector<PriceWarning> warnings;  // prices no one entered, and what they do to the ranking
   // Feasible candidates for the shape of the trade-off: those whose index is a multiple of
   // the smallest power of two that leaves at most kSampleSize of them, by index.
   std::vector<std::uint32_t> sample;
@@ -148,6 +149,11 @@ struct Progress {
 unsigned ProcessorCores();
 // The threads a build can run of those asked for: 1 where it cannot start threads.
 unsigned UsableThreads(unsigned asked);
+
+// The warnings of a search over `space`: each wire metal of the space whose price is neither
+// entered nor other than 0 on the cost sheet, and the steels of the space (two or more)
+// without an entered price, which all take the cost sheet's one core price.
+std::vector<PriceWarning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& space);
 
 // The search. The workbook is not changed; the result does not depend on the thread count.
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);

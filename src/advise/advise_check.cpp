@@ -1,5 +1,6 @@
 #include "advise/advise_check.h"
 
+#include "design/calibration.h"
 #include "design/corners.h"
 #include "design/no_load.h"
 
@@ -33,19 +34,19 @@ bool MustPass(CheckId item, const HardChecks& hard) {
   }
 }
 
-double RatedNoLoad(const RunResult& run) {
-  const AsDesigned& d = run.figures.design;
-  return NoLoadShown(NoLoad(d, d.U1, d.F));
+double RatedNoLoad(const DesignFigures& f) {
+  return NoLoadShown(NoLoad(f.design, f.design.U1, f.design.F));
 }
 
 namespace {
 
-// The items the check shows without a verdict, held to what they are shown against.
-bool ShownItemPasses(CheckId id, const RunResult& run, const Limits& limits) {
-  const DesignFigures& f = run.figures;
+// The items the check shows without a verdict, held to what they are shown against: the
+// actual regulation to the one the sheet assumed (the class the engineer entered), the rated
+// no-load current to the share of the full-load primary current the limits allow it.
+bool ShownItemPasses(CheckId id, const DesignFigures& f, const Limits& limits) {
   switch (id) {
     case CheckId::regulation: return f.regulation <= f.enteredRegulation;
-    case CheckId::I0: return RatedNoLoad(run) <= NoLoadLimit(f.design, limits);
+    case CheckId::I0: return RatedNoLoad(f) <= NoLoadLimit(f.design, limits);
     default: return true;
   }
 }
@@ -58,12 +59,17 @@ CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& l
   if (hard.build && !run.wound) return CheckFail::Check;
   // A run that never worked out its regulation cannot be held to it.
   if (hard.regulation && !run.figures.regulationReached) return CheckFail::Check;
+  // The shown items judged on the figures the check shows them from (a calibration's where
+  // one is on).
+  DesignFigures calibrated;
+  const DesignFigures& f =
+      limits.calibration.on ? (calibrated = Calibrated(run.figures, limits.calibration)) : run.figures;
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
   check::RunItems(run, limits, process, items);
   bool rise = false;
   for (const CheckItem& i : items) {
     if (!MustPass(i.id, hard)) continue;
-    const bool passes = IsJudged(i.id) ? i.verdict == Verdict::Pass : ShownItemPasses(i.id, run, limits);
+    const bool passes = IsJudged(i.id) ? i.verdict == Verdict::Pass : ShownItemPasses(i.id, f, limits);
     if (passes) continue;
     if (i.id != CheckId::T3) return CheckFail::Check;
     rise = true;

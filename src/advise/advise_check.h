@@ -8,6 +8,8 @@
 // of the full-load primary current the limits allow the no-load current.
 #pragma once
 
+#include <span>
+
 #include "check/run_checks.h"
 #include "design/design_check.h"
 #include "design/run_design.h"
@@ -32,8 +34,8 @@ std::span<const HardDef> HardDefs();
 // Whether the design check's item must pass under `hard`.
 bool MustPass(CheckId item, const HardChecks& hard);
 
-// The no-load current of a completed run at its rated mains, mA, as the check shows it.
-double RatedNoLoad(const RunResult& run);
+// The no-load current of a run's figures at their rated mains, mA, as the check shows it.
+double RatedNoLoad(const DesignFigures& figures);
 
 // What rules a completed run out: Check (K1, K2, a current density, the build, the
 // regulation, a no-load current or the flux density at the highest mains), Temperature (the

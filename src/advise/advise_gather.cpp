@@ -44,14 +44,13 @@ bool Gatherer::ByPriceThenLoss::operator()(const Candidate& a, const Candidate& 
 Gatherer::Gatherer(Objective objective, int bestCount, std::size_t cores)
     : objective_(objective), bestCount_(static_cast<std::size_t>(std::max(bestCount, 0))), cheapest_(cores) {}
 
-// Equal on the objective (with wire at one price per kilogram, every design of a core and
-// stack costs the same), the cheaper, then the cooler, then the one of the lower no-load
-// current first; the order of the space last, so that the ranking is a total order and the
-// same however the candidates were shared out.
+// Equal on the objective (with wire at one price per kilogram, every design of a core, stack
+// and steel costs the same), the cooler one first, then the one of the lower no-load current;
+// the order of the space last, so that the ranking is a total order and the same however the
+// candidates were shared out among the threads.
 bool Gatherer::Better(const Candidate& a, const Candidate& b) const {
   const double ka = Key(a, objective_), kb = Key(b, objective_);
   if (ka != kb) return ka < kb;
-  if (a.price != b.price) return a.price < b.price;
   if (a.T3 != b.T3) return a.T3 < b.T3;
   if (a.I0 != b.I0) return a.I0 < b.I0;
   return a.index < b.index;

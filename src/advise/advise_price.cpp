@@ -36,6 +36,18 @@ std::string SteelKey(int index) {
   return std::string(kGrades[index / 2]) + (index % 2 == 0 ? "/white" : "/black");
 }
 
+std::string SteelWords(int index) {
+  return std::string("H") + kGrades[index / 2] + " " + std::string(Def(index % 2 == 0 ? Opt::opt3 : Opt::opt4).caption);
+}
+
+const char* PriceWarningKey(PriceWarning::Kind kind) {
+  switch (kind) {
+    case PriceWarning::Kind::WireFree: return "wire_price_zero";
+    case PriceWarning::Kind::SteelOnePrice: return "steel_one_price";
+  }
+  return "wire_price_zero";
+}
+
 CF PriceRowOf(const Workbook& book, Metal m) {
   const Metal primary = PrimaryMetal(book.design);
   const Metal secondary = SecondaryMetal(book.design);

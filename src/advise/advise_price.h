@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cost/cost_sheet.h"
 #include "model/sheet_model.h"
@@ -22,7 +23,8 @@ inline constexpr int kSteelCount = 8;
 // Index of a grade text ("50", "11", "18", "23"; any other number is priced as grade 50, as the
 // steel data read it) and finish (white 0, black 1) among the steel prices.
 int SteelIndex(const std::string& grade, bool white);
-std::string SteelKey(int index);  // "50/white", "11/black", ...
+std::string SteelKey(int index);    // "50/white", "11/black", ...
+std::string SteelWords(int index);  // "H50 白片", "H11 黑片", ... (what the engineer reads)
 
 // Every price as the engineer typed it (元/Kg for metals and steel, 元 for the parts). An
 // empty price is not entered: it is the cost sheet's (see DefaultPrices), whatever that sheet
@@ -50,6 +52,19 @@ struct PriceNumbers {
   double bobbin = 0, clamp = 0, lead = 0, plasticCase = 0, labour = 0;
 };
 std::optional<PriceNumbers> ReadPrices(const Prices& p, std::string& why);
+
+// What the adviser says of the prices it used that no one entered, and what they do to its
+// ranking: a wire metal at 0 元/Kg is left out of the quote, so that a ranking by price does
+// not weigh how much of it a design takes; steels at the cost sheet's one core price cannot
+// be told apart by price.
+struct PriceWarning {
+  enum class Kind : unsigned char { WireFree, SteelOnePrice };
+  Kind kind = Kind::WireFree;
+  std::vector<std::string> prices;  // by their keys in the case format ("copper", "50/white")
+  std::string price;                // the one price all of them were taken at, 元/Kg
+  std::string text;                 // what the engineer reads
+};
+const char* PriceWarningKey(PriceWarning::Kind kind);  // "wire_price_zero", "steel_one_price"
 
 // The unit prices of one design: the primary's metal for winding 1, the secondaries' for
 // windings 2 to 8, the steel of its grade and finish.

@@ -106,6 +106,20 @@ ordered_json Brief(const advise::Result& r, std::uint32_t index) {
   return o;
 }
 
+// The prices the search took that no one entered, each with what it does to the ranking.
+ordered_json WarningsJson(const std::vector<advise::PriceWarning>& warnings) {
+  ordered_json all = ordered_json::array();
+  for (const advise::PriceWarning& w : warnings) {
+    ordered_json o;
+    o["kind"] = advise::PriceWarningKey(w.kind);
+    o["prices"] = w.prices;
+    o["price"] = w.price;
+    o["text"] = w.text;
+    all.push_back(std::move(o));
+  }
+  return all;
+}
+
 }  // namespace
 
 Settings AdviseSettingsOf(std::string_view caseText, const DesignLimits& limits) {
@@ -258,6 +272,7 @@ std::string AnswerJson(std::string_view caseText, const io::Case& c, const Setti
   out["candidates"] = r.space.count;
   out["feasible"] = r.feasible;
   out["objective"] = advise::ObjectiveKey(settings.objective);
+  out["warnings"] = WarningsJson(r.warnings);
   // The workshop's winding settings go with each candidate's case, so that its build item
   // comes out the same when the case runs alone.
   const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());
