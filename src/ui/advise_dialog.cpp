@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,6 +34,7 @@
 #include "check/run_checks.h"
 #include "design/run_design.h"
 #include "model/text_form.h"
+#include "advise/example_prices.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
 
@@ -52,6 +54,14 @@ QString PriceNote(const Workbook& book) {
             QString::fromUtf8(Def(advise::PriceRowOf(book, metal)).row) + QStringLiteral(" 行单价，");
   }
   return note + QStringLiteral("各种铁心取铁心单价。");
+}
+
+// An example price as the table shows it: "示例 86.53～89.53（2025-07-08）".
+QString ExampleText(const advise::ExamplePrice& e) {
+  QString text = QStringLiteral("示例 ") + QString::fromUtf8(e.low);
+  if (*e.high) text += QStringLiteral("～") + QString::fromUtf8(e.high);
+  return text + QStringLiteral("（") + (*e.date ? QString::fromUtf8(e.date) : QStringLiteral("未注明日期")) +
+         QStringLiteral("）");
 }
 
 // A cell that sorts by the number it shows; an empty cell sorts after every number.
@@ -178,6 +188,7 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   auto* root = new QVBoxLayout(this);
   auto* splitter = splitter_ = new QSplitter(Qt::Vertical);
   auto* setup = setup_ = new QTabWidget;
+  setup->setObjectName(QStringLiteral("adviseSetup"));
   setupPages_ = {BuildSpaceTab(), BuildPricesTab()};
   setup->addTab(Scrolled(setupPages_[0]), QStringLiteral("搜索范围与限值"));
   setup->addTab(Scrolled(setupPages_[1]), QStringLiteral("单价"));
@@ -218,7 +229,19 @@ AdviseDialog::AdviseDialog(const Workbook& book, const advise::Settings& setting
   excluded_->horizontalHeader()->setStretchLastSection(true);
   excluded_->verticalHeader()->hide();
   results->addTab(excluded_, QStringLiteral("排除的铁心"));
-  splitter->addWidget(results);
+  // Above the results, what the search said of prices no one entered and what they did to
+  // the ranking.
+  auto* shown = new QWidget;
+  auto* shownLayout = new QVBoxLayout(shown);
+  shownLayout->setContentsMargins(0, 0, 0, 0);
+  warnings_ = new QLabel;
+  warnings_->setObjectName(QStringLiteral("adviseWarnings"));
+  warnings_->setWordWrap(true);
+  warnings_->setStyleSheet(QStringLiteral("color: #a04000;"));
+  warnings_->hide();
+  shownLayout->addWidget(warnings_);
+  shownLayout->addWidget(results, 1);
+  splitter->addWidget(shown);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({250, 470});
@@ -359,32 +382,64 @@ QWidget* AdviseDialog::BuildPricesTab() {
     auto* e = new QLineEdit(Q(text));
     e->setObjectName(name);
     e->setPlaceholderText(Q(costSheet));
+    e->setMinimumWidth(64);
     e->setMaximumWidth(90);
     return e;
   };
   const advise::Prices cost = advise::DefaultPrices(book_);
-  auto* metals = new QGroupBox(QStringLiteral("导线单价 元/Kg"));
-  auto* m = new QFormLayout(metals);
+  // The wire metals and the steels, one row each: the price, the day it was set, and where one
+  // was found an example price beside it, marked as such and used only once taken into the field.
+  auto* unit = new QGroupBox(QStringLiteral("导线与铁心单价 元/Kg"));
+  auto* u = new QGridLayout(unit);
+  u->addWidget(new QLabel(QStringLiteral("单价")), 0, 1);
+  u->addWidget(new QLabel(QStringLiteral("设定日期")), 0, 2);
+  u->addWidget(new QLabel(QStringLiteral("示例价格（未填入，仅供参考）")), 0, 3, 1, 2);
+  const PriceDates kept = KeptPriceDates(initial_.prices);
+  auto row = [&](int r, const QString& words, QLineEdit* field, QLabel*& date, const QString& keptDate) {
+    u->addWidget(new QLabel(words), r, 0);
+    u->addWidget(field, r, 1);
+    date = new QLabel;
+    date->setObjectName(QStringLiteral("date_") + field->objectName().mid(6));
+    date->setProperty("day", keptDate);
+    u->addWidget(date, r, 2);
+    connect(field, &QLineEdit::textEdited, this, [this, field, date] { PriceSetToday(field, date); });
+    ShowDate(field, date);
+  };
   for (int k = 0; k < advise::kMetalCount; ++k) {
     const auto metal = static_cast<advise::Metal>(k);
     metal_[k] = edit(initial_.prices.metal[k], QStringLiteral("price_") + advise::MetalKey(metal), cost.metal[k]);
-    m->addRow(QString::fromUtf8(advise::MetalWords(metal)), metal_[k]);
+    row(1 + k, QString::fromUtf8(advise::MetalWords(metal)) + QStringLiteral("线"), metal_[k], metalDate_[k],
+        kept.metal[k]);
+    const advise::ExamplePrice* example = advise::ExampleMetalPrice(metal);
+    auto* shown = new QLabel(example ? ExampleText(*example) : QStringLiteral("无示例价格"));
+    shown->setObjectName(QStringLiteral("example_") + advise::MetalKey(metal));
+    shown->setEnabled(false);  // greyed: not a price of the search
+    u->addWidget(shown, 1 + k, 3);
+    if (!example) continue;
+    shown->setToolTip(QString::fromUtf8(example->what));
+    auto* take = new QPushButton(QStringLiteral("填入示例"));
+    take->setObjectName(QStringLiteral("take_") + advise::MetalKey(metal));
+    take->setAutoDefault(false);
+    connect(take, &QPushButton::clicked, this, [this, k, example] {
+      metal_[k]->setText(QString::fromUtf8(example->low));
+      PriceSetToday(metal_[k], metalDate_[k]);
+    });
+    u->addWidget(take, 1 + k, 4);
   }
-  grid->addWidget(metals, 0, 0);
-  auto* steel = new QGroupBox(QStringLiteral("铁心单价 元/Kg"));
-  auto* s = new QGridLayout(steel);
-  s->addWidget(new QLabel(QStringLiteral("白片")), 0, 1);
-  s->addWidget(new QLabel(QStringLiteral("黑片")), 0, 2);
-  for (int g = 0; g < 4; ++g) {
-    s->addWidget(new QLabel(QStringLiteral("H") + advise::kGrades[g]), g + 1, 0);
-    for (int f = 0; f < 2; ++f) {
-      const int i = g * 2 + f;
-      steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'),
-                       cost.steel[i]);
-      s->addWidget(steel_[i], g + 1, f + 1);
-    }
+  const int firstSteel = 1 + advise::kMetalCount;
+  for (int i = 0; i < advise::kSteelCount; ++i) {
+    steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'),
+                     cost.steel[i]);
+    row(firstSteel + i, QString::fromUtf8(advise::SteelWords(i).c_str()), steel_[i], steelDate_[i], kept.steel[i]);
   }
-  grid->addWidget(steel, 0, 1);
+  const advise::ExamplePrice& steelExample = advise::ExampleSteelPrice();
+  auto* steelShown = new QLabel(ExampleText(steelExample) + QStringLiteral("\n不分牌号与白片、黑片"));
+  steelShown->setObjectName(QStringLiteral("example_steel"));
+  steelShown->setToolTip(QString::fromUtf8(steelExample.what));
+  steelShown->setEnabled(false);
+  steelShown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  u->addWidget(steelShown, firstSteel, 3, advise::kSteelCount, 2);
+  grid->addWidget(unit, 0, 0, 2, 1);
   auto* parts = new QGroupBox(QStringLiteral("外购件与人工"));
   auto* p = new QFormLayout(parts);
   bobbin_ = edit(initial_.prices.bobbin, QStringLiteral("price_bobbin"), cost.bobbin);
@@ -397,12 +452,31 @@ QWidget* AdviseDialog::BuildPricesTab() {
   p->addRow(QStringLiteral("引出线价\\元"), lead_);
   p->addRow(QStringLiteral("塑壳价、元"), case_);
   p->addRow(QStringLiteral("人工系数"), labour_);
-  grid->addWidget(parts, 0, 2);
+  grid->addWidget(parts, 0, 1);
   auto* note = new QLabel(PriceNote(book_));
   note->setObjectName(QStringLiteral("priceNote"));
   note->setWordWrap(true);
-  grid->addWidget(note, 1, 0, 1, 3);
+  grid->addWidget(note, 1, 1);
+  grid->setRowStretch(1, 1);
   return page;
+}
+
+void AdviseDialog::PriceSetToday(QLineEdit* field, QLabel* date) {
+  date->setProperty("day", field->text().trimmed().isEmpty() ? QString() : QDate::currentDate().toString(Qt::ISODate));
+  ShowDate(field, date);
+}
+
+void AdviseDialog::ShowDate(QLineEdit* field, QLabel* date) {
+  const QString day = date->property("day").toString();
+  if (field->text().trimmed().isEmpty()) date->setText(QStringLiteral("未填，取成本计算单"));
+  else date->setText(day.isEmpty() ? QStringLiteral("日期不详") : day);
+}
+
+PriceDates AdviseDialog::Dates() const {
+  PriceDates d;
+  for (int k = 0; k < advise::kMetalCount; ++k) d.metal[k] = metalDate_[k]->property("day").toString();
+  for (int i = 0; i < advise::kSteelCount; ++i) d.steel[i] = steelDate_[i]->property("day").toString();
+  return d;
 }
 
 advise::Settings AdviseDialog::Settings() const {
@@ -444,6 +518,7 @@ bool AdviseDialog::Start() {
     return false;
   }
   KeepAdviseSettings(ran_);
+  KeepPriceDates(ran_.prices, Dates());
   progress_.done = 0;
   progress_.total = 0;
   progress_.cancel = false;
@@ -505,6 +580,10 @@ void AdviseDialog::Poll() {
 void AdviseDialog::ShowResult() {
   const advise::Result& r = *result_;
   status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(r.feasible));
+  QStringList warnings;
+  for (const advise::PriceWarning& w : r.warnings) warnings << Q(w.text);
+  warnings_->setText(warnings.join(QLatin1Char('\n')));
+  warnings_->setVisible(!warnings.isEmpty());
   FillTable();
   FillChart();
   FillExcluded();

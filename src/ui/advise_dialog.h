@@ -34,6 +34,8 @@ class QScatterSeries;
 
 namespace ei::ui {
 
+struct PriceDates;
+
 class AdviseDialog : public QDialog {
   Q_OBJECT
  public:
@@ -85,6 +87,10 @@ class AdviseDialog : public QDialog {
  private:
   QWidget* BuildSpaceTab();
   QWidget* BuildPricesTab();
+  // A price typed (or an example taken) today; the date beside a price as it now stands.
+  void PriceSetToday(QLineEdit* field, QLabel* date);
+  static void ShowDate(QLineEdit* field, QLabel* date);
+  PriceDates Dates() const;
   void Poll();
   void SetInputsEnabled(bool enabled);
   void ShowResult();
@@ -108,6 +114,8 @@ class AdviseDialog : public QDialog {
   QSpinBox* bestCount_ = nullptr;
   std::array<QLineEdit*, advise::kMetalCount> metal_{};
   std::array<QLineEdit*, advise::kSteelCount> steel_{};
+  std::array<QLabel*, advise::kMetalCount> metalDate_{};  // each holds its day as property "day"
+  std::array<QLabel*, advise::kSteelCount> steelDate_{};
   QLineEdit *bobbin_ = nullptr, *clamp_ = nullptr, *lead_ = nullptr, *case_ = nullptr, *labour_ = nullptr;
 
   std::array<QWidget*, 2> setupPages_{};  // the search space and limits, the prices
@@ -118,6 +126,7 @@ class AdviseDialog : public QDialog {
   QPushButton *start_ = nullptr, *cancel_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* warnings_ = nullptr;  // the last result's warnings of prices no one entered
   QTableWidget* table_ = nullptr;
   QTableWidget* excluded_ = nullptr;
   QChartView* chart_ = nullptr;

@@ -16,7 +16,37 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The adviser's keys in the program's settings, under one group.
 const char* const kGroup = "advise/";
 
+// The keys of the wire metals' and the steels' prices under the group's "prices/".
+QString MetalPriceKey(int m) { return advise::MetalKey(static_cast<advise::Metal>(m)); }
+QString SteelPriceKey(int i) { return Q(advise::SteelKey(i)).replace('/', '_'); }
+
+// A price's date, kept as the pair (date, the price text it was set for).
+QString DateFor(const QSettings& kept, const QString& key, const std::string& price) {
+  const QStringList pair = kept.value(QString::fromLatin1(kGroup) + "price_dates/" + key).toStringList();
+  return pair.size() == 2 && pair[1] == Q(price) ? pair[0] : QString();
+}
+
+void KeepDate(QSettings& kept, const QString& key, const std::string& price, const QString& date) {
+  const QString k = QString::fromLatin1(kGroup) + "price_dates/" + key;
+  if (price.empty() || date.isEmpty()) kept.remove(k);
+  else kept.setValue(k, QStringList{date, Q(price)});
+}
+
 }  // namespace
+
+PriceDates KeptPriceDates(const advise::Prices& prices) {
+  QSettings kept;
+  PriceDates d;
+  for (int m = 0; m < advise::kMetalCount; ++m) d.metal[m] = DateFor(kept, MetalPriceKey(m), prices.metal[m]);
+  for (int i = 0; i < advise::kSteelCount; ++i) d.steel[i] = DateFor(kept, SteelPriceKey(i), prices.steel[i]);
+  return d;
+}
+
+void KeepPriceDates(const advise::Prices& prices, const PriceDates& dates) {
+  QSettings kept;
+  for (int m = 0; m < advise::kMetalCount; ++m) KeepDate(kept, MetalPriceKey(m), prices.metal[m], dates.metal[m]);
+  for (int i = 0; i < advise::kSteelCount; ++i) KeepDate(kept, SteelPriceKey(i), prices.steel[i], dates.steel[i]);
+}
 
 advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
   advise::Settings s;  // prices never entered stay empty: the cost sheet's
@@ -38,9 +68,8 @@ advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
   auto price = [&](const QString& key, std::string& text) {
     if (kept.contains(g + "prices/" + key)) text = kept.value(g + "prices/" + key).toString().toStdString();
   };
-  for (int m = 0; m < advise::kMetalCount; ++m)
-    price(advise::MetalKey(static_cast<advise::Metal>(m)), s.prices.metal[m]);
-  for (int i = 0; i < advise::kSteelCount; ++i) price(Q(advise::SteelKey(i)).replace('/', '_'), s.prices.steel[i]);
+  for (int m = 0; m < advise::kMetalCount; ++m) price(MetalPriceKey(m), s.prices.metal[m]);
+  for (int i = 0; i < advise::kSteelCount; ++i) price(SteelPriceKey(i), s.prices.steel[i]);
   price("bobbin", s.prices.bobbin);
   price("clamp", s.prices.clamp);
   price("lead", s.prices.lead);
@@ -65,10 +94,8 @@ void KeepAdviseSettings(const advise::Settings& s) {
   for (const advise::HardDef& d : advise::HardDefs()) kept.setValue(g + "hard/" + d.key, s.hard.*d.on);
   kept.setValue(g + "objective", static_cast<int>(s.objective));
   kept.setValue(g + "best", s.bestCount);
-  for (int m = 0; m < advise::kMetalCount; ++m)
-    kept.setValue(g + "prices/" + advise::MetalKey(static_cast<advise::Metal>(m)), Q(s.prices.metal[m]));
-  for (int i = 0; i < advise::kSteelCount; ++i)
-    kept.setValue(g + "prices/" + Q(advise::SteelKey(i)).replace('/', '_'), Q(s.prices.steel[i]));
+  for (int m = 0; m < advise::kMetalCount; ++m) kept.setValue(g + "prices/" + MetalPriceKey(m), Q(s.prices.metal[m]));
+  for (int i = 0; i < advise::kSteelCount; ++i) kept.setValue(g + "prices/" + SteelPriceKey(i), Q(s.prices.steel[i]));
   kept.setValue(g + "prices/bobbin", Q(s.prices.bobbin));
   kept.setValue(g + "prices/clamp", Q(s.prices.clamp));
   kept.setValue(g + "prices/lead", Q(s.prices.lead));

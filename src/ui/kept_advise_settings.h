@@ -1,6 +1,8 @@
 // The adviser's settings between sessions and with a design file.
 #pragma once
 
+#include <QString>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,16 @@ namespace ei::ui {
 advise::Settings KeptAdviseSettings(const DesignLimits& limits);
 void KeepAdviseSettings(const advise::Settings& settings);
 bool HasKeptAdviseSettings();
+
+// The day each wire metal's and steel's price was set (yyyy-MM-dd), empty where it is not
+// known. A date is kept with the price it was set for, so that a price that came another way
+// (a design file's) has no date rather than another price's.
+struct PriceDates {
+  std::array<QString, advise::kMetalCount> metal;
+  std::array<QString, advise::kSteelCount> steel;
+};
+PriceDates KeptPriceDates(const advise::Prices& prices);
+void KeepPriceDates(const advise::Prices& prices, const PriceDates& dates);
 
 // The adviser's settings go with a design file: added to the file's JSON when the adviser
 // has been used, and taken from a file that has them.

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -46,6 +48,7 @@
 using namespace ei;
 using namespace ei::ui;
 using namespace ei::ui::testing;
+using namespace Qt::StringLiterals;
 
 class AdviseTest : public QObject, SheetsUnderTest {
   Q_OBJECT
@@ -122,6 +125,39 @@ class AdviseTest : public QObject, SheetsUnderTest {
     D().ReadInto(b.design);
     sheets_->Cost().ReadInto(b.cost);
     return b;
+  }
+
+  // ei-calc --advise on the sheets as the windows show them, with the settings the dialog kept.
+  QJsonObject CliAnswer(const DesignLimits& limits) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run::AdviseJson(
+                                       WithAdviseSettings(io::DesignFileJson(Shown(), limits), limits))))
+        .object();
+  }
+
+  // The warnings ei-calc gives, one a line, as the dialog shows them above its results.
+  static QString WarningLines(const QJsonObject& answer) {
+    QStringList lines;
+    for (const QJsonValue w : answer[u"warnings"].toArray()) lines << w[u"text"].toString();
+    return lines.join(QLatin1Char('\n'));
+  }
+
+  static QString ShownWarnings(AdviseDialog* d) {
+    auto* w = d->findChild<QLabel*>(QStringLiteral("adviseWarnings"));
+    return w->isVisible() ? w->text() : QString();
+  }
+
+  // The price tab in front and a price typed into its field with the keys, as the engineer does.
+  static void TypePrice(AdviseDialog* d, const QString& field, const QString& text) {
+    d->findChild<QTabWidget*>(QStringLiteral("adviseSetup"))->setCurrentIndex(1);
+    auto* edit = d->findChild<QLineEdit*>(field);
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
+
+  static QString DateShown(AdviseDialog* d, const QString& key) {
+    return d->findChild<QLabel*>(QStringLiteral("date_") + key)->text();
   }
 
  private slots:
@@ -503,6 +539,89 @@ class AdviseTest : public QObject, SheetsUnderTest {
         QVERIFY(x->item(row - 1, AdviseDialog::kExStack)->text().toDouble() >= x->item(row, AdviseDialog::kExStack)->text().toDouble());
     });
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+  }
+
+  // A steel price typed into the table with the keys changes the ranking as it changes
+  // ei-calc's on the same settings, is dated today, and is kept with its date; the warning of
+  // both finishes at the cost sheet's one core price goes once they are told apart.
+  void priceTypedIntoTheTableChangesTheRankingAndIsKept() {
+    FillSheet();  // copper at 60 on both rows of the cost sheet: every metal priced
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      NarrowSpace(d);  // the sheet's grade 50, both finishes
+      RunSearch(d);
+      const std::vector<std::uint32_t> before = d->LastResult()->best;
+      const QJsonObject first = CliAnswer(d->RanSettings().limits);
+      QCOMPARE(first[u"warnings"].toArray().size(), 1);
+      QCOMPARE(first[u"warnings"][0][u"kind"].toString(), QStringLiteral("steel_one_price"));
+      QCOMPARE(ShownWarnings(d), WarningLines(first));
+      QCOMPARE(DateShown(d, QStringLiteral("50_black")), QStringLiteral("未填，取成本计算单"));
+
+      TypePrice(d, QStringLiteral("price_50_black"), QStringLiteral("5.5"));
+      QCOMPARE(DateShown(d, QStringLiteral("50_black")), today);
+      RunSearch(d);
+      const advise::Result* r = d->LastResult();
+      QVERIFY(r && !r->best.empty());
+      QVERIFY(r->best != before);
+      const advise::Choice best = advise::ChoiceOf(r->space, r->best.front());
+      QCOMPARE(r->space.finishes[best.finish], Opt::opt4);  // the cheaper black laminations
+      const QJsonObject second = CliAnswer(d->RanSettings().limits);
+      const QJsonArray cliBest = second[u"best"].toArray();
+      QCOMPARE(cliBest.size(), static_cast<qsizetype>(r->best.size()));
+      for (qsizetype k = 0; k < cliBest.size(); ++k)
+        QCOMPARE(cliBest[k][u"candidate"].toInteger(), static_cast<qint64>(r->best[static_cast<std::size_t>(k)]));
+      QCOMPARE(second[u"warnings"].toArray().size(), 0);
+      QCOMPARE(ShownWarnings(d), QString());
+    });
+    action->trigger();
+    const advise::Settings kept = KeptAdviseSettings({});
+    QCOMPARE(kept.prices.steel[1], std::string("5.5"));
+    QCOMPARE(KeptPriceDates(kept.prices).steel[1], today);
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("price_50_black"))->text(), QStringLiteral("5.5"));
+      QCOMPARE(DateShown(d, QStringLiteral("50_black")), today);
+      d->reject();
+    });
+    action->trigger();
+  }
+
+  // The example prices stand beside the fields, greyed and marked as examples with the day
+  // they were set, and the search does not use them: the copper of the default cost sheet is
+  // still said to be at 0 元/Kg. Taken into the field, the example is the copper's price, dated
+  // today, and only the metals still unpriced are named, as ei-calc names them.
+  void examplePricesAreShownAsExamplesUntilTaken() {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto* action = D().findChild<QAction*>(QStringLiteral("actionAdvise"));
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      d->findChild<QCheckBox*>(QStringLiteral("free_core"))->setChecked(false);
+      d->findChild<QCheckBox*>(QStringLiteral("free_secondary_metal"))->setChecked(false);
+      auto* copper = d->findChild<QLineEdit*>(QStringLiteral("price_copper"));
+      auto* example = d->findChild<QLabel*>(QStringLiteral("example_copper"));
+      QCOMPARE(copper->text(), QString());
+      QCOMPARE(example->text(), QStringLiteral("示例 86.53～89.53（2025-07-08）"));
+      QVERIFY(!example->isEnabled());
+      QCOMPARE(d->findChild<QLabel*>(QStringLiteral("example_aluminium"))->text(), QStringLiteral("无示例价格"));
+      QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("take_aluminium")));
+      QVERIFY(d->findChild<QLabel*>(QStringLiteral("example_steel"))->text().startsWith(QStringLiteral("示例 8.5（未注明日期）")));
+      RunSearch(d);
+      const QJsonObject unpriced = CliAnswer(d->RanSettings().limits);
+      QCOMPARE(unpriced[u"warnings"][0][u"prices"].toArray(), (QJsonArray{u"copper"_s, u"clad"_s, u"aluminium"_s}));
+      QCOMPARE(ShownWarnings(d), WarningLines(unpriced));
+
+      d->findChild<QTabWidget*>(QStringLiteral("adviseSetup"))->setCurrentIndex(1);
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("take_copper")), Qt::LeftButton);
+      QCOMPARE(copper->text(), QStringLiteral("86.53"));
+      QCOMPARE(DateShown(d, QStringLiteral("copper")), today);
+      RunSearch(d);
+      const QJsonObject priced = CliAnswer(d->RanSettings().limits);
+      QCOMPARE(priced[u"warnings"][0][u"prices"].toArray(), (QJsonArray{u"clad"_s, u"aluminium"_s}));
+      QCOMPARE(ShownWarnings(d), WarningLines(priced));
+    });
+    action->trigger();
+    QCOMPARE(KeptAdviseSettings({}).prices.metal[0], std::string("86.53"));
   }
 
   // The adviser's settings go into the design file once the adviser has been used, and a file
