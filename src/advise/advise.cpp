@@ -46,7 +46,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   // sheet's.
   DesignFigures calibrated;
   const DesignFigures& f = settings.limits.calibration.on
-                               ? (calibrated = Calibrated(r.figures, settings.limits.calibration))
+                               ? (calibrated = JudgedFigures(r.figures, settings.limits))
                                : r.figures;
   c.loss = f.Pc + f.Pm;
   c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree

@@ -3,6 +3,7 @@
 #include "design/calibration.h"
 #include "design/corners.h"
 #include "design/no_load.h"
+#include "model/text_form.h"
 
 namespace ei::advise {
 
@@ -38,20 +39,25 @@ double RatedNoLoad(const DesignFigures& f) {
   return NoLoadShown(NoLoad(f.design, f.design.U1, f.design.F));
 }
 
-namespace {
+DesignFigures JudgedFigures(const DesignFigures& f, const Limits& limits) {
+  return limits.calibration.on ? Calibrated(f, limits.calibration) : f;
+}
 
-// The items the check shows without a verdict, held to what they are shown against: the
-// actual regulation to the one the sheet assumed (the class the engineer entered), the rated
-// no-load current to the share of the full-load primary current the limits allow it.
-bool ShownItemPasses(CheckId id, const DesignFigures& f, const Limits& limits) {
-  switch (id) {
+// A judged item by its verdict; an item the check only shows by what it is shown against:
+// the actual regulation to the one the sheet assumed (the class the engineer entered), the
+// rated no-load current to the share of the full-load primary current the limits allow it.
+bool Holds(const CheckItem& item, const DesignFigures& f, const Limits& limits) {
+  if (IsJudged(item.id)) return item.verdict == Verdict::Pass;
+  switch (item.id) {
     case CheckId::regulation: return f.regulation <= f.enteredRegulation;
     case CheckId::I0: return RatedNoLoad(f) <= NoLoadLimit(f.design, limits);
     default: return true;
   }
 }
 
-}  // namespace
+std::string HeldTo(const CheckItem& item, const DesignFigures& f, const Limits& limits) {
+  return item.id == CheckId::I0 ? FormatDouble(NoLoadLimit(f.design, limits)) : item.limit;
+}
 
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process) {
@@ -63,14 +69,12 @@ CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& l
   // one is on).
   DesignFigures calibrated;
   const DesignFigures& f =
-      limits.calibration.on ? (calibrated = Calibrated(run.figures, limits.calibration)) : run.figures;
+      limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
   check::RunItems(run, limits, process, items);
   bool rise = false;
   for (const CheckItem& i : items) {
-    if (!MustPass(i.id, hard)) continue;
-    const bool passes = IsJudged(i.id) ? i.verdict == Verdict::Pass : ShownItemPasses(i.id, f, limits);
-    if (passes) continue;
+    if (!MustPass(i.id, hard) || Holds(i, f, limits)) continue;
     if (i.id != CheckId::T3) return CheckFail::Check;
     rise = true;
   }

@@ -37,6 +37,17 @@ bool MustPass(CheckId item, const HardChecks& hard);
 // The no-load current of a run's figures at their rated mains, mA, as the check shows it.
 double RatedNoLoad(const DesignFigures& figures);
 
+// The figures a run is judged on: the calibration's where one is on, the run's otherwise.
+DesignFigures JudgedFigures(const DesignFigures& figures, const Limits& limits);
+
+// Whether an item of a run's check holds as a hard check, on the run's judged figures, and
+// the limit it is held to: a judged item by its verdict against its own limit; the regulation
+// against the one the sheet assumed, and the rated no-load current against the share of the
+// full-load primary current the limits allow (the limit of I0_max), though the check only
+// shows them.
+bool Holds(const CheckItem& item, const DesignFigures& judged, const Limits& limits);
+std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Limits& limits);
+
 // What rules a completed run out: Check (K1, K2, a current density, the build, the
 // regulation, a no-load current or the flux density at the highest mains), Temperature (the
 // rise above the allowed rise), or nothing. The build needs the run's winding rows.

@@ -110,13 +110,16 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   QStringList failed;
   std::vector<CheckItem> items;
   check::RunItems(run, settings.limits, settings.process, items);
+  const DesignFigures judged = advise::JudgedFigures(run.figures, settings.limits);
   for (const CheckItem& item : items) {
-    if (item.verdict == Verdict::Pass) continue;
+    if (advise::Holds(item, judged, settings.limits)) continue;
     const bool rise = item.id == CheckId::T3;
     if (!advise::MustPass(item.id, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
+    // An item the check only shows fails here as a hard check, against the limit it was held to.
+    const Verdict verdict = IsJudged(item.id) ? item.verdict : Verdict::Fail;
     failed << QStringLiteral("%1 %2（限值 %3，%4）")
-                  .arg(Q(CheckCaption(item.id)), Q(item.value), Q(item.limit),
-                       QString::fromUtf8(VerdictText(item.verdict)));
+                  .arg(Q(CheckCaption(item.id)), Q(item.value), Q(advise::HeldTo(item, judged, settings.limits)),
+                       QString::fromUtf8(VerdictText(verdict)));
   }
   return failed.join(QStringLiteral("；"));
 }

@@ -624,6 +624,51 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QCOMPARE(KeptAdviseSettings({}).prices.metal[0], std::string("86.53"));
   }
 
+  // With the regulation hard (as by default), a core ruled out by it says the actual
+  // regulation against the one the sheet assumed, 不通过, and a core whose regulation holds
+  // does not name it, nor the no-load current, which is not asked for.
+  void excludedForTheRegulationSayItsValueAndLimit() {
+    FillSheet();
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      NarrowSpace(d);
+      QVERIFY(d->findChild<QCheckBox*>(QStringLiteral("hard_regulation"))->isChecked());
+      QVERIFY(!d->findChild<QCheckBox*>(QStringLiteral("hard_I0"))->isChecked());
+      RunSearch(d);
+      const advise::Result* r = d->LastResult();
+      QVERIFY(r);
+      const QString caption = QString::fromUtf8(CheckCaption(CheckId::regulation));
+      int named = 0, unnamed = 0;
+      QTableWidget* x = d->Excluded();
+      for (int row = 0; row < x->rowCount(); ++row) {
+        if (x->item(row, AdviseDialog::kExReason)->text() != QStringLiteral("校核不通过")) continue;
+        const QString why = x->item(row, AdviseDialog::kExWhy)->text();
+        const advise::Exclusion* e = nullptr;
+        for (const advise::Exclusion& k : r->excluded)
+          if (QStringLiteral("EI-") + QString::fromStdString(r->space.cores[k.core].ei) == x->item(row, AdviseDialog::kExCore)->text() &&
+              QString::fromStdString(r->space.cores[k.core].stack) == x->item(row, AdviseDialog::kExStack)->text())
+            e = &k;
+        QVERIFY(e);
+        DesignSheet sheet;
+        DesignShared shared;
+        const DesignFigures f = advise::RunAlone(r->space, e->cheapest, sheet, shared).figures;
+        QVERIFY2(!why.contains(QString::fromUtf8(CheckCaption(CheckId::I0))), qPrintable(why));
+        if (f.regulation > f.enteredRegulation) {
+          const QString said = QStringLiteral("%1 %2（限值 %3，不通过）")
+                                   .arg(caption, QString::fromStdString(FormatDouble(f.regulation)),
+                                        QString::fromStdString(FormatDouble(f.enteredRegulation)));
+          QVERIFY2(why.contains(said), qPrintable(why + " / " + said));
+          ++named;
+        } else {
+          QVERIFY2(!why.contains(caption), qPrintable(why));
+          ++unnamed;
+        }
+      }
+      QVERIFY(named > 0);
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+  }
+
   // The adviser's settings go into the design file once the adviser has been used, and a file
   // that has them brings them back.
   void settingsTravelWithTheDesignFile() {
