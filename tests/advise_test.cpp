@@ -40,7 +40,9 @@ struct SmallSpace : ::testing::Test {
     settings.prices.metal = {"62", "41.5", "23"};
     settings.prices.steel = {"8", "7.2", "11", "9.5", "10", "9", "8.6", "7.7"};
     settings.threads = 3;
-    settings.hard.B_max = false;  // the sheet shows no corner: judged by the check's own tests
+    // The flux at the highest mains stands in no field of the sheet, which the runs by hand
+    // below are judged from; it is judged against the check in advise_rules_test.cpp.
+    settings.hard.B_max = false;
   }
 };
 

@@ -1,11 +1,13 @@
 // "设计优化": the design adviser in the desktop program. The engineer sets which variables are
 // free, the flux-density grid, the hard checks and their limits, the objective and the unit
-// prices; the search runs in a worker thread with a progress bar and a cancel button while
-// the window stays responsive; the ranked candidates and the Pareto front come back in a
-// table that sorts on any column and in a scatter of price against temperature rise, where a
-// click on a point selects its row and a ring marks the row selected; the excluded cores with why each is out, the message of a
-// refused run or the check items that failed. A double click on a row (or Enter) takes that
-// candidate.
+// prices (each wire metal's and steel's with the day it was set, and the example prices found
+// beside them, greyed, used only once taken into a field); above the results stand the
+// search's warnings of prices no one entered. The search runs in a worker thread with a
+// progress bar and a cancel button while the window stays responsive; the ranked candidates
+// and the Pareto front come back in a table that sorts on any column and in a scatter of
+// price against temperature rise, where a click on a point selects its row and a ring marks
+// the row selected; the excluded cores with why each is out, the message of a refused run or
+// the check items that failed. A double click on a row (or Enter) takes that candidate.
 #pragma once
 
 #include <QDialog>
