@@ -337,6 +337,15 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   hardBmax_->setObjectName(QStringLiteral("hard_B_max"));
   hardI0max_ = new QCheckBox(QStringLiteral("最高电网电压时空载电流不超过上限"));
   hardI0max_->setObjectName(QStringLiteral("hard_I0_max"));
+  // The limits the corner items and the no-load current are held to are the design check's.
+  const DesignLimits& l = initial_.limits;
+  hardRegulation_->setToolTip(QStringLiteral("S1 的实际电压调整率不超过设计单所填的调整率%"));
+  hardI0_->setToolTip(QStringLiteral("额定电网电压时的空载电流不超过满载初级电流的 %1%（设计校核的限值）")
+                          .arg(Q(FormatDouble(l.noLoadCurrentMax))));
+  hardBmax_->setToolTip(QStringLiteral("电网电压高 %1% 时的磁密不超过 %2 T（设计校核的限值）")
+                            .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.fluxMax))));
+  hardI0max_->setToolTip(QStringLiteral("电网电压高 %1% 时的空载电流不超过满载初级电流的 %2%（设计校核的限值）")
+                             .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.noLoadCurrentMax))));
   hardRegulation_->setChecked(initial_.hard.regulation);
   hardI0_->setChecked(initial_.hard.I0);
   hardBmax_->setChecked(initial_.hard.B_max);
