@@ -95,7 +95,9 @@ EI.advise = (() => {
       if (answer.error) return EI.dialog.message('设计优化', answer.error);
       const secs = ((performance.now() - t0) / 1000).toFixed(1);
       const head = el('div', { id: 'adviseSummary', text: `${answer.candidates} 个方案，${answer.feasible} 个可行，用时 ${secs} 秒` });
-      const body = el('div', {}, head, table(answer));
+      // Prices the adviser used that no one entered, and what they do to the ranking.
+      const warnings = el('div', { id: 'adviseWarnings' }, ...(answer.warnings || []).map((w) => el('p', { class: 'warning', text: w.text })));
+      const body = el('div', {}, head, warnings, table(answer));
       return EI.dialog.open('设计优化', [body], [{ text: '关闭', default: true, cancel: true, value: () => null }]);
     },
   };

@@ -213,6 +213,9 @@ test("the adviser shared out to the page's workers gives ei-calc --advise's answ
   await page.click('#cmdAdvise');
   await page.waitForSelector('#adviseTable', { timeout: 20000 });
   assert.equal(await page.$eval('#adviseTable tr[data-candidate]', (r) => Number(r.dataset.candidate)), native.best[0].candidate);
+  // The sheet's prices were never entered: the dialog says so, in ei-calc's words.
+  assert.ok(native.warnings.length > 0);
+  assert.deepEqual(await page.$$eval('#adviseWarnings p', (ps) => ps.map((p) => p.textContent)), native.warnings.map((w) => w.text));
   // 采用 takes the best candidate onto both sheets, designed and priced as its case runs.
   await page.click('#adviseTable tr[data-candidate] button');
   await page.waitForFunction(() => document.body.dataset.outcome && document.body.dataset.costOutcome);
