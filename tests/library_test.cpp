@@ -11,6 +11,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "library/design_export.h"
 #include "library/revision_diff.h"
 #include "library/schema.h"
 #include "library_test_support.h"
@@ -191,12 +192,16 @@ TEST_F(LibraryTest, ImportAndExportKeepDesignFilesByteForByte) {
   EXPECT_EQ(lib.Get(report.added[1])->summary.core, "EI-57");
   EXPECT_EQ(Found(lib, Text("华南变压器")), std::set<DesignId>{report.added[2]});
 
-  // A selection to a folder: one file a design, named by id and name; and as CSV.
+  // A selection to a folder: one file a design, named by id and name, that carries the name
+  // as it is and the case byte for byte; and as CSV.
   lib.Rename(report.added[0], "客户/报价:1");
   const std::vector<std::string> written = lib.ExportFiles(report.added, out.string());
   ASSERT_EQ(written.size(), 3u);
   EXPECT_EQ(fs::path(written[0]).filename().string(), std::to_string(report.added[0]) + "-客户_报价_1.json");
-  EXPECT_EQ(Bytes(written[0]), files[0].second);
+  const DesignExport exported = ReadDesignExport(Bytes(written[0]));
+  EXPECT_EQ(exported.name, "客户/报价:1");
+  ASSERT_EQ(exported.revisions.size(), 1u);
+  EXPECT_EQ(exported.revisions[0].caseJson, files[0].second);
   const std::string csv = lib.Csv(report.added);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
   EXPECT_NE(csv.find("\"引号\"\"公司\"\"\""), std::string::npos);
@@ -326,8 +331,10 @@ TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {
   ASSERT_EQ(run("find nobody", out), 0);
   EXPECT_EQ(Bytes(out), "");
   const fs::path back = dir_ / "back.json";
-  ASSERT_EQ(run("export " + std::to_string(id) + " '" + back.string() + "'", out), 0);
+  ASSERT_EQ(run("export --case " + std::to_string(id) + " '" + back.string() + "'", out), 0);
   EXPECT_EQ(Bytes(back), bytes);
+  ASSERT_EQ(run("export " + std::to_string(id) + " '" + back.string() + "'", out), 0);
+  EXPECT_EQ(ReadDesignExport(Bytes(back)).revisions.at(0).caseJson, bytes);
   ASSERT_EQ(run("history " + std::to_string(id), out), 0);
   EXPECT_EQ(nlohmann::json::parse(Bytes(out))["number"], 1);
   EXPECT_EQ(run("history 999", out), 1);

@@ -1,5 +1,5 @@
 // ei-library: the design library for scripts: import design files, find designs (JSON
-// Lines), export a design's file, show a design's history.
+// Lines), export a design with its history, show a design's history.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
@@ -175,14 +175,16 @@ int Calibrate(Library& library, DesignId like, const std::string& keep) {
   return 0;
 }
 
-// import: design files (or the *.json files of folders) into the library; each added one is
-// a line, each refused one named.
+// import: design files and exported designs (or the *.json files of folders) into the
+// library; each added one is a line, each renamed or refused one named.
 int Import(Library& library, const std::vector<std::string>& files) {
   const ImportReport report = library.Import(Expand(files));
   for (DesignId added : report.added) {
     const std::optional<Design> d = library.Get(added);
-    PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""}});
+    PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""},
+               {"revisions", d ? d->revisions : 0}});
   }
+  for (const std::string& what : report.renamed) std::cerr << "ei-library: " << what << "\n";
   for (const std::string& why : report.refused) std::cerr << "ei-library: 未导入 " << why << "\n";
   return report.refused.empty() ? 0 : 1;
 }
@@ -207,15 +209,20 @@ int Find(Library& library, Query query, const std::string& coreSize, bool ascend
   return 0;
 }
 
-// export: a design's file byte for byte as stored.
-int Export(Library& library, DesignId id, const std::string& file) {
+// export: a design with its history, samples and the calibrations named, or (caseOnly) the
+// design file of its last revision byte for byte as stored.
+int Export(Library& library, DesignId id, const std::string& file, bool caseOnly,
+           const std::vector<std::string>& calibrations) {
   if (!library.Get(id)) {
     std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
     return 1;
   }
   // A file that cannot be written is an output not made, as for ei-calc: status 1.
   try {
-    library.Export(id, file);
+    if (caseOnly)
+      library.Export(id, file);
+    else
+      library.ExportDesign(id, file, calibrations);
   } catch (const LibraryError& e) {
     std::cerr << "ei-library: " << e.message << "\n";
     return 1;
@@ -278,9 +285,16 @@ int main(int argc, char** argv) {
 
   DesignId id = 0;
   std::string file;
-  CLI::App* exportCmd = app.add_subcommand("export", "write a design's file byte for byte as stored");
+  std::vector<std::string> calibrations;
+  bool caseOnly = false;
+  CLI::App* exportCmd = app.add_subcommand(
+      "export", "write a design with every revision, its samples and the calibrations named, for import");
   exportCmd->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
   exportCmd->add_option("FILE", file, "the file to write")->required();
+  exportCmd->add_option("--calibration", calibrations, "a calibration kept in the library to go with it (repeatable)")
+      ->type_name("NAME");
+  exportCmd->add_flag("--case", caseOnly, "only the design file of its last revision, byte for byte as stored (for ei-calc)")
+      ->excludes("--calibration");
 
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
   history->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
@@ -325,7 +339,7 @@ int main(int argc, char** argv) {
     if (*addSamples) return AddSamples(library, csvFile);
     if (*calibrate) return Calibrate(library, like, keep);
     if (*find) return Find(library, query, coreSize, ascending);
-    if (*exportCmd) return Export(library, id, file);
+    if (*exportCmd) return Export(library, id, file, caseOnly, calibrations);
     if (*history) return History(library, id);
   } catch (const LibraryError& e) {
     std::cerr << "ei-library: " << e.message << "\n";

@@ -157,18 +157,6 @@ std::optional<double> NumberBefore(std::string_view word, std::string_view prefi
   return ParseDouble(number);
 }
 
-// A file name made of a design's name: no path separators, control or reserved characters.
-std::string SafeFileName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || std::strchr("/\\:*?\"<>|", c)) ? '_' : c;
-  }
-  while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(0, 1);
-  out.resize(CutBetweenCharacters(out, 120).size());
-  return out.empty() ? "design" : out;
-}
-
 }  // namespace
 
 bool IsSortableColumn(const std::string& column) {
@@ -302,45 +290,35 @@ void Library::RequireWritable() const {
 }
 
 void Library::InsertRevision(DesignId id, int number, const std::string& storedCase, const Summary& s,
-                             const std::string& note) {
+                             const std::string& note, const std::string& time) {
   Stmt ins(db_, "INSERT INTO revisions (design_id, number, created_at, note, case_json, case_deflated, " +
-                    SummaryNames() + ") VALUES (?, ?, " + std::string(kNow) + ", ?, '', ?, " +
+                    SummaryNames() + ") VALUES (?, ?, coalesce(nullif(?, ''), " + std::string(kNow) + "), ?, '', ?, " +
                     Placeholders(SummaryColumns().size()) + ")");
-  ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, note).BindBlob(4, storedCase);
-  BindSummary(ins, 5, s);
+  ins.Bind(1, id).Bind(2, static_cast<std::int64_t>(number)).Bind(3, time).Bind(4, note).BindBlob(5, storedCase);
+  BindSummary(ins, 6, s);
   ins.Run();
 }
 
-namespace {
+std::string Library::Today() const { return db_.Text("SELECT substr(" + std::string(kNow) + ", 1, 10)"); }
 
-// A design's order day: the order date when it reads as a date, else the day it was added.
-Summary WithOrderDay(Summary s, const std::string& addedDay) {
-  if (s.orderDay.empty()) s.orderDay = addedDay;
-  return s;
-}
-
-std::string Today(const Db& db) { return db.Text("SELECT substr(" + std::string(kNow) + ", 1, 10)"); }
-
-// The design row of Add, Duplicate and Import, inside the caller's transaction.
-DesignId AddRow(const Db& db, const std::string& name, const Summary& summary) {
-  Stmt ins(db, "INSERT INTO designs (name, created_at, updated_at, revisions, " + SummaryNames() +
-                   ") VALUES (?, " + std::string(kNow) + ", " + std::string(kNow) + ", 1, " +
-                   Placeholders(SummaryColumns().size()) + ")");
-  ins.Bind(1, name);
-  BindSummary(ins, 2, summary);
+DesignId Library::InsertDesign(const std::string& name, const Summary& summary, int revisions,
+                               const std::string& created, const std::string& updated) {
+  Stmt ins(db_, "INSERT INTO designs (name, created_at, updated_at, revisions, " + SummaryNames() +
+                    ") VALUES (?, coalesce(nullif(?, ''), " + std::string(kNow) + "), coalesce(nullif(?, ''), " +
+                    std::string(kNow) + "), ?, " + Placeholders(SummaryColumns().size()) + ")");
+  ins.Bind(1, name).Bind(2, created).Bind(3, updated).Bind(4, static_cast<std::int64_t>(revisions));
+  BindSummary(ins, 5, summary);
   ins.Run();
-  return db.LastId();
+  return db_.LastId();
 }
-
-}  // namespace
 
 DesignId Library::Add(const std::string& name, const std::string& caseJson, const Summary& summary,
                       const std::string& note) {
   RequireWritable();
   const std::string stored = Deflate(caseJson);  // before the lock: a change waits for no compression
   WriteTransaction t(db_);
-  const Summary s = WithOrderDay(summary, Today(db_));
-  const DesignId id = AddRow(db_, name, s);
+  const Summary s = WithOrderDay(summary, Today());
+  const DesignId id = InsertDesign(name, s);
   InsertRevision(id, 1, stored, s, note);
   t.Commit();
   return id;
@@ -351,12 +329,12 @@ std::vector<DesignId> Library::AddAll(const std::vector<NewDesign>& designs) {
   std::vector<std::string> stored;
   for (const NewDesign& d : designs) stored.push_back(Deflate(d.caseJson));
   WriteTransaction t(db_);
-  const std::string today = Today(db_);
+  const std::string today = Today();
   std::vector<DesignId> ids;
   ids.reserve(designs.size());
   for (std::size_t k = 0; k < designs.size(); ++k) {
     const Summary s = WithOrderDay(designs[k].summary, today);
-    ids.push_back(AddRow(db_, designs[k].name, s));
+    ids.push_back(InsertDesign(designs[k].name, s));
     InsertRevision(ids.back(), 1, stored[k], s, designs[k].note);
   }
   t.Commit();
@@ -588,87 +566,6 @@ std::vector<Design> Library::Rows(const std::vector<DesignId>& ids) const {
 
 std::int64_t Library::Count(bool deleted) const {
   return db_.Int(std::string("SELECT count(*) FROM designs WHERE deleted_at IS ") + (deleted ? "NOT NULL" : "NULL"));
-}
-
-ImportReport Library::Import(const std::vector<std::string>& files) {
-  RequireWritable();
-  ImportReport report;
-  const std::string today = Today(db_);
-  // Each file is read and run before the write lock is taken, and the designs go in by a
-  // few hundred a transaction: another program (the window recording the revision of a
-  // 计算) then waits for one such transaction at most (a tenth of a second), never for the
-  // whole import.
-  std::vector<NewDesign> chunk;
-  std::vector<std::string> stored;  // each design's case as it is kept, made before the lock
-  auto write = [&] {
-    if (chunk.empty()) return;
-    const std::size_t before = report.added.size();
-    try {
-      WriteTransaction t(db_);
-      for (std::size_t k = 0; k < chunk.size(); ++k) {
-        const DesignId id = AddRow(db_, chunk[k].name, chunk[k].summary);
-        InsertRevision(id, 1, stored[k], chunk[k].summary, chunk[k].note);
-        report.added.push_back(id);
-      }
-      t.Commit();
-    } catch (LibraryError& e) {
-      // The designs of the chunks before stay in the library; the failed chunk is rolled back.
-      if (before != 0) e.message = "已导入 " + std::to_string(before) + " 个设计后停止：" + e.message;
-      throw;
-    }
-    chunk.clear();
-    stored.clear();
-  };
-  for (const std::string& file : files) {
-    std::string text, error;
-    if (!io::ReadRegularFile(file, io::kMostInputBytes, text, error)) {
-      report.refused.push_back(file + "：" + error);
-      continue;
-    }
-    Summary summary;
-    try {
-      summary = SummarizeCase(text);
-    } catch (const io::CaseError& e) {
-      report.refused.push_back(file + "：" + e.reason);
-      continue;
-    }
-    const std::filesystem::path p(file);
-    stored.push_back(Deflate(text));
-    chunk.push_back({p.stem().string(), std::move(text), WithOrderDay(summary, today), "导入 " + p.filename().string()});
-    if (chunk.size() == kImportChunk) write();
-  }
-  write();
-  return report;
-}
-
-ImportReport Library::ImportFolder(const std::string& folder) {
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::error_code typeError;
-    if (entry.path().extension() == ".json" && entry.is_regular_file(typeError)) files.push_back(entry.path().string());
-  }
-  if (ec) throw LibraryError{"无法读取文件夹 " + folder + "：" + ec.message()};
-  std::sort(files.begin(), files.end());
-  return Import(files);
-}
-
-void Library::Export(DesignId id, const std::string& file) const {
-  const std::optional<Design> d = Get(id);
-  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
-  std::string error;
-  if (!io::WriteFileAtomic(file, d->caseJson, error)) throw LibraryError{"无法写入 " + file + "：" + error};
-}
-
-std::vector<std::string> Library::ExportFiles(const std::vector<DesignId>& ids, const std::string& folder) const {
-  std::vector<std::string> written;
-  for (const Design& d : Rows(ids)) {
-    const std::string name = std::to_string(d.id) + "-" + SafeFileName(d.name) + ".json";
-    const std::string path = (std::filesystem::path(folder) / name).string();
-    Export(d.id, path);
-    written.push_back(path);
-  }
-  return written;
 }
 
 std::string Library::Csv(const std::vector<DesignId>& ids) const {

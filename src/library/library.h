@@ -63,6 +63,9 @@ struct NewDesign {
 struct ImportReport {
   std::vector<DesignId> added;
   std::vector<std::string> refused;  // "file: reason", one entry a file not taken
+  // "file: …" for each design or calibration kept under a new name because the library had
+  // another of its name: both are kept, the one already there as it was.
+  std::vector<std::string> renamed;
 };
 
 class Library {
@@ -112,19 +115,28 @@ class Library {
   std::vector<Design> Rows(const std::vector<DesignId>& ids) const;
   std::int64_t Count(bool deleted = false) const;
 
-  // Design files in: each is read whole (at most io::kMostInputBytes), must be a case that
-  // ei-calc runs, and is stored byte for byte with the summary of one run. The files taken
-  // are added kImportChunk a transaction, each run before its transaction begins, so that
-  // another program's change never waits long; a failed write keeps the chunks before it
-  // and says how many. Files that cannot be used are listed, not added.
+  // Files in: each is read whole (at most io::kMostInputBytes). A design file must be a case
+  // that ei-calc runs, and is stored byte for byte with the summary of one run, named after
+  // the file. A design exported by a library (design_export.h) comes back under its name with
+  // every revision (its time, note and case byte for byte), its samples and the
+  // calibrations it carries. A name the library already has is given to neither: the design
+  // comes in as "名称（2）" (the next number free) and `renamed` says so; a calibration of
+  // the same name and factors is there already, one of other factors comes in renamed so.
+  // The files taken are added kImportChunk a transaction, each run before its transaction
+  // begins, so that another program's change never waits long; a failed write keeps the
+  // chunks before it and says how many. Files that cannot be used are listed, not added.
   ImportReport Import(const std::vector<std::string>& files);
   static constexpr std::size_t kImportChunk = 250;
   // Every *.json file of `folder` (not its subfolders), in name order.
   ImportReport ImportFolder(const std::string& folder);
-  // The design's case, byte for byte, written atomically to `file`.
+  // The design's case, byte for byte, written atomically to `file`: a design file that
+  // ei-calc and the desktop program open.
   void Export(DesignId id, const std::string& file) const;
-  // The designs of `ids` into `folder`, one file each named "<id>-<name>.json"; returns the
-  // paths written.
+  // The design with its history, its samples and the calibrations named, as one file that
+  // Import takes back whole (design_export.h), written atomically.
+  void ExportDesign(DesignId id, const std::string& file, const std::vector<std::string>& calibrations = {}) const;
+  // The designs of `ids` into `folder` as ExportDesign writes them, one file each named
+  // "<id>-<name>.json"; returns the paths written.
   std::vector<std::string> ExportFiles(const std::vector<DesignId>& ids, const std::string& folder) const;
   // The designs of `ids` as CSV: id, name, times and every summary column.
   std::string Csv(const std::vector<DesignId>& ids) const;
@@ -139,9 +151,13 @@ class Library {
   void ProbeReadOnly(const LibraryError& failed);
   void Migrate();
   void RequireWritable() const;
-  // `storedCase` is the case as Deflate keeps it.
+  // Rows inside the caller's transaction; an empty time is now. `storedCase` is the case as
+  // Deflate keeps it.
+  DesignId InsertDesign(const std::string& name, const Summary& s, int revisions = 1,
+                        const std::string& created = "", const std::string& updated = "");
   void InsertRevision(DesignId id, int number, const std::string& storedCase, const Summary& s,
-                      const std::string& note);
+                      const std::string& note, const std::string& time = "");
+  std::string Today() const;
 
   std::string path_;
   int busyTimeoutMs_;

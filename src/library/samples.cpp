@@ -19,15 +19,6 @@ void RequireWritable(const Library& lib) {
   if (lib.ReadOnly()) throw LibraryError{"设计库只读，不能保存样品：" + lib.Notice()};
 }
 
-// The measurements must be what a calibration sample measures.
-void CheckMeasured(const std::string& measuredJson) {
-  try {
-    run::ReadSample(R"({"case":{},"measured":)" + measuredJson + "}");
-  } catch (const std::string& why) {
-    throw LibraryError{"样品的测量值不能用：" + why};
-  }
-}
-
 Sample SampleOf(const Stmt& s) {
   Sample m;
   m.id = s.Int(0);
@@ -122,6 +113,22 @@ Sample SampleOfRow(const std::vector<std::string>& header, const std::vector<std
 
 }  // namespace
 
+void CheckMeasured(const std::string& measuredJson) {
+  try {
+    run::ReadSample(R"({"case":{},"measured":)" + measuredJson + "}");
+  } catch (const std::string& why) {
+    throw LibraryError{"样品的测量值不能用：" + why};
+  }
+}
+
+std::int64_t InsertSample(const Db& db, const Sample& sample) {
+  Stmt ins(db, "INSERT INTO samples (design_id, revision, measured_on, mark, note, measured_json) VALUES (?, ?, ?, ?, ?, ?)");
+  ins.Bind(1, sample.design).Bind(2, static_cast<std::int64_t>(sample.revision)).Bind(3, sample.date)
+      .Bind(4, sample.mark).Bind(5, sample.note).Bind(6, sample.measuredJson);
+  ins.Run();
+  return db.LastId();
+}
+
 std::int64_t AddSample(Library& lib, const Sample& sample) {
   RequireWritable(lib);
   CheckMeasured(sample.measuredJson);
@@ -129,11 +136,7 @@ std::int64_t AddSample(Library& lib, const Sample& sample) {
     throw LibraryError{"没有设计 " + std::to_string(sample.design) + " 的第 " + std::to_string(sample.revision) + " 版"};
   const Db& db = lib.Connection();
   WriteTransaction t(db);
-  Stmt ins(db, "INSERT INTO samples (design_id, revision, measured_on, mark, note, measured_json) VALUES (?, ?, ?, ?, ?, ?)");
-  ins.Bind(1, sample.design).Bind(2, static_cast<std::int64_t>(sample.revision)).Bind(3, sample.date)
-      .Bind(4, sample.mark).Bind(5, sample.note).Bind(6, sample.measuredJson);
-  ins.Run();
-  const std::int64_t id = db.LastId();
+  const std::int64_t id = InsertSample(db, sample);
   t.Commit();
   return id;
 }
@@ -210,6 +213,19 @@ std::optional<std::string> CalibrationFactors(const Library& lib, const std::str
   s.Bind(1, name);
   if (!s.Step()) return std::nullopt;
   return s.Text(0);
+}
+
+std::optional<KeptCalibration> GetCalibration(const Db& db, const std::string& name) {
+  Stmt s(db, "SELECT name, created_at, factors_json, fit_json FROM calibrations WHERE name = ?");
+  s.Bind(1, name);
+  if (!s.Step()) return std::nullopt;
+  return KeptCalibration{s.Text(0), s.Text(1), s.Text(2), s.Text(3)};
+}
+
+void InsertCalibration(const Db& db, const KeptCalibration& c) {
+  Stmt ins(db, "INSERT INTO calibrations (name, created_at, factors_json, fit_json) VALUES (?, ?, ?, ?)");
+  ins.Bind(1, c.name).Bind(2, c.created).Bind(3, c.factorsJson).Bind(4, c.fitJson);
+  ins.Run();
 }
 
 std::vector<std::string> CalibrationNames(const Library& lib) {

@@ -26,6 +26,10 @@ struct Sample {
 // Keeps a sample; returns its id. The measurements must read as a sample's and the revision
 // must exist. Throws LibraryError.
 std::int64_t AddSample(Library& lib, const Sample& sample);
+// Throws LibraryError when `measuredJson` is not what a calibration sample measures.
+void CheckMeasured(const std::string& measuredJson);
+// The row of a checked sample, inside the caller's write transaction; returns its id.
+std::int64_t InsertSample(const Db& db, const Sample& sample);
 std::vector<Sample> SamplesOf(const Library& lib, DesignId design);  // oldest first
 
 // The family a design belongs to for calibration: its core size (as the run chose it), steel
@@ -58,6 +62,13 @@ SampleImport ImportSamplesCsv(Library& lib, std::string_view csv);
 void KeepCalibration(Library& lib, const std::string& name, const std::string& factorsJson,
                      const std::string& fitJson);
 std::optional<std::string> CalibrationFactors(const Library& lib, const std::string& name);
+struct KeptCalibration {
+  std::string name, created;    // created: local time, as a revision's
+  std::string factorsJson, fitJson;  // fitJson may be empty
+};
+std::optional<KeptCalibration> GetCalibration(const Db& db, const std::string& name);
+// A new calibration row as it is, inside the caller's write transaction.
+void InsertCalibration(const Db& db, const KeptCalibration& c);
 std::vector<std::string> CalibrationNames(const Library& lib);
 
 }  // namespace ei::library

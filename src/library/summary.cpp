@@ -150,4 +150,9 @@ std::span<const SummaryColumn> SummaryColumns() {
   return kColumns;
 }
 
+Summary WithOrderDay(Summary s, const std::string& addedDay) {
+  if (s.orderDay.empty()) s.orderDay = addedDay;
+  return s;
+}
+
 }  // namespace ei::library

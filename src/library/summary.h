@@ -44,6 +44,9 @@ Summary SummarizeCase(std::string_view caseText);
 // The ISO day of an order date typed as yy/mm/dd, yyyy-mm-dd, yyyy/m/d, yyyy.m.d or
 // yyyy年m月d日; empty when the text is no such date.
 std::string OrderDay(std::string_view text);
+// The summary with the day a design entered the library as its order day where its order
+// date reads as none.
+Summary WithOrderDay(Summary s, const std::string& addedDay);
 
 // The summary's columns, in the order of the table: SQL column name, caption, and the
 // member that holds the value (text or number).

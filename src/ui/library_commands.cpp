@@ -114,6 +114,13 @@ bool LibraryDialog::ImportFolder() {
     for (std::size_t i = 0; i < report.refused.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.refused[i]);
     if (report.refused.size() > 10) text += QStringLiteral("\n……");
   }
+  // A design (or calibration) whose name the library had already came in renamed: said, so
+  // that the engineer finds both.
+  if (!report.renamed.empty()) {
+    text += QStringLiteral("\n%1 个改名：").arg(report.renamed.size());
+    for (std::size_t i = 0; i < report.renamed.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.renamed[i]);
+    if (report.renamed.size() > 10) text += QStringLiteral("\n……");
+  }
   QMessageBox::information(this, Title(), text);
   return !report.added.empty();
 }

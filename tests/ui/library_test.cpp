@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "io/case_io.h"
+#include "library/design_export.h"
 #include "library/library.h"
 #include "library/revision_diff.h"
 #include "library/summary.h"
@@ -326,13 +327,14 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     write("a.json", a);
     write("b.json", b);
     write("bad.json", "{");
-    QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out"))};
+    QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out")),
+                           dir_.filePath(QStringLiteral("out"))};
     sheets_->Tools().Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
     sheets_->Tools().Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
       // The suggestion is a CSV file name; the test puts it beside the exported designs.
       return suggested.endsWith(QStringLiteral(".csv")) ? dir_.filePath(QStringLiteral("out/设计库.csv")) : QString();
     };
-    QString report;
+    QString report, again;
     bool acted = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
       WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -345,17 +347,36 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
       WhenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
       QVERIFY(dialog->ExportFiles());
       QVERIFY(dialog->ExportCsv());
+      // The exported files back into the same library: both designs again, under names of
+      // their own, and the message says which.
+      WhenModal<QMessageBox>([&](QMessageBox* box) {
+        again = box->text();
+        box->accept();
+      });
+      QVERIFY(dialog->ImportFolder());
+      QCOMPARE(dialog->Model().rowCount(), 4);
       acted = true;
       dialog->reject();
     });
     Trigger("actionLibrary");
     QVERIFY(acted);
     QVERIFY2(report.startsWith(QStringLiteral("导入 2 个设计。\n1 个文件未导入：")), qPrintable(report));
+    QVERIFY2(again.startsWith(QStringLiteral("导入 2 个设计。\n2 个改名：")) &&
+                 again.contains(QStringLiteral("设计库中已有名为“a”的设计，导入的设计改名为“a（2）”")),
+             qPrintable(again));
     library::Library lib(LibraryPath().toStdString());
+    std::vector<std::string> names;
     for (const library::Design& d : lib.Rows(lib.Find({}))) {
+      names.push_back(d.name);
+      if (d.name.size() != 1) continue;  // the designs imported again
+      // Each file carries the design's name as it is and its case byte for byte.
       const QString file = dir_.filePath(QStringLiteral("out/%1-%2.json").arg(d.id).arg(QString::fromStdString(d.name)));
-      QCOMPARE(Contents(file).toStdString(), d.name == "a" ? a : b);
+      const library::DesignExport e = library::ReadDesignExport(Contents(file).toStdString());
+      QCOMPARE(e.name, d.name);
+      QCOMPARE(e.revisions.back().caseJson, d.name == "a" ? a : b);
     }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"a", "a（2）", "b", "b（2）"}));
     const QByteArray csv = Contents(dir_.filePath(QStringLiteral("out/设计库.csv")));
     // Headed in Chinese, the summary's captions among them, the rise in K.
     QVERIFY(csv.startsWith("\xEF\xBB\xBF编号,名称,"));
