@@ -128,7 +128,7 @@ TEST_F(ExportTest, EiLibraryCarriesTheDesignAndACalibrationAcross) {
     id = MakeSource(from);
   }
   const std::string file = (dir_ / "上海照明.json").string(), fresh = (dir_ / "fresh.eilib").string();
-  ASSERT_EQ(Run("'" + path_ + "' export " + std::to_string(id) + " '" + file + "' --calibration '" + kCalibration + "'"), 0);
+  ASSERT_EQ(Run("'" + path_ + "' export --calibration '" + kCalibration + "' " + std::to_string(id) + " '" + file + "'"), 0);
   ASSERT_EQ(Run("'" + fresh + "' import '" + file + "'"), 0);
   const json line = json::parse(Bytes(dir_ / "out.txt"));
   EXPECT_EQ(line["name"], kName);

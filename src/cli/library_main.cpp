@@ -292,9 +292,14 @@ int main(int argc, char** argv) {
   exportCmd->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
   exportCmd->add_option("FILE", file, "the file to write")->required();
   exportCmd->add_option("--calibration", calibrations, "a calibration kept in the library to go with it (repeatable)")
-      ->type_name("NAME");
+      ->type_name("NAME")
+      ->allow_extra_args(false);
   exportCmd->add_flag("--case", caseOnly, "only the design file of its last revision, byte for byte as stored (for ei-calc)")
       ->excludes("--calibration");
+  exportCmd->footer(
+      "The file (JSON) holds the design's name, every revision with its time, note and case byte for byte, the\n"
+      "samples measured on its revisions and the calibrations named; `ei-library DB import FILE` takes it back\n"
+      "whole into any library. With --case it is the design file alone, which ei-calc and the desktop program open.");
 
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
   history->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);

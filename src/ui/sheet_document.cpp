@@ -9,6 +9,7 @@
 
 #include "design/press_answers.h"
 #include "io/case_io.h"
+#include "library/design_export.h"
 #include "ui/app_settings.h"
 #include "ui/check_panel.h"
 #include "ui/design_window.h"
@@ -114,8 +115,22 @@ bool SheetDocument::OpenFile(QWidget* parent, const QString& path) {
     QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + error);
     return false;
   }
-  if (!TakeDesignText(parent, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), path))
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (library::IsDesignExport(text)) {
+    // A design the library exported: its last revision goes on the sheets as a sheet of no
+    // file, so that 保存 asks where to write a design file rather than put one over the
+    // export and its history.
+    std::string last;
+    try {
+      last = library::ReadDesignExport(text).revisions.back().caseJson;
+    } catch (const library::LibraryError& e) {
+      QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + QString::fromStdString(e.message));
+      return false;
+    }
+    if (!TakeDesignText(parent, last, QString())) return false;
+  } else if (!TakeDesignText(parent, text, path)) {
     return false;
+  }
   library_->Forget();
   return true;
 }

@@ -377,6 +377,16 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     }
     std::sort(names.begin(), names.end());
     QCOMPARE(names, (std::vector<std::string>{"a", "a（2）", "b", "b（2）"}));
+    // 打开 takes an exported design's last revision, as a sheet of no file: 保存 never
+    // writes a design file over the export.
+    library::DesignId first = 0;
+    for (const library::Design& d : lib.Rows(lib.Find({})))
+      if (d.name == "a") first = d.id;
+    const QString exported = dir_.filePath(QStringLiteral("out/%1-a.json").arg(first));
+    sheets_->Document().SetDiscardQuestion([](QWidget*) { return true; });
+    QVERIFY(sheets_->Document().OpenFile(&D(), exported));
+    QCOMPARE(DText(DF::Text15), QStringLiteral("甲厂"));
+    QVERIFY(sheets_->Document().FilePath().isEmpty());
     const QByteArray csv = Contents(dir_.filePath(QStringLiteral("out/设计库.csv")));
     // Headed in Chinese, the summary's captions among them, the rise in K.
     QVERIFY(csv.startsWith("\xEF\xBB\xBF编号,名称,"));
