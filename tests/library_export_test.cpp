@@ -119,6 +119,10 @@ TEST_F(ExportTest, ARoundTripKeepsNameHistorySamplesAndTheCalibration) {
                 GetCalibration(from.Connection(), kCalibration)->created);
     }
   }
+  // Measurements damaged in the library file: a message, and no file written.
+  from.Connection().Exec("UPDATE samples SET measured_json = '{' WHERE mark = 'C2'");
+  EXPECT_THROW(from.ExportDesign(id, (dir_ / "damaged.json").string()), LibraryError);
+  EXPECT_FALSE(fs::exists(dir_ / "damaged.json"));
 }
 
 TEST_F(ExportTest, EiLibraryCarriesTheDesignAndACalibrationAcross) {

@@ -92,9 +92,17 @@ KeptCalibration CalibrationOf(const json& c, std::size_t index) {
   return out;
 }
 
+// A JSON text the library keeps (a sample's measurements, a calibration's factors and fit).
+ordered_json Kept(const std::string& text, const std::string& what) {
+  ordered_json j = ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded()) throw LibraryError{"设计库中" + what + "已损坏，未导出"};
+  return j;
+}
+
 }  // namespace
 
 DesignExport ExportOf(const Library& lib, DesignId id, const std::vector<std::string>& calibrations) {
+  const ReadTransaction snapshot(lib.Connection());  // the design, its history and samples of one moment
   const std::optional<Design> d = lib.Get(id);
   if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
   DesignExport e;
@@ -123,11 +131,11 @@ std::string ExportText(const DesignExport& e) {
   ordered_json& samples = file["samples"] = ordered_json::array();
   for (const Sample& s : e.samples)
     samples.push_back({{"revision", s.revision}, {"date", s.date}, {"mark", s.mark}, {"note", s.note},
-                       {"measured", ordered_json::parse(s.measuredJson)}});
+                       {"measured", Kept(s.measuredJson, "样品 " + s.mark + " 的测量值")}});
   ordered_json& kept = file["calibrations"] = ordered_json::array();
   for (const KeptCalibration& c : e.calibrations)
-    kept.push_back({{"name", c.name}, {"created", c.created}, {"factors", ordered_json::parse(c.factorsJson)},
-                    {"fit", c.fitJson.empty() ? ordered_json() : ordered_json::parse(c.fitJson)}});
+    kept.push_back({{"name", c.name}, {"created", c.created}, {"factors", Kept(c.factorsJson, "校准 " + c.name + " 的系数")},
+                    {"fit", c.fitJson.empty() ? ordered_json() : Kept(c.fitJson, "校准 " + c.name + " 的拟合")}});
   // A name or note of bytes that are no UTF-8 (a file name taken as it was) is written with
   // U+FFFD for them rather than not at all.
   return file.dump(1, ' ', false, json::error_handler_t::replace) + "\n";

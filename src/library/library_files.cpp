@@ -59,8 +59,11 @@ Incoming FromExport(const std::string& file, const std::string& text, const std:
 // The k-th of a name the library has already: "name（k）", k from 2.
 std::string NumberedName(const std::string& name, int k) { return name + "（" + std::to_string(k) + "）"; }
 
+// The same factors, however written; a text that is no JSON only as the same text.
 bool SameFactors(const KeptCalibration& a, const KeptCalibration& b) {
-  return nlohmann::json::parse(a.factorsJson) == nlohmann::json::parse(b.factorsJson);
+  const nlohmann::json x = nlohmann::json::parse(a.factorsJson, nullptr, false);
+  const nlohmann::json y = nlohmann::json::parse(b.factorsJson, nullptr, false);
+  return x.is_discarded() || y.is_discarded() ? a.factorsJson == b.factorsJson : x == y;
 }
 
 // A file's calibrations into the library, inside the caller's transaction. One the library
