@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <functional>
 
 #include "io/safe_file.h"
 #include "ui/file_dialogs.h"
@@ -19,6 +20,25 @@ using library::DesignId;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Title() { return LibraryTitle(); }
+
+// Makes a change to the library; one that fails is said in a box and changes nothing.
+bool Changed(QWidget* parent, const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const library::LibraryError& e) {
+    QMessageBox::warning(parent, Title(), Q(e.message));
+    return false;
+  }
+  return true;
+}
+
+// "\n<heading>" and the first ten of `lines`, one a line, then "……" for the rest.
+void AppendList(QString& text, const QString& heading, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  text += QLatin1Char('\n') + heading;
+  for (std::size_t i = 0; i < lines.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(lines[i]);
+  if (lines.size() > 10) text += QStringLiteral("\n……");
+}
 
 }  // namespace
 
@@ -38,12 +58,7 @@ bool LibraryDialog::DuplicateSelected() {
   const QString name = QInputDialog::getText(this, Title(), QStringLiteral("新设计的名称："), QLineEdit::Normal,
                                              Q(d->name) + QStringLiteral(" 副本"), &ok);
   if (!ok) return false;
-  try {
-    library_.Duplicate(d->id, name.toStdString());
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
+  if (!Changed(this, [&] { library_.Duplicate(d->id, name.toStdString()); })) return false;
   Search();
   return true;
 }
@@ -55,12 +70,7 @@ bool LibraryDialog::DeleteSelected() {
       this, Title(), QStringLiteral("把选中的 %1 个设计移到回收站？清空回收站之前都可以恢复。").arg(ids.size()),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
-  try {
-    library_.Delete(ids);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
+  if (!Changed(this, [&] { library_.Delete(ids); })) return false;
   Search();
   return true;
 }
@@ -68,12 +78,7 @@ bool LibraryDialog::DeleteSelected() {
 bool LibraryDialog::RestoreSelected() {
   const std::vector<DesignId> ids = Selected();
   if (ids.empty()) return false;
-  try {
-    library_.Restore(ids);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
+  if (!Changed(this, [&] { library_.Restore(ids); })) return false;
   Search();
   return true;
 }
@@ -85,12 +90,7 @@ bool LibraryDialog::EmptyBin() {
       this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(binned),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
-  try {
-    library_.EmptyRecycleBin();
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
+  if (!Changed(this, [&] { library_.EmptyRecycleBin(); })) return false;
   Search();
   return true;
 }
@@ -109,18 +109,10 @@ bool LibraryDialog::ImportFolder() {
   }
   Search();
   QString text = QStringLiteral("导入 %1 个设计。").arg(report.added.size());
-  if (!report.refused.empty()) {
-    text += QStringLiteral("\n%1 个文件未导入：").arg(report.refused.size());
-    for (std::size_t i = 0; i < report.refused.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.refused[i]);
-    if (report.refused.size() > 10) text += QStringLiteral("\n……");
-  }
+  AppendList(text, QStringLiteral("%1 个文件未导入：").arg(report.refused.size()), report.refused);
   // A design (or calibration) whose name the library had already came in renamed: said, so
   // that the engineer finds both.
-  if (!report.renamed.empty()) {
-    text += QStringLiteral("\n%1 个改名：").arg(report.renamed.size());
-    for (std::size_t i = 0; i < report.renamed.size() && i < 10; ++i) text += QLatin1Char('\n') + Q(report.renamed[i]);
-    if (report.renamed.size() > 10) text += QStringLiteral("\n……");
-  }
+  AppendList(text, QStringLiteral("%1 个改名：").arg(report.renamed.size()), report.renamed);
   QMessageBox::information(this, Title(), text);
   return !report.added.empty();
 }

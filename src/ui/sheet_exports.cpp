@@ -163,26 +163,30 @@ bool SheetExports::WriteProcessFile(QWidget* parent, const QString& path, const 
   return false;
 }
 
-bool SheetExports::ProcessSheetPdf(QWidget* parent) {
+// The process sheet of the sheet as it is, made by `make` into the file the engineer chooses.
+bool SheetExports::ExportProcessSheet(QWidget* parent, const QString& title, const QString& suffix,
+                                      const QString& filter, const ProcessFileMaker& make) {
   DesignSheet sheet;
   DesignShared shared;
   process::WindingPlan plan;
   if (!PlanProcessSheet(parent, sheet, shared, plan)) return false;
-  const QString path = AskExportPath(parent, QStringLiteral("导出绕线工艺单 PDF"), QStringLiteral("-process.pdf"),
-                                     kPdfFilter);
+  const QString path = AskExportPath(parent, title, suffix, filter);
   if (path.isEmpty()) return false;
-  return WriteProcessFile(parent, path, exports::ProcessSheetPdf(sheet, shared, plan));
+  return WriteProcessFile(parent, path, make(sheet, shared, plan));
+}
+
+bool SheetExports::ProcessSheetPdf(QWidget* parent) {
+  return ExportProcessSheet(parent, QStringLiteral("导出绕线工艺单 PDF"), QStringLiteral("-process.pdf"), kPdfFilter,
+                            [](const DesignSheet& sheet, const DesignShared& shared, const process::WindingPlan& plan) {
+                              return exports::ProcessSheetPdf(sheet, shared, plan);
+                            });
 }
 
 bool SheetExports::ProcessSheetCsv(QWidget* parent) {
-  DesignSheet sheet;
-  DesignShared shared;
-  process::WindingPlan plan;
-  if (!PlanProcessSheet(parent, sheet, shared, plan)) return false;
-  const QString path = AskExportPath(parent, QStringLiteral("导出绕线工艺单 CSV"), QStringLiteral("-layers.csv"),
-                                     kCsvFilter);
-  if (path.isEmpty()) return false;
-  return WriteProcessFile(parent, path, QByteArray::fromStdString(process::LayerCsv(plan)));
+  return ExportProcessSheet(parent, QStringLiteral("导出绕线工艺单 CSV"), QStringLiteral("-layers.csv"), kCsvFilter,
+                            [](const DesignSheet&, const DesignShared&, const process::WindingPlan& plan) {
+                              return QByteArray::fromStdString(process::LayerCsv(plan));
+                            });
 }
 
 }  // namespace ei::ui

@@ -2,6 +2,8 @@
 // the design sheet's fields as CSV, the winding process sheet as PDF and CSV, and printing.
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -42,6 +44,10 @@ class SheetExports {
   bool WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf);
   bool PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared& shared, process::WindingPlan& plan);
   bool WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+  using ProcessFileMaker =
+      std::function<QByteArray(const DesignSheet&, const DesignShared&, const process::WindingPlan&)>;
+  bool ExportProcessSheet(QWidget* parent, const QString& title, const QString& suffix, const QString& filter,
+                          const ProcessFileMaker& make);
 
   Workbook& book_;
   SheetWindows& windows_;
