@@ -40,19 +40,18 @@ struct Block {
   bool bad = false;
 };
 
-// One worker's result writer and its buffer, kept from block to block.
+// A worker's result writer, kept from block to block, and the buffer it writes into.
+// The buffers of the results go round: a worker takes an empty one that the writing thread
+// gave back, writes a block's results into it and hands it over with the block, so that no
+// block's results are copied on their way out and no buffer is grown anew for each block
+// (grown from nothing, one was copied on every doubling and was fresh memory each time: a
+// page fault every 4 KiB, a tenth of the batch's time on many threads).
 class BlockWriter {
  public:
-  // With `keepRoom` each block gets a copy of its results and the buffer keeps its room for
-  // the next block: a worker's blocks are freed by the writing thread, and a buffer grown
-  // anew for each of them was copied on every doubling and was fresh memory each time (a
-  // page fault every 4 KiB, a tenth of the batch's time on many threads). Without it the
-  // buffer itself goes with the block, as suits one thread that frees each block before
-  // the next.
-  explicit BlockWriter(bool keepRoom) : keepRoom_(keepRoom), writer_(buf_) {}
+  explicit BlockWriter(std::string& buf) : buf_(buf), writer_(buf) {}
 
+  // Appends the results of `b`, one line each, to the buffer.
   void Calculate(Block& b, const std::string& date) {
-    buf_.clear();
     for (std::size_t k = 0; k < b.lines.size(); ++k) {
       if (b.tooLong[k]) {
         writer_.Error(kTooLong);
@@ -67,15 +66,10 @@ class BlockWriter {
       }
       buf_ += '\n';
     }
-    if (keepRoom_)
-      b.out = buf_;
-    else
-      b.out.swap(buf_);
   }
 
  private:
-  bool keepRoom_;
-  std::string buf_;
+  std::string& buf_;
   run::ResultWriter writer_;
 };
 
@@ -114,9 +108,17 @@ class Workers {
     return b;
   }
 
+  // Gives back the buffer of a block that has been written, for a later block.
+  void GiveBack(std::string&& buf) {
+    buf.clear();
+    std::lock_guard<std::mutex> lock(m_);
+    spare_.push_back(std::move(buf));
+  }
+
  private:
   void Work() {
-    BlockWriter writer(true);
+    std::string buf;
+    BlockWriter writer(buf);
     for (;;) {
       std::unique_ptr<Block> b;
       {
@@ -125,8 +127,13 @@ class Workers {
         if (stop_) return;
         b = std::move(queue_.front());
         queue_.pop_front();
+        if (!spare_.empty()) {
+          buf.swap(spare_.back());
+          spare_.pop_back();
+        }
       }
       writer.Calculate(*b, date_);
+      b->out.swap(buf);  // `buf` is empty again: the spare taken or the one the block came with
       {
         std::lock_guard<std::mutex> lock(m_);
         const std::uint64_t seq = b->seq;
@@ -141,6 +148,7 @@ class Workers {
   std::condition_variable toWork_, done_cv_;
   std::deque<std::unique_ptr<Block>> queue_;
   std::map<std::uint64_t, std::unique_ptr<Block>> done_;
+  std::vector<std::string> spare_;  // buffers of written blocks, empty, with their room
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
@@ -177,18 +185,18 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
   // Appends a calculated block to the output; false when the output cannot be written.
   auto write = [&](const Block& b) {
     bad = bad || b.bad;
-    out.Buffer() += b.out;
-    return out.FlushIfFull(reason);
+    return out.Put(b.out, reason);
   };
 
   io::LineReader::Got got = io::LineReader::Got::Line;
   if (jobs <= 1) {
-    BlockWriter writer(false);
+    BlockWriter writer(out.Buffer());  // one thread writes the results in place
     while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
       std::unique_ptr<Block> b = ReadBlock(lines, got, error);
       if (!b) continue;
       writer.Calculate(*b, date);
-      if (!write(*b)) return 1;
+      bad = bad || b->bad;
+      if (!out.FlushIfFull(reason)) return 1;
     }
   } else {
     Workers workers(jobs, date);
@@ -208,6 +216,7 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
         if (!done) break;
         ++written;
         if (!write(*done)) return 1;
+        workers.GiveBack(std::move(done->out));
       }
     }
   }

@@ -143,8 +143,22 @@ CheckedOutput::CheckedOutput(int fd) : fd_(fd) {
 }
 
 bool CheckedOutput::Flush(std::string& error) {
-  const char* p = buf_.data();
-  std::size_t left = buf_.size();
+  if (!WriteAll(buf_, error)) return false;
+  buf_.clear();
+  return true;
+}
+
+bool CheckedOutput::Put(std::string_view text, std::string& error) {
+  if (text.size() < kBlock / 8) {
+    buf_ += text;
+    return FlushIfFull(error);
+  }
+  return Flush(error) && WriteAll(text, error);
+}
+
+bool CheckedOutput::WriteAll(std::string_view text, std::string& error) {
+  const char* p = text.data();
+  std::size_t left = text.size();
   while (left > 0) {
     const long n = WriteSome(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
@@ -155,7 +169,6 @@ bool CheckedOutput::Flush(std::string& error) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  buf_.clear();
   return true;
 }
 

@@ -50,9 +50,13 @@ class CheckedOutput {
   // Writes the buffer once it holds a block. False with `error` set on a failed write.
   bool FlushIfFull(std::string& error) { return buf_.size() < kBlock || Flush(error); }
   bool Flush(std::string& error);
+  // Appends `text` and writes the buffer once it holds a block; a text of an eighth of a block or
+  // more is written as it stands, after what the buffer holds, instead of being copied.
+  bool Put(std::string_view text, std::string& error);
 
  private:
   static constexpr std::size_t kBlock = 1u << 20;
+  bool WriteAll(std::string_view text, std::string& error);
   int fd_;
   std::string buf_;
 };
