@@ -7,15 +7,20 @@ namespace {
 
 constexpr std::string_view kRule = "--------------------------------";  // 32 hyphens
 
+// A number between blanks, in place: a negative number has its sign where the leading
+// blank would be.
 std::string Around(std::string digits) {
-  if (!digits.empty() && digits.front() == '-') return digits + " ";
-  return " " + digits + " ";
+  if (digits.empty() || digits.front() != '-') digits.insert(digits.begin(), ' ');
+  digits += ' ';
+  return digits;
 }
 
-// Builds one report line from its items and sends it to the printer.
+// Builds one report line from its items and sends it to the printer. The line is put
+// together in one buffer of the thread, which keeps its room from line to line: each Line
+// is a temporary of one statement, so that no two are ever under way together.
 class Line {
  public:
-  explicit Line(RunContext& c) : c_(c) {}
+  explicit Line(RunContext& c) : c_(c), text_(Buffer()) { text_.clear(); }
   Line& operator<<(std::string_view item) {
     text_ += item;
     return *this;
@@ -23,8 +28,12 @@ class Line {
   ~Line() { c_.host.ReportLine(text_); }
 
  private:
+  static std::string& Buffer() {
+    static thread_local std::string buffer;
+    return buffer;
+  }
   RunContext& c_;
-  std::string text_;
+  std::string& text_;
 };
 
 }  // namespace

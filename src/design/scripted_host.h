@@ -21,7 +21,7 @@ class ScriptedHost : public Host {
   // The next answer of the list; a prompt for which no answer is left counts as cancelled.
   // With `cycle` the list never runs out: each answer goes to its end once given.
   std::optional<std::string> Prompt(std::string_view text) override {
-    if (keepLines) prompts.emplace_back(text);
+    if (keepLines) Keep(prompts, text);
     if (promptsFrom != nullptr) return promptsFrom->Prompt(text);
     if (answers.empty()) return std::nullopt;
     if (cycle) return answers[nextInCycle_++ % answers.size()];
@@ -30,7 +30,15 @@ class ScriptedHost : public Host {
     return a;
   }
   void ReportLine(std::string_view line) override {
-    if (keepLines) report.emplace_back(line);
+    if (keepLines) Keep(report, line);
+  }
+  // Empties the prompts and report lines recorded, keeping their texts' room for the lines
+  // of the next run: a host that runs case after case allocates no line anew.
+  void ClearLines() {
+    for (std::vector<std::string>* lines : {&prompts, &report}) {
+      for (std::string& l : *lines) spare_.push_back(std::move(l));
+      lines->clear();
+    }
   }
   std::string LongDate() override { return promptsFrom != nullptr ? promptsFrom->LongDate() : date; }
 
@@ -47,6 +55,17 @@ class ScriptedHost : public Host {
 
  private:
   std::size_t nextInCycle_ = 0;  // the answer the next prompt gets, counted round the list
+  std::vector<std::string> spare_;  // texts of cleared lines, with their room
+
+  void Keep(std::vector<std::string>& lines, std::string_view text) {
+    if (spare_.empty()) {
+      lines.emplace_back(text);
+      return;
+    }
+    lines.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    lines.back().assign(text);
+  }
 };
 
 }  // namespace ei

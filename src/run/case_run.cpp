@@ -224,8 +224,7 @@ void ResultWriter::Result(std::string_view caseText, const std::string& date) {
   io::RenewCase(s.c);
   io::ReadCase(caseText, s.c);
   s.host.answers.swap(s.c.answers);
-  s.host.prompts.clear();
-  s.host.report.clear();
+  s.host.ClearLines();
   s.host.date = date;
   Run(s.c, s.host, date, s.ran);
   WriteResult(s.json, s.c, s.host, s.ran, s.numbers);
