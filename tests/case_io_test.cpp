@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "io/case_io.h"
@@ -41,6 +42,43 @@ TEST(JsonOut, TextsComeOutAsTheLibraryWritesThem) {
     const std::vector<std::string> values = {t, "x"};
     w.KeyedStrings(keys, values);
     EXPECT_EQ(object, json({{"k", t}, {"v", "x"}}).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
+  }
+}
+
+// Objects of many members, texts of every length up to 40 bytes drawn from plain letters,
+// the bytes that need escaping and pieces of UTF-8 whole and broken: the writer's word-wise
+// test and copies, and its hand-over to the library mid-object, against the library's dump.
+TEST(JsonOut, ObjectsOfGeneratedTextsComeOutAsTheLibraryWritesThem) {
+  const std::string pieces[] = {"a", "7", ".", " ", "~", "\"", "\\", "\n", "\x1f", "\x7f",
+                                "能", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE6\x97", "\xFF", "\xED\xA0\x80"};
+  std::mt19937_64 rng(1226);
+  for (int n = 0; n < 3000; ++n) {
+    const std::size_t members = 1 + rng() % 12;
+    std::vector<std::string_view> names;
+    std::vector<std::string> nameTexts, values;
+    json expected = json::object();
+    for (std::size_t m = 0; m < members; ++m) nameTexts.push_back("k" + std::to_string(m));
+    for (std::size_t m = 0; m < members; ++m) {
+      names.push_back(nameTexts[m]);
+      std::string v;
+      const std::size_t length = rng() % 41;
+      const bool plain = rng() % 2 == 0;  // half the texts plain printable ASCII only
+      while (v.size() < length) v += plain ? std::string(1, static_cast<char>(0x20 + rng() % 95)) : pieces[rng() % std::size(pieces)];
+      if (plain) std::erase_if(v, [](char c) { return c == '"' || c == '\\'; });
+      values.push_back(v);
+    }
+    std::string out = "[";  // behind other text, as in a result
+    io::JsonOut o(out);
+    o.BeginArray();
+    o.KeyedStrings(io::JsonOut::PreparedKeys(names), values);
+    o.EndArray();
+    std::string want = "[[{";
+    for (std::size_t m = 0; m < members; ++m) {
+      if (m > 0) want += ',';
+      want += json(nameTexts[m]).dump() + ":" + json(values[m]).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    want += "}]";
+    ASSERT_EQ(out, want) << n;
   }
 }
 

@@ -280,7 +280,13 @@ void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> valu
     const std::string_view value = values[i];
     left -= keys[i].size() + value.size() + 1;
     p = Copy(p, key);
-    if (CopyPlain(p, value) || NeedsNoEscape(value)) {
+    // A plain text is copied by its test; any other that needs no escaping, once it passed.
+    if (CopyPlain(p, value)) {
+      p += value.size();
+      *p++ = '"';
+      continue;
+    }
+    if (NeedsNoEscape(value)) {
       p = Copy(p, value);
       *p++ = '"';
       continue;
