@@ -153,21 +153,25 @@ class Workers {
   std::vector<std::thread> threads_;
 };
 
-// Reads the next block; `got` is End or Error when the input ended (or failed) at or within
-// it. A block without lines is not returned.
-std::unique_ptr<Block> ReadBlock(io::LineReader& lines, io::LineReader::Got& got, std::string& error) {
-  auto b = std::make_unique<Block>();
+// Reads the next block into `b`, which may hold an earlier one and keeps its buffers; `got`
+// is End or Error when the input ended (or failed) at or within it. False when no line was
+// read.
+bool ReadBlock(io::LineReader& lines, io::LineReader::Got& got, std::string& error, Block& b) {
+  b.text.clear();
+  b.lines.clear();
+  b.tooLong.clear();
+  b.out.clear();
+  b.bad = false;
   std::string_view line;
-  while (b->lines.size() < kBlockLines && b->text.size() < kBlockBytes) {
+  while (b.lines.size() < kBlockLines && b.text.size() < kBlockBytes) {
     got = lines.Next(line, error);
     if (got == io::LineReader::Got::End || got == io::LineReader::Got::Error) break;
     const bool tooLong = got == io::LineReader::Got::TooLong;
-    b->lines.emplace_back(b->text.size(), tooLong ? 0 : line.size());
-    b->tooLong.push_back(tooLong);
-    if (!tooLong) b->text.append(line);
+    b.lines.emplace_back(b.text.size(), tooLong ? 0 : line.size());
+    b.tooLong.push_back(tooLong);
+    if (!tooLong) b.text.append(line);
   }
-  if (b->lines.empty()) return nullptr;
-  return b;
+  return !b.lines.empty();
 }
 
 }  // namespace
@@ -191,21 +195,31 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
   io::LineReader::Got got = io::LineReader::Got::Line;
   if (jobs <= 1) {
     BlockWriter writer(out.Buffer());  // one thread writes the results in place
+    Block b;
     while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
-      std::unique_ptr<Block> b = ReadBlock(lines, got, error);
-      if (!b) continue;
-      writer.Calculate(*b, date);
-      bad = bad || b->bad;
+      if (!ReadBlock(lines, got, error, b)) continue;
+      writer.Calculate(b, date);
+      bad = bad || b.bad;
       if (!out.FlushIfFull(reason)) return 1;
     }
   } else {
     Workers workers(jobs, date);
     const std::size_t most = kBlocksPerWorker * jobs;
     std::uint64_t read = 0, written = 0;
+    std::vector<std::unique_ptr<Block>> spare;  // written blocks, read into again
     while (got != io::LineReader::Got::End && got != io::LineReader::Got::Error) {
-      if (std::unique_ptr<Block> b = ReadBlock(lines, got, error)) {
+      std::unique_ptr<Block> b;
+      if (spare.empty()) {
+        b = std::make_unique<Block>();
+      } else {
+        b = std::move(spare.back());
+        spare.pop_back();
+      }
+      if (ReadBlock(lines, got, error, *b)) {
         b->seq = read++;
         workers.Hand(std::move(b));
+      } else {
+        spare.push_back(std::move(b));
       }
       const bool last = got == io::LineReader::Got::End || got == io::LineReader::Got::Error;
       // Write what is done in order; wait for the oldest block while too many are under way,
@@ -217,6 +231,7 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
         ++written;
         if (!write(*done)) return 1;
         workers.GiveBack(std::move(done->out));
+        spare.push_back(std::move(done));
       }
     }
   }
