@@ -50,7 +50,8 @@ TEST(JsonOut, TextsComeOutAsTheLibraryWritesThem) {
 // test and copies, and its hand-over to the library mid-object, against the library's dump.
 TEST(JsonOut, ObjectsOfGeneratedTextsComeOutAsTheLibraryWritesThem) {
   const std::string pieces[] = {"a", "7", ".", " ", "~", "\"", "\\", "\n", "\x1f", "\x7f",
-                                "能", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE6\x97", "\xFF", "\xED\xA0\x80"};
+                                "能", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE6\x97", "\xFF", "\xED\xA0\x80",
+                                "\xED\x9F\xBF", "\xE0\x80\xAF", "\xE0\xA0\x80", "\xEF\xBF\xBD", "\xE9\xAB"};
   std::mt19937_64 rng(1226);
   for (int n = 0; n < 3000; ++n) {
     const std::size_t members = 1 + rng() % 12;

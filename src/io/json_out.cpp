@@ -55,6 +55,12 @@ inline bool NeedsNoEscape(std::string_view text) {
       ++p;
       continue;
     }
+    // Most text beyond ASCII is Chinese: three bytes, a lead E1-EC or EE-EF (E0 and ED
+    // limit their second byte) and two continuation bytes of any value.
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && end - p > 2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      p += 3;
+      continue;
+    }
     // A lead byte, the number of continuation bytes it takes and the range of the first.
     unsigned lo = 0x80, hi = 0xBF;
     std::ptrdiff_t more;
