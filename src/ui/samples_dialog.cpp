@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -88,6 +89,11 @@ SamplesDialog::SamplesDialog(library::Library& lib, library::DesignId id, int re
   state_->setWordWrap(true);
   state_->setText(current.on ? Q(CalibrationLine(current)) : QStringLiteral("未启用校准：校核按计算的预测。"));
   root->addWidget(state_);
+  // The form, the samples and the calibration on pages of their own: all three one above
+  // the other would not fit a small or scaled screen (1920 x 1080 at scale 2 leaves 540 lines).
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("samplesPages"));
+  root->addWidget(pages_, 1);
   BuildForm();
   BuildSamples();
   BuildCalibration();
@@ -95,12 +101,12 @@ SamplesDialog::SamplesDialog(library::Library& lib, library::DesignId id, int re
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   root->addWidget(buttons);
   ListSamples();
-  resize(720, 760);
+  resize(720, 560);
   KeepOnScreen(*this);
 }
 
 void SamplesDialog::BuildForm() {
-  auto* box = new QGroupBox(QStringLiteral("新样品的实测值（空着的不算测量）"), this);
+  auto* box = new QGroupBox(QStringLiteral("实测值（空着的不算测量）"), pages_);
   auto* layout = new QHBoxLayout(box);
   auto* form = new QFormLayout;
   for (const ReadingField& f : kReadings) {
@@ -144,11 +150,11 @@ void SamplesDialog::BuildForm() {
   column->addWidget(csv);
   column->addStretch();
   layout->addLayout(column);
-  static_cast<QVBoxLayout*>(this->layout())->addWidget(box);
+  pages_->addTab(box, QStringLiteral("新样品"));
 }
 
 void SamplesDialog::BuildSamples() {
-  auto* box = new QGroupBox(QStringLiteral("本设计的样品：预测与实测"), this);
+  auto* box = new QGroupBox(QStringLiteral("本设计的样品：预测与实测"), pages_);
   auto* layout = new QHBoxLayout(box);
   samples_ = Table(box, "sampleList",
                    {QStringLiteral("版本"), QStringLiteral("日期"), QStringLiteral("编号"), QStringLiteral("备注")});
@@ -159,11 +165,11 @@ void SamplesDialog::BuildSamples() {
                       {QStringLiteral("项目"), QStringLiteral("预测"), QStringLiteral("实测"), QStringLiteral("实测/预测")});
   layout->addWidget(samples_, 2);
   layout->addWidget(comparison_, 3);
-  static_cast<QVBoxLayout*>(this->layout())->addWidget(box);
+  pages_->addTab(box, QStringLiteral("样品与对比"));
 }
 
 void SamplesDialog::BuildCalibration() {
-  auto* box = new QGroupBox(QStringLiteral("校准"), this);
+  auto* box = new QGroupBox(QStringLiteral("校准"), pages_);
   auto* layout = new QVBoxLayout(box);
   auto* row = new QHBoxLayout;
   allSamples_ = new QCheckBox(QStringLiteral("用库中全部样品（不只同系列）"), box);
@@ -202,7 +208,7 @@ void SamplesDialog::BuildCalibration() {
   keep->addWidget(on);
   keep->addWidget(off);
   layout->addLayout(keep);
-  static_cast<QVBoxLayout*>(this->layout())->addWidget(box);
+  pages_->addTab(box, QStringLiteral("校准"));
 }
 
 QLineEdit* SamplesDialog::Reading(const char* key) const {
@@ -251,6 +257,7 @@ bool SamplesDialog::SaveSample() {
   }
   ListSamples();
   samples_->setCurrentCell(samples_->rowCount() - 1, 0);
+  pages_->setCurrentWidget(samples_->parentWidget());  // the sample beside its prediction
   return true;
 }
 

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTableWidget;
 
 namespace ei::ui {
@@ -40,6 +41,7 @@ class SamplesDialog : public QDialog {
   QTableWidget* Comparison() const { return comparison_; }
   QTableWidget* Factors() const { return factors_; }
   QLineEdit* CalibrationName() const { return name_; }
+  QTabWidget* Pages() const { return pages_; }
 
   bool SaveSample();       // "保存样品": false (with a message) when a reading is no number
   void ImportCsv(const QString& path);
@@ -74,6 +76,7 @@ class SamplesDialog : public QDialog {
   QLineEdit* name_ = nullptr;
   QComboBox* keptNames_ = nullptr;
   QLabel* state_ = nullptr;
+  QTabWidget* pages_ = nullptr;
 };
 
 }  // namespace ei::ui

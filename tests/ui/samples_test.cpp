@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,14 @@
 using namespace ei;
 using namespace ei::ui;
 using namespace ei::ui::testing;
+
+// Clicks the tab `title` of the dialog's pages, as the engineer does.
+void ShowPage(SamplesDialog& d, const QString& title) {
+  QTabBar* bar = d.Pages()->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i) == title) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+  QCOMPARE(bar->tabText(bar->currentIndex()), title);
+}
 
 class SamplesUiTest : public QObject, SheetsUnderTest {
   Q_OBJECT
@@ -67,6 +77,9 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     QTableWidget* c = dialog.Comparison();
     QVERIFY(c->rowCount() >= 2);
     QCOMPARE(c->item(0, 3)->text(), QStringLiteral("1.100"));
+    QVERIFY(c->isVisible());  // the saved sample is shown beside its prediction
+
+    ShowPage(dialog, QStringLiteral("校准"));
 
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("computeCalibration")), Qt::LeftButton);
     QCOMPARE(dialog.Factors()->item(0, 1)->text(), QStringLiteral("1.100"));

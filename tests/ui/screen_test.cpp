@@ -17,7 +17,9 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QTest>
 
@@ -31,7 +33,9 @@
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
 #include "ui/library_dialog.h"
+#include "ui/load_dialog.h"
 #include "ui/process_settings_dialog.h"
+#include "ui/samples_dialog.h"
 #include "ui/sheets.h"
 #include "ui_test_support.h"
 
@@ -227,6 +231,39 @@ class ScreenTest : public QObject, SheetsUnderTest {
       d->ShowHistory();
     });
     D().findChild<QAction*>(QStringLiteral("actionLibrary"))->trigger();
+    QVERIFY(seen);
+  }
+
+  // A secondary's load (its 负载 button) and the samples of a library design, in view.
+  void loadAndSamplesFitTheScreen() {
+    bool seen = false;
+    WhenModal<LoadDialog>([&](LoadDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      CheckDialogInView(d);
+      seen = true;
+    });
+    QTest::mouseClick(D().LoadButton(1), Qt::LeftButton);
+    QVERIFY(seen);
+
+    const QString path = dir_.filePath(QStringLiteral("samples.eilib"));
+    library::DesignId id = 0;
+    {
+      library::Library lib(path.toStdString());
+      const std::string c = io::DesignFileJson(Workbook{});
+      id = lib.Add("a", c, library::SummarizeCase(c));
+    }
+    sheets_->Tools().Library().SetPath(path, false);
+    QVERIFY(sheets_->Tools().Library().OpenDesign(&D(), id));
+    seen = false;
+    WhenModal<SamplesDialog>([&](SamplesDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      for (int page = 0; page < d->Pages()->count(); ++page) {
+        d->Pages()->setCurrentIndex(page);
+        CheckDialogInView(d);
+      }
+      seen = true;
+    });
+    D().findChild<QAction*>(QStringLiteral("actionSamples"))->trigger();
     QVERIFY(seen);
   }
 
