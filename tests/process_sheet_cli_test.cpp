@@ -164,23 +164,33 @@ TEST(ProcessSheetCommand, NoSheetForADesignThatDidNotFitOrWasRefused) {
 }
 
 #ifdef EI_PDFTOTEXT
+// The text of a PDF as pdftotext reads it, and the same with runs of blanks and line breaks
+// read as one blank.
+struct PdfText {
+  std::string raw, flat;
+};
+PdfText ReadPdf(const fs::path& pdf) {
+  PdfText t;
+  FILE* p = popen((std::string(EI_PDFTOTEXT) + " " + pdf.string() + " -").c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) t.raw.append(buf, n);
+  pclose(p);
+  for (char ch : t.raw) {
+    const bool blank = ch == ' ' || ch == '\n' || ch == '\t';
+    if (blank && !t.flat.empty() && t.flat.back() == ' ') continue;
+    t.flat += blank ? ' ' : ch;
+  }
+  return t;
+}
+
 TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayersOnOnePage) {
   if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no --process-sheet-pdf";
   const fs::path pdf = fs::temp_directory_path() / ("ei_process_" + std::to_string(getpid()) + ".pdf");
   const Ran r = Command("--process-sheet-pdf " + pdf.string(), kHeaviest);
   ASSERT_EQ(r.code, 0) << r.err;
-  FILE* p = popen((std::string(EI_PDFTOTEXT) + " " + pdf.string() + " -").c_str(), "r");
-  std::string raw;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) raw.append(buf, n);
-  pclose(p);
-  // Runs of blanks and line breaks read as one blank.
-  std::string page;
-  for (char ch : raw) {
-    const bool blank = ch == ' ' || ch == '\n' || ch == '\t';
-    if (blank && !page.empty() && page.back() == ' ') continue;
-    page += blank ? ' ' : ch;
-  }
+  const PdfText text = ReadPdf(pdf);
+  const std::string& raw = text.raw;
+  const std::string& page = text.flat;
   fs::remove(pdf);
   EXPECT_EQ(std::count(raw.begin(), raw.end(), '\f'), 1);  // pdftotext ends every page with a form feed
   const json sheet = json::parse(Command("--process-sheet-json", kHeaviest).out);
@@ -190,6 +200,25 @@ TEST(ProcessSheetCommand, PdfHoldsEveryWindingsTurnsAndLayersOnOnePage) {
     const std::string legend = w["winding"].get<std::string>() + " " + std::to_string(w["turns"].get<int>()) +
                                " 匝，" + std::to_string(w["layers"].size()) + " 层";
     EXPECT_NE(page.find(legend), std::string::npos) << legend << "\n" << page;
+  }
+}
+
+// Both PDFs judged with a calibration say which, and only then.
+TEST(ProcessSheetCommand, PdfsJudgedWithACalibrationSaySo) {
+  if (!HasPdf()) GTEST_SKIP() << "ei-calc was built without Qt: no PDF outputs";
+  const fs::path pdf = fs::temp_directory_path() / ("ei_calibrated_" + std::to_string(getpid()) + ".pdf");
+  const std::string line = "已按样品校准：电阻 ×1.1，铁损 ×2，励磁电流 ×1.5，温升 ×1.3";
+  for (const char* option : {"--report-pdf ", "--process-sheet-pdf "}) {
+    for (const bool calibrated : {false, true}) {
+      const std::string c = std::string(R"({"options":["opt12"])") +
+                            (calibrated ? R"(,"calibration":{"resistance":1.1,"iron_loss":2,"magnetising":1.5,"thermal":1.3}})"
+                                        : "}");
+      const Ran r = Command(option + pdf.string(), c);
+      ASSERT_EQ(r.code, 0) << option << r.err;
+      const std::string page = ReadPdf(pdf).flat;
+      fs::remove(pdf);
+      EXPECT_EQ(page.find(line) != std::string::npos, calibrated) << option << "\n" << page;
+    }
   }
 }
 #endif

@@ -103,7 +103,7 @@ int AnswerSheet(const Options& o, const std::string& text, ei::io::CheckedOutput
     // The document the desktop program exports of the same run: heading, report, check page.
     std::string pdf;
     if (!ei::exports::ReportPdfBytes(ei::exports::HeadingOf(run.book.design), run.report,
-                                     run.checks, pdf, error) ||
+                                     run.checks, run.limits.calibration, pdf, error) ||
         !ei::io::WriteFileAtomic(o.reportPdf, pdf, error))
       return Say(1, "无法写出 " + o.reportPdf + "：" + error);
   }

@@ -134,7 +134,8 @@ void ReportPainter::CheckTable(const std::vector<CheckItem>& items) {
 }
 
 bool ReportPdfBytes(const ReportHeading& heading, const std::vector<std::string>& lines,
-                    const std::vector<CheckItem>& check, std::string& bytes, std::string& error) {
+                    const std::vector<CheckItem>& check, const Calibration& calibration, std::string& bytes,
+                    std::string& error) {
   auto app = EnsureApplication(0, nullptr);  // fonts need one (ei-calc has none of its own)
   QByteArray pdf;
   {
@@ -156,6 +157,7 @@ bool ReportPdfBytes(const ReportHeading& heading, const std::vector<std::string>
     if (!check.empty()) {
       report.NewPage();
       report.Heading(heading);
+      if (calibration.on) report.Line(Q(CalibrationLine(calibration)));
       report.CheckTable(check);
     }
     if (!painter.end()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/calibration.h"
 #include "design/check_items.h"
 #include "design/design_check.h"
 #include "model/sheet_model.h"
@@ -62,8 +63,10 @@ class ReportPainter {
 
 // The data report of one run as a PDF document: A4 in 15 mm margins, `heading` over the
 // report `lines`, and, when `check` holds items, the design check as a table on a page of its
-// own under the same heading. False with `error` set when it could not be painted or finished.
+// own under the same heading, headed by the calibration line where `calibration` judged it.
+// False with `error` set when it could not be painted or finished.
 bool ReportPdfBytes(const ReportHeading& heading, const std::vector<std::string>& lines,
-                    const std::vector<CheckItem>& check, std::string& bytes, std::string& error);
+                    const std::vector<CheckItem>& check, const Calibration& calibration, std::string& bytes,
+                    std::string& error);
 
 }  // namespace ei::exports

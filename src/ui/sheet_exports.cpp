@@ -82,8 +82,9 @@ bool SheetExports::ReportPdf(QWidget* parent) {
   if (path.isEmpty()) return false;
   // The document ei-calc --report-pdf makes of the same run.
   std::string pdf, error;  // no bytes when it cannot be made, which WritePdf says
-  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report,
-                          CheckItems(windows_.Check().Limits(), result, press.solution), pdf, error);
+  const DesignLimits& limits = windows_.Check().Limits();
+  exports::ReportPdfBytes(exports::HeadingOf(sheet), capture.report, CheckItems(limits, result, press.solution),
+                          limits.calibration, pdf, error);
   return WritePdf(parent, path, QByteArray::fromStdString(pdf));
 }
 
