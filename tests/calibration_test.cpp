@@ -174,6 +174,8 @@ TEST(Calibration, TheAdviserRanksByTheCalibratedLosses) {
   EXPECT_GT(std::stod(lossy["best"][0]["loss"].get<std::string>()), std::stod(plain["best"][0]["loss"].get<std::string>()));
   EXPECT_EQ(lossy["best"][0]["case"]["calibration"]["iron_loss"], 3);
   EXPECT_FALSE(plain["best"][0]["case"].contains("calibration"));
+  EXPECT_EQ(lossy["calibrated"], true);  // the answer says it was judged so
+  EXPECT_FALSE(plain.contains("calibrated"));
 }
 
 TEST(Calibration, ACaseCalibrationThatCannotBeUsedIsRefused) {

@@ -273,6 +273,7 @@ std::string AnswerJson(std::string_view caseText, const io::Case& c, const Setti
   out["feasible"] = r.feasible;
   out["objective"] = advise::ObjectiveKey(settings.objective);
   out["warnings"] = WarningsJson(r.warnings);
+  if (settings.limits.calibration.on) out["calibrated"] = true;  // judged by the case's calibration
   // The workshop's winding settings go with each candidate's case, so that its build item
   // comes out the same when the case runs alone.
   const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());

@@ -32,6 +32,7 @@
 #include <set>
 
 #include "check/run_checks.h"
+#include "design/calibration.h"
 #include "design/run_design.h"
 #include "model/text_form.h"
 #include "advise/example_prices.h"
@@ -593,6 +594,8 @@ void AdviseDialog::ShowResult() {
   const advise::Result& r = *result_;
   status_->setText(QStringLiteral("共 %1 个候选方案，%2 个满足要求。").arg(r.space.count).arg(r.feasible));
   QStringList warnings;
+  // A calibration switched on judged every candidate: said first.
+  if (initial_.limits.calibration.on) warnings << Q(CalibrationLine(initial_.limits.calibration));
   for (const advise::PriceWarning& w : r.warnings) warnings << Q(w.text);
   warnings_->setText(warnings.join(QLatin1Char('\n')));
   warnings_->setVisible(!warnings.isEmpty());

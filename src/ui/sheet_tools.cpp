@@ -1,9 +1,11 @@
 #include "ui/sheet_tools.h"
 
 #include <QMessageBox>
+#include <QStringList>
 
 #include "advise/slot_host.h"
 #include "compare/core_compare.h"
+#include "design/calibration.h"
 #include "ui/advise_dialog.h"
 #include "ui/check_panel.h"
 #include "ui/compare_dialog.h"
@@ -38,11 +40,14 @@ bool SheetTools::CompareCores(QWidget* parent) {
     slot = *answer;
   }
   // The one answer stands for every row: the dialog says which, and taking a row uses it.
-  const QString note = book_.design.On(Opt::opt9)
-                           ? QStringLiteral("王字胶芯：每种铁心都按“初级大=0,次级大=1”的回答 %1 计算，取到设计单上的一行也用这个回答。")
-                                 .arg(QString::fromStdString(slot))
-                           : QString();
-  CompareDialog dialog(ei::CompareCores(book_, slot), parent, windows_.Check().Limits(), note);
+  QStringList notes;
+  if (book_.design.On(Opt::opt9))
+    notes << QStringLiteral("王字胶芯：每种铁心都按“初级大=0,次级大=1”的回答 %1 计算，取到设计单上的一行也用这个回答。")
+                 .arg(QString::fromStdString(slot));
+  // The 校核 column judges with the calibration switched on: said.
+  const DesignLimits& limits = windows_.Check().Limits();
+  if (limits.calibration.on) notes << QString::fromStdString(CalibrationLine(limits.calibration));
+  CompareDialog dialog(ei::CompareCores(book_, slot), parent, limits, notes.join(QLatin1Char('\n')));
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
   TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;

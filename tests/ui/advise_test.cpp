@@ -38,6 +38,7 @@
 #include "io/case_io.h"
 #include "model/text_form.h"
 #include "ui/advise_dialog.h"
+#include "ui/check_panel.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/kept_advise_settings.h"
@@ -539,6 +540,23 @@ class AdviseTest : public QObject, SheetsUnderTest {
         QVERIFY(x->item(row - 1, AdviseDialog::kExStack)->text().toDouble() >= x->item(row, AdviseDialog::kExStack)->text().toDouble());
     });
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+  }
+
+  // A calibration switched on judged the search: the dialog says which, above the warnings.
+  void aCalibrationSwitchedOnIsSaid() {
+    DesignLimits limits = sheets_->Check().Limits();
+    limits.calibration = {true, 1.1, 1, 1, 1, "EI-41 首批"};
+    sheets_->Check().SetLimits(limits);
+    bool seen = false;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      NarrowSpace(d);
+      RunSearch(d);
+      QVERIFY2(ShownWarnings(d).startsWith(QStringLiteral("已按样品校准：EI-41 首批（电阻 ×1.1，")), qPrintable(ShownWarnings(d)));
+      seen = true;
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(seen);
   }
 
   // A steel price typed into the table with the keys changes the ranking as it changes

@@ -3,6 +3,7 @@
 // calibration computed, kept by name and switched on, after which the design check judges
 // by it and says so while the sheet's fields stay as calculated.
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -110,6 +111,14 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
       return 0.0;
     };
     QVERIFY(rise(calibrated) > rise(plain));
+    // The comparison's 校核 column judges with it too, and says so.
+    QString compareNote;
+    WhenModal<QDialog>([&](QDialog* d) {
+      if (auto* note = d->findChild<QLabel*>(QStringLiteral("compareNote"))) compareNote = note->text();
+      d->reject();
+    });
+    D().findChild<QAction*>(QStringLiteral("actionCompare"))->trigger();
+    QVERIFY2(compareNote.contains(QStringLiteral("已按样品校准：EI-41 首批（电阻 ×1.1")), qPrintable(compareNote));
     // Kept between sessions, and switched off again.
     QVERIFY(CheckPanel::StoredLimits().calibration.on);
     QCOMPARE(CheckPanel::StoredLimits().calibration.name, std::string("EI-41 首批"));
