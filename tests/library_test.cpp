@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <random>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -351,15 +354,19 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
   const std::string odd[] = {"plain",        "东方电子",     "a\"quote\"", "back\\slash", "tab\tand\nline",
                              "\x01\x1f\x7f", "bad\xff",     "cut\xe4\xb8", "long\xc0\xaf", "half\xed\xa0\x80",
                              "big\xf4\x90\x80\x80", "", "12345678东方90\"x"};
-  const std::optional<double> numbers[] = {1.0, 0.1, 1e20, -0.0, 12345.678, std::nullopt, 2.5e-7, 57};
+  std::vector<std::optional<double>> numbers = {1.0, 0.1, 1e20, -0.0, 12345.678, std::nullopt, 2.5e-7, 57,
+                                                std::numeric_limits<double>::infinity(), 1e15, 1e16, 5e-324};
+  std::mt19937_64 bits(20261226);  // and doubles of every exponent and digit count
+  for (int k = 0; k < 40; ++k) numbers.push_back(std::bit_cast<double>(bits()));
   Library lib(path_);
   const std::string caseJson = CaseWith({});
   std::vector<DesignId> ids;
   for (std::size_t k = 0; k < std::size(odd); ++k) {
     Summary s = SummarizeCase(caseJson);
+    std::size_t column = 0;  // every number of the list somewhere among the designs' columns
     for (const SummaryColumn& c : SummaryColumns()) {
       if (c.text) s.*c.text = odd[(k + c.name.size()) % std::size(odd)];
-      else s.*c.number = numbers[(k + c.name.size()) % std::size(numbers)];
+      else s.*c.number = numbers[(k * 16 + column++) % numbers.size()];
     }
     ids.push_back(lib.Add(odd[k], caseJson, s));
   }

@@ -2,6 +2,8 @@
 // Lines), export a design with its history, show a design's history.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <charconv>
 #include <limits>
 #include <filesystem>
@@ -38,33 +40,38 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
 }
 
 // The lines of a search, written as PrintLine writes the same object (nlohmann's texts and
-// numbers, its replacement of bad UTF-8) but member by member into one buffer, without an
-// object built and taken apart for each of 100,000 rows: keys and texts by the results'
-// writer, which copies a text that needs no escaping as it stands and leaves the rest to
-// nlohmann, and numbers by nlohmann's own serializer.
+// numbers, its replacement of bad UTF-8) but into one buffer, without an object built and
+// taken apart for each of 100,000 rows: each member's comma and key are text made once, the
+// texts go through the results' writer (a text that needs no escaping copied as it stands,
+// the rest by nlohmann) and the numbers through nlohmann's conversion of a double, the one
+// its serializer calls.
 class RowLines {
  public:
-  RowLines() : out_(buf_), numbers_(nlohmann::detail::output_adapter<char, std::string>(buf_), ' ', nlohmann::json::error_handler_t::replace) {}
+  RowLines() : out_(buf_) {
+    for (const SummaryColumn& c : SummaryColumns()) keys_.push_back(KeyText(c.name));
+  }
   ~RowLines() { Flush(); }
 
   void Row(const Design& d) {
-    out_.BeginObject();
-    Member("id", d.id);
-    Member("name", d.name);
-    Member("created", d.created);
-    Member("updated", d.updated);
-    Member("revisions", d.revisions);
-    if (!d.deleted.empty()) Member("deleted", d.deleted);
-    for (const SummaryColumn& c : SummaryColumns()) {
-      if (c.text)
-        Member(c.name, d.summary.*c.text);
-      else if (const auto& v = d.summary.*c.number)
-        Member(c.name, *v);
-      else
-        Member(c.name, nullptr);
+    buf_ += "{\"id\":";
+    Integer(d.id);
+    Member(kName, d.name);
+    Member(kCreated, d.created);
+    Member(kUpdated, d.updated);
+    buf_ += kRevisions;
+    Integer(d.revisions);
+    if (!d.deleted.empty()) Member(kDeleted, d.deleted);
+    const std::span<const SummaryColumn> columns = SummaryColumns();
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const SummaryColumn& c = columns[k];
+      if (c.text) {
+        Member(keys_[k], d.summary.*c.text);
+      } else {
+        buf_ += keys_[k];
+        Number(d.summary.*c.number);
+      }
     }
-    out_.EndObject();
-    buf_ += '\n';
+    buf_ += "}\n";
     if (buf_.size() >= (1u << 16)) Flush();
   }
   void Flush() {
@@ -73,27 +80,32 @@ class RowLines {
   }
 
  private:
+  static constexpr std::string_view kName = ",\"name\":", kCreated = ",\"created\":",
+                                    kUpdated = ",\"updated\":", kRevisions = ",\"revisions\":",
+                                    kDeleted = ",\"deleted\":";
+  // The comma and quoted key before a member's value.
+  static std::string KeyText(std::string_view name) { return "," + nlohmann::json(std::string(name)).dump() + ":"; }
+
   void Member(std::string_view key, const std::string& text) {
-    out_.Key(key);
-    out_.String(text);
+    buf_ += key;
+    out_.String(text);  // a value at the writer's top level: no separator of its own
   }
-  void Member(std::string_view key, std::nullptr_t) {
-    out_.Key(key);
-    out_.Separate();
-    buf_ += "null";
+  void Integer(std::int64_t value) {
+    char text[24];
+    buf_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
   }
-  template <typename Number>
-  void Member(std::string_view key, Number value) {
-    out_.Key(key);
-    out_.Separate();
-    number_ = value;
-    numbers_.dump(number_, false, false, 0);
+  void Number(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) {
+      buf_ += "null";
+      return;
+    }
+    std::array<char, 64> text;  // the size of the serializer's own buffer
+    buf_.append(text.data(), nlohmann::detail::to_chars(text.data(), text.data() + text.size(), *value));
   }
 
   std::string buf_;
   ei::io::JsonOut out_;
-  nlohmann::json number_;
-  nlohmann::detail::serializer<nlohmann::json> numbers_;
+  std::vector<std::string> keys_;  // one per summary column
 };
 
 void PrintLine(const ordered_json& j) {

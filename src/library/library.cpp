@@ -96,25 +96,31 @@ int BindSummary(Stmt& s, int i, const Summary& summary) {
   return i;
 }
 
+// The texts are assigned in place, so that a row read into the same object again takes no
+// new memory for them.
 int ReadSummary(const Stmt& s, int col, Summary& summary) {
   for (const SummaryColumn& c : SummaryColumns()) {
     if (c.text)
-      summary.*c.text = s.Text(col++);
+      (summary.*c.text).assign(s.View(col++));
     else
       summary.*c.number = s.Number(col++);
   }
   return col;
 }
 
-Design ReadDesign(const Stmt& s) {
-  Design d;
+void ReadDesign(const Stmt& s, Design& d) {
   d.id = s.Int(0);
-  d.name = s.Text(1);
-  d.created = s.Text(2);
-  d.updated = s.Text(3);
-  d.deleted = s.Text(4);
+  d.name.assign(s.View(1));
+  d.created.assign(s.View(2));
+  d.updated.assign(s.View(3));
+  d.deleted.assign(s.View(4));
   d.revisions = static_cast<int>(s.Int(5));
   ReadSummary(s, 6, d.summary);
+}
+
+Design ReadDesign(const Stmt& s) {
+  Design d;
+  ReadDesign(s, d);
   return d;
 }
 
@@ -547,7 +553,11 @@ std::vector<DesignId> Library::Find(const Query& q) const {
 void Library::FindRows(const Query& q, const std::function<void(const Design&)>& row) const {
   const ReadTransaction snapshot(db_);
   const std::unique_ptr<Stmt> s = Search(q, std::string(kDesignColumns) + ", " + SummaryNames());
-  while (s->Step()) row(ReadDesign(*s));
+  Design d;  // one object for every row, its texts' memory kept
+  while (s->Step()) {
+    ReadDesign(*s, d);
+    row(d);
+  }
 }
 
 

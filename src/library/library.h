@@ -109,7 +109,7 @@ class Library {
 
   std::vector<DesignId> Find(const Query& query) const;
   // The rows of a search, without their cases, handed to `row` one by one as one statement
-  // reads them, in one read transaction.
+  // reads them, in one read transaction (one object, filled again for each row).
   void FindRows(const Query& query, const std::function<void(const Design&)>& row) const;
   // The rows of `ids`, in that order, without their cases (ids not found are left out).
   std::vector<Design> Rows(const std::vector<DesignId>& ids) const;

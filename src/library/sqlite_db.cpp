@@ -177,6 +177,10 @@ std::string Stmt::Text(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
   return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
 }
+std::string_view Stmt::View(int col) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string_view();
+}
 std::int64_t Stmt::Int(int col) const { return sqlite3_column_int64(stmt_, col); }
 std::optional<double> Stmt::Number(int col) const {
   if (IsNull(col)) return std::nullopt;

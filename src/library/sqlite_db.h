@@ -78,6 +78,8 @@ class Stmt {
   void Reset();
 
   std::string Text(int col) const;
+  // The column's text as SQLite holds it, valid until the next Step or Reset.
+  std::string_view View(int col) const;
   std::int64_t Int(int col) const;
   std::optional<double> Number(int col) const;
   bool IsNull(int col) const;
