@@ -12,6 +12,7 @@
 
 #include "case_gen.h"
 #include "differential.h"
+#include "check/run_checks.h"
 #include "run/case_run.h"
 
 namespace ei {
@@ -111,6 +112,47 @@ TEST(Differential, TheBuildItemIsTheFullPlansBuildCheck) {
     }
   }
   EXPECT_GT(fitting, 500);
+  EXPECT_EQ(differing, 0);
+}
+
+// Fails on a one-token change of the lists made without texts (an item left out or added, a
+// verdict judged on another figure or limit, a corner not reached): the same ids and verdicts
+// as the full list, under limits tight and loose, with and without the mains corners.
+TEST(Differential, TheVerdictsWithoutTextsAreTheFullLists) {
+  const std::vector<std::string> cases = bench::GeneratedCases(1500, 23);
+  std::mt19937 rng(217);
+  std::vector<CheckItem> full, bare;  // the bare list made into the full one's, as a caller reuses it
+  int reachedCorners = 0, differing = 0;
+  int verdicts[3] = {};  // items met of each verdict
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const run::CaseRun run = run::RunCase(cases[k], "D");
+    if (run.result.outcome == Outcome::Refused) continue;
+    for (int l = 0; l < 3; ++l) {
+      DesignLimits limits;
+      if (l > 0) {
+        limits.allowedRise = 20 + rng() % 80;
+        limits.currentDensityMin = 0.5 * (1 + rng() % 6);
+        limits.currentDensityMax = limits.currentDensityMin + 0.5 * (rng() % 10);
+        limits.mainsTolerance = static_cast<double>(rng() % 4 * 5);
+        limits.otherFrequency = rng() % 2 ? 0.0 : 50.0;
+        limits.fluxMax = 1.2 + 0.1 * (rng() % 8);
+        limits.noLoadCurrentMax = 5.0 + rng() % 60;
+      }
+      check::RunItems(run.result, limits, process::ProcessSettings{}, bare);
+      full = bare;
+      check::RunItems(run.result, limits, process::ProcessSettings{}, bare, CheckTexts::None);
+      bool same = full.size() == bare.size();
+      for (std::size_t i = 0; same && i < full.size(); ++i) {
+        same = full[i].id == bare[i].id && full[i].verdict == bare[i].verdict &&
+               (full[i].id == CheckId::build || (bare[i].value.empty() && bare[i].limit.empty() && bare[i].remark.empty()));
+        ++verdicts[static_cast<int>(full[i].verdict)];
+        if (full[i].id == CheckId::B_max) ++reachedCorners;
+      }
+      if (!same && ++differing <= 5) ADD_FAILURE() << "limits " << l << "\n" << cases[k];
+    }
+  }
+  EXPECT_GT(reachedCorners, 1000);
+  for (int v : verdicts) EXPECT_GT(v, 1000);
   EXPECT_EQ(differing, 0);
 }
 

@@ -71,7 +71,7 @@ CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& l
   const DesignFigures& f =
       limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
-  check::RunItems(run, limits, process, items);
+  check::RunItems(run, limits, process, items, CheckTexts::None);  // the verdicts are all it reads
   bool rise = false;
   for (const CheckItem& i : items) {
     if (!MustPass(i.id, hard) || Holds(i, f, limits)) continue;

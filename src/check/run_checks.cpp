@@ -5,21 +5,21 @@
 namespace ei::check {
 
 void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
-              const process::ProcessSettings& settings, std::vector<CheckItem>& items) {
+              const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts) {
   // What is judged is what the samples of a calibration predict, where one is on.
   DesignFigures calibrated;
   const DesignFigures& f =
       limits.calibration.on ? (calibrated = Calibrated(figures, limits.calibration)) : figures;
-  CheckDesign(f, limits, items);
+  CheckDesign(f, limits, items, texts);
   // The layers of a design that fits, against the bobbin's depth.
   if (wound) items.push_back(process::BuildItem(*wound, settings));
   // The winding as designed at the highest and lowest mains.
-  AppendCornerItems(f, limits, items);
+  AppendCornerItems(f, limits, items, texts);
 }
 
 void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
-              std::vector<CheckItem>& items) {
-  RunItems(run.figures, run.wound ? &*run.wound : nullptr, limits, settings, items);
+              std::vector<CheckItem>& items, CheckTexts texts) {
+  RunItems(run.figures, run.wound ? &*run.wound : nullptr, limits, settings, items, texts);
 }
 
 std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits,

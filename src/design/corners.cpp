@@ -67,51 +67,57 @@ CheckItem& Add(std::vector<CheckItem>& items, CheckId id) {
   return i;
 }
 
-void Judge(CheckItem& i, double value, double limit) {
+void Judge(CheckItem& i, double value, double limit, CheckTexts texts) {
   i.verdict = ByRule(DefOf(i.id).rule, value, limit);
-  FormatDouble(limit, i.limit);
+  if (texts == CheckTexts::All) FormatDouble(limit, i.limit);
 }
 
 }  // namespace
 
-void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items) {
+void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items,
+                       CheckTexts texts) {
   const AsDesigned& d = f.design;
   // A run stopped by its rise in the first pass has no finished winding to evaluate.
   if (!d.reached || !f.regulationReached || !(l.mainsTolerance > 0)) return;
+  const bool written = texts == CheckTexts::All;
   const double high = HighestMains(d, l), low = LowestMains(d, l), slow = LowestFrequency(d, l);
   std::optional<MainsPoint> top, bottom;
   try {
     top = AtMains(d, high, slow);
-    bottom = AtMains(d, low, d.F);
+    // The lowest mains gives the load voltages, which are only shown.
+    if (written) bottom = AtMains(d, low, d.F);
   } catch (const Refusal&) {
     // A corner the relations cannot give (no cooling surface, no current): said so below.
   }
   CheckItem& bMax = Add(items, CheckId::B_max);
   if (top) {
     const double B = 0.001 * Int(1000 * top->noLoad.B + 0.5);
-    Shown(B, bMax.value);
-    Judge(bMax, B, l.fluxMax);
-  } else {
+    if (written) Shown(B, bMax.value);
+    Judge(bMax, B, l.fluxMax, texts);
+  } else if (written) {
     bMax.value = kNotComputable;
   }
   CheckItem& i0 = Add(items, CheckId::I0_max);
   if (top) {
     const double shown = NoLoadShown(top->noLoad);
-    Shown(shown, i0.value);
-    Judge(i0, shown, NoLoadLimit(d, l));
-    i0.remark = CurveRemark(top->noLoad.where);
-  } else {
+    Judge(i0, shown, NoLoadLimit(d, l), texts);
+    if (written) {
+      Shown(shown, i0.value);
+      i0.remark = CurveRemark(top->noLoad.where);
+    }
+  } else if (written) {
     i0.value = kNotComputable;
   }
   CheckItem& t3 = Add(items, CheckId::T3_max);
   if (top) {
-    Shown(top->T3, t3.value);
-    Judge(t3, top->T3, l.allowedRise);
-  } else {
+    if (written) Shown(top->T3, t3.value);
+    Judge(t3, top->T3, l.allowedRise, texts);
+  } else if (written) {
     t3.value = kNotComputable;
   }
   for (int k = 0; k < d.secondaries; ++k) {
     CheckItem& u = Add(items, static_cast<CheckId>(static_cast<int>(CheckId::U2_min) + k));
+    if (!written) continue;
     if (bottom) Shown(bottom->Uload[static_cast<std::size_t>(k)], u.value);
     else u.value = kNotComputable;
     FormatDouble(d.U[static_cast<std::size_t>(k)], u.limit);  // the rated load voltage beside it

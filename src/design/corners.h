@@ -39,7 +39,10 @@ double LowestFrequency(const AsDesigned& d, const DesignLimits& l);
 // The no-load current the limits allow, mA: their share of the full-load primary current.
 double NoLoadLimit(const AsDesigned& d, const DesignLimits& l);
 
-// Appends the corner items to `items` (a mains tolerance of 0 appends none).
-void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items);
+// Appends the corner items to `items` (a mains tolerance of 0 appends none); with
+// CheckTexts::None their verdicts alone, and the lowest mains, which is only shown, not
+// worked out.
+void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items,
+                       CheckTexts texts = CheckTexts::All);
 
 }  // namespace ei

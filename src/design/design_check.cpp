@@ -72,11 +72,12 @@ std::vector<CheckItem> CheckDesign(const DesignFigures& f, const DesignLimits& l
   return items;
 }
 
-void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items) {
+void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items, CheckTexts texts) {
   // Every text is written into the item's own strings, so that a list judged again keeps
   // their buffers; the fill limits are constants, their texts made once.
   static const std::string kPrimaryFill = FormatDouble(kPrimaryFillLimit);
   static const std::string kSecondaryFill = FormatDouble(kSecondaryFillLimit);
+  const bool written = texts == CheckTexts::All;
   items.reserve(16);
   std::size_t count = 0;
   auto next = [&](CheckId id, Verdict verdict) -> CheckItem& {
@@ -85,6 +86,10 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
     i.id = id;
     i.verdict = verdict;
     i.remark.clear();
+    if (!written) {
+      i.value.clear();
+      i.limit.clear();
+    }
     return i;
   };
   auto judged = [&](CheckId id, double value, double limit, double high = 0) -> CheckItem& {
@@ -92,15 +97,19 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
   };
   if (f.fillReached) {
     CheckItem& k1 = judged(CheckId::K1, f.K1, kPrimaryFillLimit);
-    Shown(f.K1, k1.value);
-    k1.limit = kPrimaryFill;
     CheckItem& k2 = judged(CheckId::K2, f.K2, kSecondaryFillLimit);
-    Shown(f.K2, k2.value);
-    k2.limit = kSecondaryFill;
+    if (written) {
+      Shown(f.K1, k1.value);
+      k1.limit = kPrimaryFill;
+      Shown(f.K2, k2.value);
+      k2.limit = kSecondaryFill;
+    }
   }
   CheckItem& t3 = judged(CheckId::T3, f.T3, l.allowedRise);
-  Shown(f.T3, t3.value);
-  FormatDouble(l.allowedRise, t3.limit);
+  if (written) {
+    Shown(f.T3, t3.value);
+    FormatDouble(l.allowedRise, t3.limit);
+  }
   std::size_t firstDensity = 0;  // the item that holds the range text "min-max" once made
   for (std::size_t k = 0; k < kWoundCount; ++k) {
     const WindingLoad& w = f.windings[k];
@@ -108,6 +117,7 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
     const std::optional<double> j = CurrentDensity(w);
     CheckItem& density =
         judged(DensityId(k), j ? *j : std::nan(""), l.currentDensityMin, l.currentDensityMax);
+    if (!written) continue;
     if (j) FormatDouble(*j, density.value);
     else density.value = kNotComputable;
     if (firstDensity) {
@@ -119,18 +129,24 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
       firstDensity = count;
     }
   }
-  Shown(Efficiency(f), next(CheckId::efficiency, Verdict::Note).value);
-  items[count - 1].limit.clear();
+  // The efficiency and the no-load current are only shown: without texts, not worked out.
+  CheckItem& efficiency = next(CheckId::efficiency, Verdict::Note);
+  if (written) Shown(Efficiency(f), efficiency.value);
+  efficiency.limit.clear();
   // The no-load current at the rated mains, both its components.
-  const NoLoadCurrent i0 = NoLoad(f.design, f.design.U1, f.design.F);
   CheckItem& noLoad = next(CheckId::I0, Verdict::Note);
-  Shown(NoLoadShown(i0), noLoad.value);
-  noLoad.limit.clear();
-  noLoad.remark = CurveRemark(i0.where);
+  if (written) {
+    const NoLoadCurrent i0 = NoLoad(f.design, f.design.U1, f.design.F);
+    Shown(NoLoadShown(i0), noLoad.value);
+    noLoad.limit.clear();
+    noLoad.remark = CurveRemark(i0.where);
+  }
   if (f.regulationReached) {
     CheckItem& r = next(CheckId::regulation, Verdict::Note);
-    Shown(f.regulation, r.value);
-    Shown(f.enteredRegulation, r.limit);
+    if (written) {
+      Shown(f.regulation, r.value);
+      Shown(f.enteredRegulation, r.limit);
+    }
   }
   items.resize(count);
 }

@@ -90,9 +90,15 @@ struct DesignFigures {
 // efficiency, I0, regulation, each where it applies. A run's whole list, with the layer
 // build and the mains corners, is check::RunItems.
 std::vector<CheckItem> CheckDesign(const DesignFigures& figures, const DesignLimits& limits);
+// What a list of items is made with: every text the sheet and the reports show, or the ids
+// and verdicts alone (the texts left empty, and what only a text needs not worked out), for a
+// caller that filters by the verdicts design after design, as the adviser does.
+enum class CheckTexts { All, None };
+
 // The same into `items`, whose texts keep their buffers from call to call: for callers that
 // judge design after design.
-void CheckDesign(const DesignFigures& figures, const DesignLimits& limits, std::vector<CheckItem>& items);
+void CheckDesign(const DesignFigures& figures, const DesignLimits& limits, std::vector<CheckItem>& items,
+                 CheckTexts texts = CheckTexts::All);
 
 // Efficiency in percent, to 0.1 %, as the item "efficiency" gives it.
 double Efficiency(const DesignFigures& figures);
