@@ -61,6 +61,22 @@ std::vector<Variant> Variants() {
       ++k;
     }
   }
+  // Loads far beyond small cores: the primary's drop reaches U1 under load in the first pass
+  // and once the turns are corrected, hot and cold, which a fast run says without throwing.
+  const char* heavy[][2] = {{"24", "8"}, {"36", "10"}, {"12", "15"}, {"48", "6"}, {"9", "20"}};
+  for (std::size_t c = 0; c < 4; ++c) {
+    for (const std::string& stack : catalogue::StackTexts(catalogue::kCoreSizes[c])) {
+      for (std::size_t h = 0; h < std::size(heavy); ++h) {
+        Variant v;
+        v.sheet[DF::TxtEI] = catalogue::kCoreSizes[c].text;
+        v.sheet[DF::txtH] = stack;
+        v.sheet[DF::cboU2] = heavy[h][0];
+        v.sheet[DF::cboI2] = heavy[h][1];
+        if (h % 2) v.sheet.Select(Opt::Opt5);
+        out.push_back(std::move(v));
+      }
+    }
+  }
   // The automatic core choice and a sheet refused for want of a number.
   Variant automatic;
   automatic.sheet[DF::cboU2] = "12";
@@ -76,7 +92,7 @@ TEST(FastRun, EqualsTheRunOnTheSheetForManySheets) {
   RunScratch fastScratch;
   fastScratch.mode = RunMode::Fast;
   RunScratch windowScratch;
-  int fits = 0, early = 0, refused = 0;
+  int fits = 0, early = 0, refused = 0, dropRefused = 0;
   const std::vector<Variant> variants = Variants();
   ASSERT_GT(variants.size(), 60u);
   // Twice, so that the kept input numbers of one sheet meet the texts of the next.
@@ -97,6 +113,7 @@ TEST(FastRun, EqualsTheRunOnTheSheetForManySheets) {
       EXPECT_TRUE(fast.surface.empty());
       if (a.outcome == Outcome::Refused) {
         ++refused;
+        dropRefused += a.message == kDropAtOrAboveU1;
         continue;
       }
       (a.outcome == Outcome::Fits ? fits : early) += 1;
@@ -113,6 +130,7 @@ TEST(FastRun, EqualsTheRunOnTheSheetForManySheets) {
   EXPECT_GT(fits, 40);
   EXPECT_GT(early, 4);
   EXPECT_GT(refused, 1);
+  EXPECT_GT(dropRefused, 20);
 }
 
 }  // namespace

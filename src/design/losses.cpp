@@ -66,7 +66,7 @@ void NoLoadAndLoadCondition(RunContext& c) {
   }
   // Under load: the flux density of the internal voltage E1 behind the primary's drop.
   s.E1 = s.U1 - s.I1 * s.w[0].R;
-  RefuseDropAtOrAboveU1(s.E1);
+  if (c.DropRefused(s.E1)) return;
   s.Bwork = FluxOf(c, s.E1);
   Steel(c);
   s.Imag = s.steel.Aw * s.lam.PathLen / s.w[0].N;
@@ -101,6 +101,7 @@ bool CopperLossAndTemperature(RunContext& c) {
     s.I1 = Hypot(s.I1, s.Imag);
     c.Write(DF::txtI1, CutToTenThousandths(s.I1));
     CorrectedTurns(c);
+    if (c.refused) return false;
     e = (s.U1 - s.I1 * R1) / s.U1;
     s.Pc2 = s.Pc * (e * e);
     for (int k = kFirstSecondary; k < kWindingCount; ++k) c.Write(kWindingFields[k].turns, w[k].N);

@@ -57,6 +57,8 @@ struct RunContext {
   Host& host;
 
   const bool fast;
+  // The message of a fast run refused without throwing; the steps that set it return at once.
+  const char* refused = nullptr;
   InputCache* inputs = nullptr;  // numbers of the inputs read before, if the caller keeps them
   SheetUndo* undo = nullptr;     // told of every text the run changes, if the run can be undone
 
@@ -67,6 +69,16 @@ struct RunContext {
   RunContext(DesignSheet& sh, DesignShared& sd, Host& h)
       : sheet(sh), shared(sd), host(h), fast(false), own_(std::make_unique<PendingWrites>()),
         p_(*own_) {}
+
+  // True when the primary's drop has reached U1, which refuses the run: a window run throws
+  // (model/guarded.h), a fast run marks it in `refused`. A tenth of the adviser's candidates
+  // end so, and unwinding the steps took a quarter of such a run.
+  bool DropRefused(double internalVoltage) {
+    if (!DropAtOrAboveU1(internalVoltage)) [[likely]] return false;
+    if (!fast) Refuse(kDropAtOrAboveU1);
+    refused = kDropAtOrAboveU1;
+    return true;
+  }
 
   // The text of a field as it stands now.
   const std::string& Text(DF f) {

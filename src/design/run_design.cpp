@@ -46,9 +46,10 @@ std::optional<Outcome> DesignPass(RunContext& c) {
   IronLossAndFirstCurrent(c);
   Primary(c);
   NoLoadAndLoadCondition(c);
+  if (c.refused) return Outcome::Refused;
   WritePrimary(c);
   Secondaries(c);
-  if (!CopperLossAndTemperature(c)) return Outcome::TemperatureStop;
+  if (!CopperLossAndTemperature(c)) return c.refused ? Outcome::Refused : Outcome::TemperatureStop;
   if (!WindowFill(c)) return Outcome::DoesNotFit;
   RegulationOfFirstSecondary(c);
   const Winding& s1 = s.w[kFirstSecondary];
@@ -222,6 +223,12 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   RunResult result;
   try {
     result.outcome = Design(c, result.passes);
+    if (c.refused) {  // a fast run refused without throwing: as the refusal caught below
+      shared = scratch.shared;
+      result.outcome = Outcome::Refused;
+      result.message = c.refused;
+      return result;
+    }
     c.FlushAll();
     FiguresOf(c, result.outcome, result.figures);
     result.circuit = CircuitOf(c);

@@ -218,7 +218,7 @@ void Secondaries(RunContext& c) {
 void CorrectedTurns(RunContext& c) {
   DesignState& s = c.s;
   const double drop = s.U1 - s.Kt * s.I1 * s.w[0].R;
-  RefuseDropAtOrAboveU1(drop);
+  if (c.DropRefused(drop)) return;
   for (int k = kFirstSecondary; k < kWindingCount; ++k) {
     Winding& w = s.w[k];
     if (k > kFirstSecondary && w.U == 0) break;

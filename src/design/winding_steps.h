@@ -16,7 +16,8 @@ void WritePrimary(RunContext& c);
 // Sizes S1 and then S2 to S7 while their load voltage is not 0, each with its
 // resistance and weight and its fields.
 void Secondaries(RunContext& c);
-// Turns of the secondaries that give their load voltages behind the resistive drops.
+// Turns of the secondaries that give their load voltages behind the resistive drops; refuses
+// where the primary's drop reaches U1 (RunContext::DropRefused).
 void CorrectedTurns(RunContext& c);
 // No-load and load voltage and regulation of the first secondary (S1), and the regulation
 // E5new the next pass assumes.
