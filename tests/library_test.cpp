@@ -370,6 +370,10 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
     }
     ids.push_back(lib.Add(odd[k], caseJson, s));
   }
+  // Two designs changed later, so that their updated time and revisions are their own.
+  usleep(5000);
+  lib.AddRevision(ids[1], caseJson, SummarizeCase(caseJson));
+  lib.AddRevision(ids[6], caseJson, SummarizeCase(caseJson));
   lib.Delete({ids[3], ids[6]});
   for (const bool deleted : {false, true}) {
     Query q;

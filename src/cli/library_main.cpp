@@ -52,7 +52,7 @@ class RowLines {
   }
   ~RowLines() { Flush(); }
 
-  void Row(const Design& d) {
+  void Row(const DesignRowView& d) {
     buf_ += "{\"id\":";
     Integer(d.id);
     Member(kName, d.name);
@@ -65,10 +65,10 @@ class RowLines {
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const SummaryColumn& c = columns[k];
       if (c.text) {
-        Member(keys_[k], d.summary.*c.text);
+        Member(keys_[k], d.texts[k]);
       } else {
         buf_ += keys_[k];
-        Number(d.summary.*c.number);
+        Number(d.numbers[k]);
       }
     }
     buf_ += "}\n";
@@ -86,7 +86,7 @@ class RowLines {
   // The comma and quoted key before a member's value.
   static std::string KeyText(std::string_view name) { return "," + nlohmann::json(std::string(name)).dump() + ":"; }
 
-  void Member(std::string_view key, const std::string& text) {
+  void Member(std::string_view key, std::string_view text) {
     buf_ += key;
     out_.String(text);  // a value at the writer's top level: no separator of its own
   }
@@ -217,7 +217,7 @@ int Find(Library& library, Query query, const std::string& coreSize, bool ascend
   }
   // Each row printed as the search reads it, so that a long answer never holds every row.
   RowLines lines;
-  library.FindRows(query, [&](const Design& d) { lines.Row(d); });
+  library.FindRowViews(query, [&](const DesignRowView& d) { lines.Row(d); });
   return 0;
 }
 

@@ -560,6 +560,28 @@ void Library::FindRows(const Query& q, const std::function<void(const Design&)>&
   }
 }
 
+void Library::FindRowViews(const Query& q, const std::function<void(const DesignRowView&)>& row) const {
+  const ReadTransaction snapshot(db_);
+  const std::unique_ptr<Stmt> s = Search(q, std::string(kDesignColumns) + ", " + SummaryNames());
+  const std::span<const SummaryColumn> columns = SummaryColumns();
+  DesignRowView v;
+  v.texts.resize(columns.size());
+  v.numbers.resize(columns.size());
+  while (s->Step()) {
+    v.id = s->Int(0);
+    v.name = s->View(1);
+    v.created = s->View(2);
+    v.updated = s->View(3);
+    v.deleted = s->View(4);
+    v.revisions = static_cast<int>(s->Int(5));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const int col = 6 + static_cast<int>(k);
+      if (columns[k].text) v.texts[k] = s->View(col);
+      else v.numbers[k] = s->Number(col);
+    }
+    row(v);
+  }
+}
 
 std::vector<Design> Library::Rows(const std::vector<DesignId>& ids) const {
   Stmt s(db_, std::string("SELECT ") + std::string(kDesignColumns) + ", " + SummaryNames() +

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/sqlite_db.h"
@@ -25,6 +26,18 @@ struct Design {
   int revisions = 0;
   std::string caseJson;          // filled by Get only
   Summary summary;
+};
+
+// A row of a search as the statement holds it, for a caller that writes it out at once: its
+// texts point into SQLite's row and hold only during the call.
+struct DesignRowView {
+  DesignId id = 0;
+  std::string_view name, created, updated, deleted;  // deleted empty for a live design
+  int revisions = 0;
+  // By summary column, in SummaryColumns() order: the text of a text column, the number (or
+  // nullopt) of a number column.
+  std::vector<std::string_view> texts;
+  std::vector<std::optional<double>> numbers;
 };
 
 struct Revision {
@@ -111,6 +124,8 @@ class Library {
   // The rows of a search, without their cases, handed to `row` one by one as one statement
   // reads them, in one read transaction (one object, filled again for each row).
   void FindRows(const Query& query, const std::function<void(const Design&)>& row) const;
+  // The same rows as views, nothing copied: what ei-library find prints 100,000 of.
+  void FindRowViews(const Query& query, const std::function<void(const DesignRowView&)>& row) const;
   // The rows of `ids`, in that order, without their cases (ids not found are left out).
   std::vector<Design> Rows(const std::vector<DesignId>& ids) const;
   std::int64_t Count(bool deleted = false) const;
