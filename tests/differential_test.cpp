@@ -5,6 +5,8 @@
 // the blanks), and the build item against the full layer plan under many winding settings.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 #include "case_gen.h"
 #include "differential.h"
 #include "check/run_checks.h"
+#include "io/json_out.h"
 #include "run/case_run.h"
 
 namespace ei {
@@ -153,6 +156,31 @@ TEST(Differential, TheVerdictsWithoutTextsAreTheFullLists) {
   }
   EXPECT_GT(reachedCorners, 1000);
   for (int v : verdicts) EXPECT_GT(v, 1000);
+  EXPECT_EQ(differing, 0);
+}
+
+// Fails on a one-token change of DumpedDouble's short form (its range, the decimals it takes,
+// its digits): nlohmann's own text for decimals of up to six places over the whole range and
+// beyond it, their neighbouring doubles, whole numbers, and doubles of random bits.
+TEST(Differential, TheDumpedDoubleIsNlohmannsText) {
+  std::vector<double> values = {0.0,  -0.0, 0.001, 0.0009999999999999998, 1e9, 999999999.999, 999999999.9999,
+                                1e15, 1.5e15, 9007199254740993.0, 0.5, 1};
+  std::mt19937_64 rng(218);
+  constexpr double kScale[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
+  for (int k = 0; k < 300000; ++k) {
+    const double decimal = static_cast<double>(rng() % 2000000000000ULL) / kScale[k % 7];
+    for (const double v : {decimal, -decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e300),
+                           std::ldexp(1 + static_cast<double>(rng() >> 11) * 0x1p-53, static_cast<int>(rng() % 80) - 30),
+                           std::bit_cast<double>(rng())})
+      if (std::isfinite(v)) values.push_back(v);
+  }
+  int differing = 0;
+  for (const double v : values) {
+    char fast[64], plain[64];
+    const std::string a(fast, io::DumpedDouble(v, fast));
+    const std::string b(plain, nlohmann::detail::to_chars(plain, plain + sizeof plain, v));
+    if (a != b && ++differing <= 5) ADD_FAILURE() << a << " against nlohmann's " << b;
+  }
   EXPECT_EQ(differing, 0);
 }
 

@@ -2,7 +2,6 @@
 // Lines), export a design with its history, show a design's history.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <charconv>
 #include <limits>
@@ -43,8 +42,7 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
 // numbers, its replacement of bad UTF-8) but into one buffer, without an object built and
 // taken apart for each of 100,000 rows: each member's comma and key are text made once, the
 // texts go through the results' writer (a text that needs no escaping copied as it stands,
-// the rest by nlohmann) and the numbers through nlohmann's conversion of a double, the one
-// its serializer calls.
+// the rest by nlohmann) and the numbers are nlohmann's text of a double (io::DumpedDouble).
 class RowLines {
  public:
   RowLines() : out_(buf_) {
@@ -99,8 +97,8 @@ class RowLines {
       buf_ += "null";
       return;
     }
-    std::array<char, 64> text;  // the size of the serializer's own buffer
-    buf_.append(text.data(), nlohmann::detail::to_chars(text.data(), text.data() + text.size(), *value));
+    char text[64];
+    buf_.append(text, ei::io::DumpedDouble(*value, text));
   }
 
   std::string buf_;

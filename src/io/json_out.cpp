@@ -244,6 +244,36 @@ void JsonOut::Number(double value) {
   out_.append(text, r.ptr);
 }
 
+char* DumpedDouble(double value, char* out) {
+  const double a = std::fabs(value);
+  if (a < 1e9) {  // false for NaN
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    for (int k = 0; k < 4; ++k) {
+      // m / 10^k is one correctly rounded division of exact numbers: it is `a` exactly when
+      // `a` is the double nearest the decimal, and the first k that gives it is the shortest.
+      const double m = std::nearbyint(a * kScale[k]);
+      if (m / kScale[k] != a) continue;
+      const auto digits = static_cast<std::uint64_t>(m);
+      const auto unit = static_cast<std::uint64_t>(kScale[k]);
+      char* p = out;
+      if (std::signbit(value)) *p++ = '-';
+      p = std::to_chars(p, p + 24, digits / unit).ptr;
+      *p++ = '.';
+      if (k == 0) {
+        *p++ = '0';
+        return p;
+      }
+      std::uint64_t fraction = digits % unit;
+      for (int d = k - 1; d >= 0; --d) {
+        p[d] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      return p + k;
+    }
+  }
+  return nlohmann::detail::to_chars(out, out + 64, value);
+}
+
 void JsonOut::Bool(bool value) {
   Separate();
   out_ += value ? "true" : "false";

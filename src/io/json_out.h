@@ -12,6 +12,13 @@
 
 namespace ei::io {
 
+// The text nlohmann's dump gives a finite double (its grisu2 digits, "1.0" for a whole
+// number, an exponent from 1e15 up and below 1e-4), written at `out`, which has room for 64
+// bytes; returns the end. A value of at most three decimals below 1e9, which most figures of
+// a design are, is written from its digits without grisu2, the same bytes: such a decimal
+// lies far enough inside its double's rounding interval for grisu2 to find it.
+char* DumpedDouble(double value, char* out);
+
 class JsonOut {
  public:
   // Appends to `out`, which must outlive the writer.
