@@ -1,6 +1,7 @@
 // Speed of the design check on one finished run: the items of its figures with their texts,
-// and the run's whole list (build included) judged, which is what the adviser does for
-// every candidate.
+// and the run's whole list (build included) judged with its texts (/0, as the window shows
+// it) and without (/1, the verdicts alone, which is what the adviser does for every
+// candidate).
 #include <benchmark/benchmark.h>
 
 #include "check/run_checks.h"
@@ -37,7 +38,7 @@ void BM_CheckRunJudged(benchmark::State& state) {
   const process::ProcessSettings settings;
   std::vector<CheckItem> items;
   for (auto _ : state) {
-    check::RunItems(run, limits, settings, items);
+    check::RunItems(run, limits, settings, items, state.range(0) ? CheckTexts::None : CheckTexts::All);
     benchmark::DoNotOptimize(check::Overall(items));
   }
 }
@@ -45,4 +46,4 @@ void BM_CheckRunJudged(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CheckDesignItems);
-BENCHMARK(BM_CheckRunJudged);
+BENCHMARK(BM_CheckRunJudged)->Arg(0)->Arg(1);
