@@ -38,10 +38,8 @@ inline double Sqrt(double x, const char* what) {
 // The primary's resistive drop has reached the primary voltage: past this point the turns
 // come out zero or negative and every later figure is meaningless.
 inline constexpr const char* kDropAtOrAboveU1 = "初级绕组压降超过初级电压：铁心太小或线径太细";
+// (RunContext::DropRefused refuses a run for it.)
 inline bool DropAtOrAboveU1(double internalVoltage) { return !(internalVoltage > 0); }
-inline void RefuseDropAtOrAboveU1(double internalVoltage) {
-  if (DropAtOrAboveU1(internalVoltage)) Refuse(kDropAtOrAboveU1);
-}
 // A value that must be finite to go on.
 inline double Finite(double x, const char* what) {
   if (!std::isfinite(x)) Refuse(std::string("计算结果超出范围：") + what);
