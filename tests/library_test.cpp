@@ -361,20 +361,24 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
   Library lib(path_);
   const std::string caseJson = CaseWith({});
   std::vector<DesignId> ids;
-  for (std::size_t k = 0; k < std::size(odd); ++k) {
+  // Designs of odd texts, then as many whose texts all stand as they are (the rows find
+  // copies whole).
+  const std::string plain[] = {"plain", "东方电子", "", "12345678东方90x", "a b/c-d", "~ !#$%&'()*+,-./09:;<=>?@AZ[]^_`az{|}"};
+  for (std::size_t k = 0; k < 2 * std::size(odd); ++k) {
+    const bool odds = k < std::size(odd);
+    auto text = [&](std::size_t i) { return odds ? odd[i % std::size(odd)] : plain[i % std::size(plain)]; };
     Summary s = SummarizeCase(caseJson);
     std::size_t column = 0;  // every number of the list somewhere among the designs' columns
     for (const SummaryColumn& c : SummaryColumns()) {
-      if (c.text) s.*c.text = odd[(k + c.name.size()) % std::size(odd)];
+      if (c.text) s.*c.text = text(k + c.name.size());
       else s.*c.number = numbers[(k * 16 + column++) % numbers.size()];
     }
-    ids.push_back(lib.Add(odd[k], caseJson, s));
+    ids.push_back(lib.Add(text(k), caseJson, s));
   }
-  // Two designs changed later, so that their updated time and revisions are their own.
+  // Some designs changed later, so that their updated time and revisions are their own.
   usleep(5000);
-  lib.AddRevision(ids[1], caseJson, SummarizeCase(caseJson));
-  lib.AddRevision(ids[6], caseJson, SummarizeCase(caseJson));
-  lib.Delete({ids[3], ids[6]});
+  for (std::size_t k : {1, 6, 14, 17}) lib.AddRevision(ids[k], caseJson, SummarizeCase(caseJson));
+  lib.Delete({ids[3], ids[6], ids[17]});
   for (const bool deleted : {false, true}) {
     Query q;
     q.deleted = deleted;
@@ -394,7 +398,7 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
     const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' find" + (deleted ? " --deleted" : "") +
                             " > '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), deleted ? 2 : 11);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), deleted ? 3 : 23);
     EXPECT_EQ(Bytes(out), expected) << (deleted ? "--deleted" : "");
   }
 }

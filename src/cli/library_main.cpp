@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <charconv>
 #include <limits>
 #include <filesystem>
@@ -43,14 +44,87 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
 // taken apart for each of 100,000 rows: each member's comma and key are text made once, the
 // texts go through the results' writer (a text that needs no escaping copied as it stands,
 // the rest by nlohmann) and the numbers are nlohmann's text of a double (io::DumpedDouble).
+// A row whose texts all need no escaping, as nearly every row's do, is copied into room
+// made for it at once (PlainRow), without a call to the buffer for each member.
 class RowLines {
  public:
   RowLines() : out_(buf_) {
     for (const SummaryColumn& c : SummaryColumns()) keys_.push_back(KeyText(c.name));
+    for (std::string_view k : {kName, kCreated, kUpdated, kRevisions, kDeleted}) keyBytes_ += k.size();
   }
   ~RowLines() { Flush(); }
 
   void Row(const DesignRowView& d) {
+    if (!PlainRow(d)) EscapedRow(d);
+    if (buf_.size() >= (1u << 16)) Flush();
+  }
+  void Flush() {
+    std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+  }
+
+ private:
+  static constexpr std::string_view kName = ",\"name\":", kCreated = ",\"created\":",
+                                    kUpdated = ",\"updated\":", kRevisions = ",\"revisions\":",
+                                    kDeleted = ",\"deleted\":";
+  static constexpr std::size_t kMostNumber = 64, kMostInteger = 24;
+
+  // The row written as EscapedRow writes it, when none of its texts needs escaping; false,
+  // with nothing written, when one does.
+  bool PlainRow(const DesignRowView& d) {
+    const std::span<const SummaryColumn> columns = SummaryColumns();
+    std::size_t room = keyBytes_ + 64 + 2 * kMostInteger;  // the fixed keys, braces, id and revisions
+    for (std::string_view t : {d.name, d.created, d.updated, d.deleted}) {
+      if (!ei::io::JsonOut::Unescaped(t)) return false;
+      room += t.size() + 2;
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      room += keys_[k].size();
+      if (!columns[k].text) {
+        room += kMostNumber;
+      } else {
+        if (!ei::io::JsonOut::Unescaped(d.texts[k])) return false;
+        room += d.texts[k].size() + 2;
+      }
+    }
+    const std::size_t at = buf_.size();
+    buf_.resize(at + room);
+    char* const start = buf_.data() + at;
+    char* p = start;
+    auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    auto text = [&](std::string_view key, std::string_view t) {
+      put(key);
+      *p++ = '"';
+      put(t);
+      *p++ = '"';
+    };
+    put("{\"id\":");
+    p = std::to_chars(p, p + kMostInteger, d.id).ptr;
+    text(kName, d.name);
+    text(kCreated, d.created);
+    text(kUpdated, d.updated);
+    put(kRevisions);
+    p = std::to_chars(p, p + kMostInteger, d.revisions).ptr;
+    if (!d.deleted.empty()) text(kDeleted, d.deleted);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (columns[k].text) {
+        text(keys_[k], d.texts[k]);
+        continue;
+      }
+      put(keys_[k]);
+      const std::optional<double>& v = d.numbers[k];
+      if (!v || !std::isfinite(*v)) put("null");
+      else p = ei::io::DumpedDouble(*v, p);
+    }
+    put("}\n");
+    buf_.resize(at + static_cast<std::size_t>(p - start));
+    return true;
+  }
+
+  void EscapedRow(const DesignRowView& d) {
     buf_ += "{\"id\":";
     Integer(d.id);
     Member(kName, d.name);
@@ -70,17 +144,8 @@ class RowLines {
       }
     }
     buf_ += "}\n";
-    if (buf_.size() >= (1u << 16)) Flush();
-  }
-  void Flush() {
-    std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-    buf_.clear();
   }
 
- private:
-  static constexpr std::string_view kName = ",\"name\":", kCreated = ",\"created\":",
-                                    kUpdated = ",\"updated\":", kRevisions = ",\"revisions\":",
-                                    kDeleted = ",\"deleted\":";
   // The comma and quoted key before a member's value.
   static std::string KeyText(std::string_view name) { return "," + nlohmann::json(std::string(name)).dump() + ":"; }
 
@@ -104,6 +169,7 @@ class RowLines {
   std::string buf_;
   ei::io::JsonOut out_;
   std::vector<std::string> keys_;  // one per summary column
+  std::size_t keyBytes_ = 0;       // of the members before the summary's
 };
 
 void PrintLine(const ordered_json& j) {

@@ -228,6 +228,8 @@ void JsonOut::Quoted(std::string_view text) {
   p[text.size() + 1] = '"';
 }
 
+bool JsonOut::Unescaped(std::string_view text) { return NeedsNoEscape(text); }
+
 void JsonOut::String(std::string_view text) {
   Separate();
   Quoted(text);

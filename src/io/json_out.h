@@ -47,6 +47,10 @@ class JsonOut {
   void StringList(std::span<const std::string> items);
   void StringList(const std::vector<std::string>& items) { StringList(std::span(items)); }
 
+  // True when `text` stands between quotes as it is in nlohmann's dump: no control
+  // character, quote or backslash, and well-formed UTF-8.
+  static bool Unescaped(std::string_view text);
+
   // The member separator that comes before a value in an array or a key in an object.
   void Separate();
 
