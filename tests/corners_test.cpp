@@ -40,9 +40,9 @@ double Value(const json& checks, const std::string& name) {
 // The shown I1 is cut to 0.1 mA, hence the margins on T3 (one step of 0.063 K) and U2.
 TEST(Corners, AgreeWithHandCalculations) {
   // EI-57 x 30, 220 V 50 Hz, 15 V 2 A, mains ±15 %: N1 1168, R1 90.705 Ω, N2 91, R2 0.474 Ω,
-  // Gc 0.51 kg, wire 97.24 g. At 253 V: B = 1.7830 T (above the curve's last step 1.751 T,
-  // 9 A/cm), Im = 81.52 mA, Pc = 4.626 W, I0 = 83.5 mA; T3 = 59.976 K. At 187 V: B = 1.318 T
-  // (step 1.31 T, 3.2 A/cm), U2 = 12.21 V.
+  // Gc 0.51 kg, wire 97.24 g. At 253 V: B = 1.7830 T (above the magnetising curve's last point,
+  // 1.751 T at 9 A/cm), Im = 81.52 mA, Pc = 4.626 W, I0 = 83.5 mA; T3 = 59.976 K. At 187 V: B = 1.318 T
+  // (the curve's point at 1.31 T, 3.2 A/cm), U2 = 12.21 V.
   const json a = Checks(R"({"design":{"TxtEI":"57","txtH":"30","cboU2":"15","cboI2":"2"},"options":["Opt6","Opt21"],
                             "limits":{"mains_tolerance":15,"flux_max":1.7}})");
   EXPECT_EQ(Item(a, "B_max")["value"], "1.783");
@@ -51,7 +51,7 @@ TEST(Corners, AgreeWithHandCalculations) {
   EXPECT_EQ(Item(a, "I0_max")["value"], "83.5");
   EXPECT_EQ(Item(a, "I0_max")["limit"], "87.5");  // 50 % of the full-load 0.175 A
   EXPECT_EQ(Item(a, "I0_max")["verdict"], "pass");
-  EXPECT_TRUE(Item(a, "I0_max").contains("remark"));  // above the curve's last step
+  EXPECT_TRUE(Item(a, "I0_max").contains("remark"));  // above the curve's last point
   EXPECT_NEAR(Value(a, "T3_max"), 59.976, 0.07);
   EXPECT_EQ(Item(a, "T3_max")["verdict"], "pass");
   EXPECT_NEAR(Value(a, "U2_min"), 12.21, 0.011);
@@ -59,9 +59,9 @@ TEST(Corners, AgreeWithHandCalculations) {
   EXPECT_EQ(Item(a, "U2_min")["verdict"], "note");
 
   // EI-48 x 25 designed for 115 V 60 Hz, 12 V 1.5 A, also to run on 50 Hz: N1 725, R1 43.311 Ω,
-  // N2 88, R2 0.538 Ω, Gc 0.301 kg, wire 56.28 g. At 126.5 V and 50 Hz: B = 2.0468 T (last step
-  // 1.75 T, 12.5 A/cm), I0 = 156.4 mA, T3 = 60.606 K. At 103.5 V and 60 Hz: B = 1.3955 T
-  // (step 1.351 T, 3.8 A/cm), U2 = 10.56 V.
+  // N2 88, R2 0.538 Ω, Gc 0.301 kg, wire 56.28 g. At 126.5 V and 50 Hz: B = 2.0468 T (the curve's last
+  // point 1.75 T, 12.5 A/cm), I0 = 156.4 mA, T3 = 60.606 K. At 103.5 V and 60 Hz: B = 1.3955 T
+  // (the curve's point at 1.351 T, 3.8 A/cm), U2 = 10.56 V.
   const json b = Checks(R"({"design":{"TxtEI":"48","txtH":"25","cboF1":"60","cboU1":"115","cboU2":"12","cboI2":"1.5"},
                             "options":["Opt6","Opt21"],"limits":{"other_frequency":50}})");
   EXPECT_EQ(Item(b, "B_max")["value"], "2.047");
