@@ -8,15 +8,20 @@
 
 namespace ei {
 
+std::span<const CalibrationFactor> CalibrationFactors() {
+  static constexpr CalibrationFactor kFactors[] = {
+      {"resistance", "电阻", &Calibration::resistance},
+      {"iron_loss", "铁损", &Calibration::ironLoss},
+      {"magnetising", "励磁电流", &Calibration::magnetising},
+      {"thermal", "温升", &Calibration::thermal},
+  };
+  return kFactors;
+}
+
 std::optional<std::string> CalibrationProblem(const Calibration& c) {
-  const struct {
-    const char* name;
-    double value;
-  } factors[] = {{"resistance", c.resistance}, {"iron_loss", c.ironLoss},
-                 {"magnetising", c.magnetising}, {"thermal", c.thermal}};
-  for (const auto& f : factors)
-    if (!std::isfinite(f.value) || !(f.value > 0))
-      return std::string("calibration.") + f.name + " 必须是大于 0 的有限数";
+  for (const CalibrationFactor& f : CalibrationFactors())
+    if (const double value = c.*f.member; !std::isfinite(value) || !(value > 0))
+      return std::string("calibration.") + f.key + " 必须是大于 0 的有限数";
   return std::nullopt;
 }
 
@@ -56,17 +61,13 @@ DesignFigures Calibrated(const DesignFigures& f, const Calibration& c) {
 std::string CalibrationLine(const Calibration& c) {
   std::string line = "已按样品校准：";
   if (!c.name.empty()) line += c.name + "（";
-  const struct {
-    const char* name;
-    double value;
-  } factors[] = {{"电阻", c.resistance}, {"铁损", c.ironLoss}, {"励磁电流", c.magnetising}, {"温升", c.thermal}};
   bool first = true;
-  for (const auto& f : factors) {
+  for (const CalibrationFactor& f : CalibrationFactors()) {
     if (!first) line += "，";
     first = false;
-    line += f.name;
+    line += f.words;
     line += " ×";
-    line += FormatDouble(0.001 * Int(1000 * f.value + 0.5));
+    line += FormatDouble(0.001 * Int(1000 * (c.*f.member) + 0.5));
   }
   if (!c.name.empty()) line += "）";
   return line;

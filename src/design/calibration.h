@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace ei {
@@ -20,6 +21,15 @@ struct Calibration {
   double thermal = 1;      // temperature rise for given losses (the case, the mounting)
   std::string name;        // the name it is kept under in the library; empty when it has none
 };
+
+// The four factors, each named once: its key (in a case, ei-calc --calibrate's answer, the
+// library and the window's settings), the words the engineer reads, and its member.
+struct CalibrationFactor {
+  const char* key;    // "resistance", "iron_loss", "magnetising", "thermal"
+  const char* words;  // "电阻", "铁损", "励磁电流", "温升"
+  double Calibration::*member;
+};
+std::span<const CalibrationFactor> CalibrationFactors();
 
 // Why a calibration cannot be used (each factor a positive finite number), or nullopt.
 std::optional<std::string> CalibrationProblem(const Calibration& c);

@@ -247,13 +247,10 @@ class CaseReader {
     }
     if (section_ == Section::Calibration) {
       KeyOnce(k);
-      // "calibration": {"resistance": r, "iron_loss": r, "magnetising": r, "thermal": r}
-      Calibration& cal = c_.limits.calibration;
-      limit_ = k == "resistance"    ? &cal.resistance
-               : k == "iron_loss"   ? &cal.ironLoss
-               : k == "magnetising" ? &cal.magnetising
-               : k == "thermal"     ? &cal.thermal
-                                    : nullptr;
+      // "calibration": {"resistance": r, "iron_loss": r, ...}: CalibrationFactors()
+      limit_ = nullptr;
+      for (const CalibrationFactor& f : CalibrationFactors())
+        if (k == f.key) limit_ = &(c_.limits.calibration.*f.member);
       if (!limit_) Bad("\"calibration\" 没有 \"" + std::string(key_) + "\"");
       return;
     }

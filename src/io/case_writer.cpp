@@ -32,9 +32,11 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
     if (d.member != &DesignLimits::otherFrequency || limits.otherFrequency > 0) kept[d.key] = limits.*d.member;
   file["limits"] = std::move(kept);
   // A calibration in use goes with the design, so that the file is judged as it was.
-  if (const Calibration& k = limits.calibration; k.on)
-    file["calibration"] = {{"resistance", k.resistance}, {"iron_loss", k.ironLoss},
-                           {"magnetising", k.magnetising}, {"thermal", k.thermal}};
+  if (const Calibration& k = limits.calibration; k.on) {
+    nlohmann::ordered_json factors = nlohmann::ordered_json::object();
+    for (const CalibrationFactor& f : CalibrationFactors()) factors[f.key] = k.*f.member;
+    file["calibration"] = std::move(factors);
+  }
   if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

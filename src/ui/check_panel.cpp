@@ -115,10 +115,8 @@ DesignLimits CheckPanel::StoredLimits() {
   // A calibration switched on stays on from session to session, until switched off.
   Calibration& k = l.calibration;
   k.on = s.value(QStringLiteral("calibration/on"), false).toBool();
-  k.resistance = s.value(QStringLiteral("calibration/resistance"), 1.0).toDouble();
-  k.ironLoss = s.value(QStringLiteral("calibration/iron_loss"), 1.0).toDouble();
-  k.magnetising = s.value(QStringLiteral("calibration/magnetising"), 1.0).toDouble();
-  k.thermal = s.value(QStringLiteral("calibration/thermal"), 1.0).toDouble();
+  for (const CalibrationFactor& f : CalibrationFactors())
+    k.*f.member = s.value(QStringLiteral("calibration/") + QLatin1String(f.key), 1.0).toDouble();
   k.name = s.value(QStringLiteral("calibration/name")).toString().toStdString();
   if (CalibrationProblem(k)) k = {};
   return l;
@@ -129,10 +127,8 @@ void CheckPanel::StoreLimits(const DesignLimits& l) {
   for (const LimitDef& d : LimitDefs()) s.setValue(SettingsKey(d), l.*d.member);
   const Calibration& k = l.calibration;
   s.setValue(QStringLiteral("calibration/on"), k.on);
-  s.setValue(QStringLiteral("calibration/resistance"), k.resistance);
-  s.setValue(QStringLiteral("calibration/iron_loss"), k.ironLoss);
-  s.setValue(QStringLiteral("calibration/magnetising"), k.magnetising);
-  s.setValue(QStringLiteral("calibration/thermal"), k.thermal);
+  for (const CalibrationFactor& f : CalibrationFactors())
+    s.setValue(QStringLiteral("calibration/") + QLatin1String(f.key), k.*f.member);
   s.setValue(QStringLiteral("calibration/name"), QString::fromStdString(k.name));
 }
 

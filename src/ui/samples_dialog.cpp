@@ -324,18 +324,10 @@ void SamplesDialog::Calibrate() {
   Calibration k;
   k.on = true;
   factors_->setRowCount(0);
-  const struct {
-    const char* key;
-    const char* caption;
-    double Calibration::*member;
-  } factors[] = {{"resistance", "电阻", &Calibration::resistance},
-                 {"iron_loss", "铁损", &Calibration::ironLoss},
-                 {"magnetising", "励磁电流", &Calibration::magnetising},
-                 {"thermal", "温升", &Calibration::thermal}};
-  for (const auto& f : factors) {
+  for (const CalibrationFactor& f : CalibrationFactors()) {
     const int row = factors_->rowCount();
     factors_->insertRow(row);
-    factors_->setItem(row, 0, Cell(QString::fromUtf8(f.caption)));
+    factors_->setItem(row, 0, Cell(QString::fromUtf8(f.words)));
     if (!answer["calibration"].contains(f.key)) {
       factors_->setItem(row, 1, Cell(QStringLiteral("无样品测量，取 1")));
       continue;
@@ -358,8 +350,8 @@ bool SamplesDialog::KeepCalibration() {
     return false;
   }
   const Calibration& k = *fitted_;
-  const json factors = {{"resistance", k.resistance}, {"iron_loss", k.ironLoss},
-                        {"magnetising", k.magnetising}, {"thermal", k.thermal}};
+  json factors = json::object();
+  for (const CalibrationFactor& f : CalibrationFactors()) factors[f.key] = k.*f.member;
   try {
     library::KeepCalibration(lib_, name, factors.dump(), fitJson_);
   } catch (const library::LibraryError& e) {
@@ -375,10 +367,7 @@ void SamplesDialog::SwitchOn() {
   Calibration k;
   if (const std::optional<std::string> kept = library::CalibrationFactors(lib_, keptNames_->currentText().toStdString())) {
     const json f = json::parse(*kept);
-    k.resistance = f.value("resistance", 1.0);
-    k.ironLoss = f.value("iron_loss", 1.0);
-    k.magnetising = f.value("magnetising", 1.0);
-    k.thermal = f.value("thermal", 1.0);
+    for (const CalibrationFactor& factor : CalibrationFactors()) k.*factor.member = f.value(factor.key, 1.0);
     k.name = keptNames_->currentText().toStdString();
   } else if (fitted_) {
     k = *fitted_;  // worked out here and not kept: it has no name yet
