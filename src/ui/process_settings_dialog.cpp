@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 #include "process/test_values.h"
 #include "ui/screen_fit.h"
@@ -106,22 +108,24 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   auto* columns = new QGridLayout;
   root->addLayout(columns);
   int placed = 0;
-  const auto place = [&](QGroupBox* group) {
-    columns->addWidget(group, placed % 2, placed / 2);
+  // A group of settings: a box of labelled rows in the next place of the columns; rows may
+  // be added to its form afterwards.
+  const auto group = [&](const QString& title, std::initializer_list<std::pair<QString, QWidget*>> rows) {
+    auto* box = new QGroupBox(title);
+    auto* form = new QFormLayout(box);
+    for (const auto& [label, field] : rows) form->addRow(label, field);
+    columns->addWidget(box, placed % 2, placed / 2);
     ++placed;
+    return form;
   };
   auto tape = [&](const QString& title, const Insulation& t, const char* name, TapeFields& f) {
-    auto* group = new QGroupBox(title);
-    auto* form = new QFormLayout(group);
     f.material = new QLineEdit(QString::fromStdString(t.material));
     f.material->setObjectName(QString::fromLatin1(name) + QStringLiteral("Material"));
     f.thickness = Number(t.thickness, 5, 3, QStringLiteral(" mm"), (std::string(name) + "Thickness").c_str());
     f.wraps = Count(t.wraps, 0, (std::string(name) + "Wraps").c_str());
-    form->addRow(QStringLiteral("材料"), f.material);
-    form->addRow(QStringLiteral("厚度"), f.thickness);
-    form->addRow(QStringLiteral("层数"), f.wraps);
-    place(group);
-    return form;
+    return group(title, {{QStringLiteral("材料"), f.material},
+                         {QStringLiteral("厚度"), f.thickness},
+                         {QStringLiteral("层数"), f.wraps}});
   };
   QFormLayout* inter = tape(QStringLiteral("层间绝缘"), s.interlayer, "interlayer", interlayer_);
   const process::InterlayerRule& rule = s.interlayerRule;
@@ -136,33 +140,25 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   tape(QStringLiteral("绕组间绝缘"), s.interwinding, "interwinding", interwinding_);
   tape(QStringLiteral("外包绝缘"), s.outer, "outer", outer_);
 
-  auto* laying = new QGroupBox(QStringLiteral("排线与用线"));
-  auto* form = new QFormLayout(laying);
   bulge_ = Number(s.bulge, 1.99, 2, QString(), "bulge");
   bulge_->setMinimum(1);
   margin_ = Number(s.margin, 10, 2, QStringLiteral(" mm"), "margin");
   scrap_ = Number(s.scrapPercent, 100, 1, QStringLiteral(" %"), "scrap");
-  form->addRow(QStringLiteral("鼓胀系数"), bulge_);
-  form->addRow(QStringLiteral("挡墙余量（每侧）"), margin_);
-  form->addRow(QStringLiteral("用线损耗余量"), scrap_);
-  place(laying);
+  group(QStringLiteral("排线与用线"), {{QStringLiteral("鼓胀系数"), bulge_},
+                                        {QStringLiteral("挡墙余量（每侧）"), margin_},
+                                        {QStringLiteral("用线损耗余量"), scrap_}});
 
-  auto* tests = new QGroupBox(QStringLiteral("测试"));
-  form = new QFormLayout(tests);
   resistance_ = Number(s.resistanceTolerance, 99, 1, QStringLiteral(" %"), "resistanceTolerance");
   voltage_ = Number(s.voltageTolerance, 99, 1, QStringLiteral(" %"), "voltageTolerance");
   noLoad_ = Number(s.noLoadCurrentTolerance, 1000, 1, QStringLiteral(" %"), "noLoadCurrentTolerance");
   room_ = Number(s.roomTemperature, 40, 1, QStringLiteral(" °C"), "roomTemperature");
-  form->addRow(QStringLiteral("测量室温"), room_);
-  form->addRow(QStringLiteral("电阻公差 ±（线规表无公差时）"), resistance_);
-  form->addRow(QStringLiteral("电压公差 ±"), voltage_);
-  form->addRow(QStringLiteral("空载电流上限 +"), noLoad_);
-  place(tests);
+  group(QStringLiteral("测试"), {{QStringLiteral("测量室温"), room_},
+                                 {QStringLiteral("电阻公差 ±（线规表无公差时）"), resistance_},
+                                 {QStringLiteral("电压公差 ±"), voltage_},
+                                 {QStringLiteral("空载电流上限 +"), noLoad_}});
 
   // The dielectric values by insulation kind, as the engineer takes them from the product
   // standard; a value not set stays blank on the sheet.
-  auto* dielectric = new QGroupBox(QStringLiteral("耐压与绝缘电阻"));
-  form = new QFormLayout(dielectric);
   insulation_ = new QComboBox;
   insulation_->setObjectName(QStringLiteral("insulation"));
   duration_ = new QComboBox;
@@ -175,8 +171,8 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
                            .arg(process::DurationSeconds(d)));
   insulation_->setCurrentIndex(static_cast<int>(s.insulation));
   duration_->setCurrentIndex(static_cast<int>(s.duration));
-  form->addRow(QStringLiteral("绝缘类别"), insulation_);
-  form->addRow(QStringLiteral("试验"), duration_);
+  QFormLayout* dielectric =
+      group(QStringLiteral("耐压与绝缘电阻"), {{QStringLiteral("绝缘类别"), insulation_}, {QStringLiteral("试验"), duration_}});
   const char* names[process::kInsulationKinds][2] = {{"hipotBasic", "megohmsBasic"},
                                                      {"hipotReinforced", "megohmsReinforced"}};
   for (int k = 0; k < process::kInsulationKinds; ++k) {
@@ -185,10 +181,9 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
     hipot_[k]->setSpecialValueText(QStringLiteral("未设定"));
     megohms_[k] = Number(s.dielectric[k].insulationMegohms, 100000, 1, QStringLiteral(" MΩ"), names[k][1]);
     megohms_[k]->setSpecialValueText(QStringLiteral("未设定"));
-    form->addRow(kind + QStringLiteral(" 耐压（交流）"), hipot_[k]);
-    form->addRow(kind + QStringLiteral(" 绝缘电阻（直流 %1 V）").arg(process::kInsulationTestVolts), megohms_[k]);
+    dielectric->addRow(kind + QStringLiteral(" 耐压（交流）"), hipot_[k]);
+    dielectric->addRow(kind + QStringLiteral(" 绝缘电阻（直流 %1 V）").arg(process::kInsulationTestVolts), megohms_[k]);
   }
-  place(dielectric);
   columns->setRowStretch(2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
