@@ -1,7 +1,6 @@
 #include "ui/pdf_pages.h"
 
 #include <QBuffer>
-#include <QPainter>
 #include <QPdfWriter>
 
 #include "ui/print_service.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
 #include <vector>
 
 namespace ei::ui {

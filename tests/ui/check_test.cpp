@@ -17,8 +17,6 @@
 #include <map>
 #include <memory>
 
-#include <map>
-
 #include "check/run_checks.h"
 #include "compare/core_compare.h"
 #include "design/design_check.h"
