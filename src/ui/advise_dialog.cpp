@@ -441,8 +441,7 @@ QWidget* AdviseDialog::BuildPricesTab() {
   }
   const int firstSteel = 1 + advise::kMetalCount;
   for (int i = 0; i < advise::kSteelCount; ++i) {
-    steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + Q(advise::SteelKey(i)).replace('/', '_'),
-                     cost.steel[i]);
+    steel_[i] = edit(initial_.prices.steel[i], QStringLiteral("price_") + SteelPriceKey(i), cost.steel[i]);
     row(firstSteel + i, QString::fromUtf8(advise::SteelWords(i).c_str()), steel_[i], steelDate_[i], kept.steel[i]);
   }
   const advise::ExamplePrice& steelExample = advise::ExampleSteelPrice();

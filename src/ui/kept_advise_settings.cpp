@@ -16,10 +16,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The adviser's keys in the program's settings, under one group.
 const char* const kGroup = "advise/";
 
-// The keys of the wire metals' and the steels' prices under the group's "prices/".
-QString MetalPriceKey(int m) { return advise::MetalKey(static_cast<advise::Metal>(m)); }
-QString SteelPriceKey(int i) { return Q(advise::SteelKey(i)).replace('/', '_'); }
-
 // A price's date, kept as the pair (date, the price text it was set for).
 QString DateFor(const QSettings& kept, const QString& key, const std::string& price) {
   const QStringList pair = kept.value(QString::fromLatin1(kGroup) + "price_dates/" + key).toStringList();
@@ -33,6 +29,9 @@ void KeepDate(QSettings& kept, const QString& key, const std::string& price, con
 }
 
 }  // namespace
+
+QString MetalPriceKey(int m) { return advise::MetalKey(static_cast<advise::Metal>(m)); }
+QString SteelPriceKey(int i) { return Q(advise::SteelKey(i)).replace('/', '_'); }
 
 PriceDates KeptPriceDates(const advise::Prices& prices) {
   QSettings kept;

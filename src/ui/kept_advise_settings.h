@@ -17,6 +17,11 @@ advise::Settings KeptAdviseSettings(const DesignLimits& limits);
 void KeepAdviseSettings(const advise::Settings& settings);
 bool HasKeptAdviseSettings();
 
+// The key of a wire metal's and of a steel's price ("copper", "50_black"): under "prices/" in
+// the settings, and the name of its field in the adviser.
+QString MetalPriceKey(int metal);
+QString SteelPriceKey(int steel);
+
 // The day each wire metal's and steel's price was set (yyyy-MM-dd), empty where it is not
 // known. A date is kept with the price it was set for, so that a price that came another way
 // (a design file's) has no date rather than another price's.
