@@ -22,20 +22,19 @@ namespace {
 
 // How each limit of the engine's LimitDefs() is entered, in the same order.
 struct LimitField {
-  const char* key;
   const char* name;     // object name of its box
   const char* caption;  // what the engineer reads beside it
   double most, step;
   int decimals;
 };
 constexpr LimitField kLimitFields[] = {
-    {"allowed_rise", "allowedRise", "允许温升 (K)", 1e4, 5, 2},
-    {"current_density_min", "densityMin", "电流密度下限 (A/mm²)", 1e3, 0.1, 2},
-    {"current_density_max", "densityMax", "电流密度上限 (A/mm²)", 1e3, 0.1, 2},
-    {"mains_tolerance", "mainsTolerance", "电网电压波动 ± (%，0 不校核)", 49.9, 1, 1},
-    {"other_frequency", "otherFrequency", "另一电网频率 (Hz，0 为无)", 1000, 10, 1},
-    {"flux_max", "fluxMax", "最高电网电压时磁密上限 (T)", 5, 0.05, 2},
-    {"no_load_current_max", "noLoadCurrentMax", "空载电流上限 (满载初级电流的 %)", 1000, 5, 1},
+    {"allowedRise", "允许温升 (K)", 1e4, 5, 2},
+    {"densityMin", "电流密度下限 (A/mm²)", 1e3, 0.1, 2},
+    {"densityMax", "电流密度上限 (A/mm²)", 1e3, 0.1, 2},
+    {"mainsTolerance", "电网电压波动 ± (%，0 不校核)", 49.9, 1, 1},
+    {"otherFrequency", "另一电网频率 (Hz，0 为无)", 1000, 10, 1},
+    {"fluxMax", "最高电网电压时磁密上限 (T)", 5, 0.05, 2},
+    {"noLoadCurrentMax", "空载电流上限 (满载初级电流的 %)", 1000, 5, 1},
 };
 
 // The limits are kept with the program's other settings, under their case keys.
