@@ -30,7 +30,7 @@ using namespace ei;
 
 struct Session {
   Workbook book;
-  io::Case last;      // the sheet state of the last press: limits, workshop settings, loads
+  process::ProcessSettings process;  // the workshop's winding settings of the last press
   RunResult result;   // of the last press of the design sheet's 计算
   bool pressed = false;
 };
@@ -40,6 +40,16 @@ Session& S() {
 }
 
 std::string Error(const std::string& reason) { return ordered_json{{"error", reason}}.dump(); }
+
+// `answer()`, or the reason of the case it could not use as the page's error object.
+template <typename Answer>
+std::string OrError(Answer answer) {
+  try {
+    return answer();
+  } catch (const io::CaseError& e) {
+    return Error(e.reason);
+  }
+}
 
 ordered_json Flags(const FieldDef& d) {
   ordered_json f = ordered_json::array();
@@ -122,7 +132,7 @@ std::string Reset() {
 // One press of the design sheet's 计算 on the sheets as the case types them (its answers
 // answer the prompts): the result line of ei-calc.
 std::string Press(const std::string& caseText, const std::string& date) {
-  try {
+  return OrError([&] {
     io::Case c = Typed(caseText);
     c.runs = 1;
     c.hasCost = false;
@@ -133,16 +143,14 @@ std::string Press(const std::string& caseText, const std::string& date) {
       S().pressed = true;
     }
     S().book = std::move(c.book);
-    S().last = std::move(c);
+    S().process = c.process;
     return out;
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  });
 }
 
 // The cost sheet's 计算 on its fields as the case types them, pricing the last design.
 std::string PressCost(const std::string& caseText, const std::string& date) {
-  try {
+  return OrError([&] {
     io::Case c = Typed(caseText);
     c.book.design = S().book.design;
     c.runs = 0;
@@ -151,28 +159,24 @@ std::string PressCost(const std::string& caseText, const std::string& date) {
     run::RunReadCase(c, date, out);
     S().book.cost = c.book.cost;
     return out;
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  });
 }
 
 // 清  零 on the design sheet as the case types it.
 std::string Clear(const std::string& caseText) {
-  try {
+  return OrError([&] {
     io::Case c = Typed(caseText);
     ClearDesignSheet(c.book.design);
     S().book.design = c.book.design;
     return SheetJson(S().book).dump();
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  });
 }
 
 // A design file opened: its fields, options, prices and limits on the sheets. The values the
 // previous design handed to the cost sheet belong to a design no longer shown and go; the
 // surface lines stay.
 std::string Open(const std::string& fileText) {
-  try {
+  return OrError([&] {
     io::Case c = io::ParseCase(fileText);
     Workbook& b = S().book;
     b.design.texts = c.book.design.texts;
@@ -191,23 +195,19 @@ std::string Open(const std::string& fileText) {
     }
     S().pressed = false;
     return out.dump();
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  });
 }
 
 // The design file of the sheets as the case types them, in the desktop program's format.
 std::string Save(const std::string& caseText) {
-  try {
+  return OrError([&] {
     io::Case c = Typed(caseText);
     Workbook book = S().book;
     book.design.texts = c.book.design.texts;
     book.design.selected = c.book.design.selected;
     if (c.hasCost) book.cost = c.book.cost;
     return io::DesignFileJson(book, c.limits, c.loads);
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  });
 }
 
 // The winding process sheet of the last press that fitted (ei-calc --process-sheet-json).
@@ -215,24 +215,16 @@ std::string ProcessSheet() {
   const Session& s = S();
   if (!s.pressed) return Error("请先按“计算”");
   if (std::optional<std::string> why = process::WhyNoPlan(s.result)) return Error(*why);
-  const process::WindingPlan plan = process::PlanWindings(s.book.design, *s.result.wound, s.last.process);
+  const process::WindingPlan plan = process::PlanWindings(s.book.design, *s.result.wound, s.process);
   return run::ProcessSheetJson(s.book.design, s.book.shared, plan);
 }
 
 std::string Compare(const std::string& caseText) {
-  try {
-    return run::CompareJson(caseText);
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  return OrError([&] { return run::CompareJson(caseText); });
 }
 
 std::string Advise(const std::string& caseText) {
-  try {
-    return run::AdviseJson(caseText);
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  return OrError([&] { return run::AdviseJson(caseText); });
 }
 
 // The adviser shared out to the page's Web Workers, which share no memory: the number of
@@ -241,11 +233,7 @@ std::string Advise(const std::string& caseText) {
 static_assert(std::is_trivially_copyable_v<advise::Candidate>);
 
 std::string AdviseCount(const std::string& caseText) {
-  try {
-    return ordered_json{{"count", run::AdviseCount(caseText)}}.dump();
-  } catch (const io::CaseError& e) {
-    return Error(e.reason);
-  }
+  return OrError([&] { return ordered_json{{"count", run::AdviseCount(caseText)}}.dump(); });
 }
 
 emscripten::val AdviseShare(const std::string& caseText, std::uint32_t begin, std::uint32_t end) {
