@@ -54,6 +54,5 @@ EI.printing = (() => {
       if (p.error) return EI.dialog.message('绕线工艺单', p.error);
       print(processPage(p));
     },
-    processPage,
   };
 })();

@@ -56,7 +56,6 @@ EI.files = (() => {
   }
 
   return {
-    take,
     open() {
       const input = document.getElementById('fileInput');
       input.value = '';
@@ -66,7 +65,6 @@ EI.files = (() => {
     save() {
       download('EI-design.json', engine.save(current()));
     },
-    saveText: () => engine.save(current()),
     async keep() {
       const d = sheet.designTexts();
       const suggested = `${d.Text15} EI-${d.TxtEI}×${d.txtH} ${d.cboU1}V/${d.cboU2}V`;
