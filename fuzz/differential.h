@@ -60,10 +60,6 @@ inline std::string BuildItemDiffers(const DesignSheet& sheet, const WoundDesign&
   return "build item " + fast.value + " / " + fast.limit + ", plan " + full.value + " / " + full.limit;
 }
 
-}  // namespace ei::fuzz
-
-namespace ei::fuzz {
-
 // Winding settings over the ranges a workshop uses and beyond them, from any source of
 // numbers: `pick(n)` gives a whole number below n.
 template <typename Pick>
