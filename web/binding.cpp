@@ -189,9 +189,12 @@ std::string Open(const std::string& fileText) {
     }
     ordered_json out = SheetJson(b);
     if (c.hasLimits) {
-      out["limits"] = {{"allowed_rise", c.limits.allowedRise},
-                       {"current_density_min", c.limits.currentDensityMin},
-                       {"current_density_max", c.limits.currentDensityMax}};
+      // Every limit the file holds, so that the page presses and saves the design with them
+      // (the other frequency only where one is named, as the design file keeps it).
+      ordered_json limits = ordered_json::object();
+      for (const LimitDef& d : LimitDefs())
+        if (d.member != &DesignLimits::otherFrequency || c.limits.otherFrequency > 0) limits[d.key] = c.limits.*d.member;
+      out["limits"] = std::move(limits);
     }
     S().pressed = false;
     return out.dump();

@@ -192,6 +192,22 @@ test('a design file opens onto the sheets, and the file saved opens in ei-calc a
   await page.close();
 });
 
+test("a design file's limits, every one, judge the presses in the page and go into the file saved", async () => {
+  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
+    limits: { allowed_rise: 55, current_density_min: 2, current_density_max: 5, mains_tolerance: 6, other_frequency: 60, flux_max: 1.6, no_load_current_max: 30 } };
+  const file = join(work, 'limits.json');
+  writeFileSync(file, JSON.stringify(c));
+  const { page } = await openPage();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.getElementById('cboU2').value === '12');
+  await pressAnswering(page, []);
+  assert.deepEqual((await shown(page, false)).checks, expected(c, await longDate(page)).checks);
+  const saved = JSON.parse(await page.evaluate(() => EI.engine.save(EI.press.sheetCase())));
+  assert.deepEqual(saved.limits, c.limits);
+  await page.close();
+});
+
 test("the adviser shared out to the page's workers gives ei-calc --advise's answer", async () => {
   const c = { design: { cboU1: '220', cboU2: '12', cboI2: '1.5' }, options: [] };
   const { page } = await openPage();
