@@ -17,6 +17,7 @@
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "io/long_date.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
 #include "run/advise_json.h"
@@ -33,6 +34,10 @@ struct Session {
   process::ProcessSettings process;  // the workshop's winding settings of the last press
   RunResult result;   // of the last press of the design sheet's 计算
   bool pressed = false;
+  // What the design file opened holds that the page has no controls for: it goes with every
+  // press and into the file saved, as in the desktop program.
+  loads::Loads loads;
+  Calibration calibration;
 };
 Session& S() {
   static Session s;
@@ -82,12 +87,15 @@ ordered_json SheetJson(const Workbook& book) {
 }
 
 // The page's sheets as the case gives them (every field and option), onto the session's book,
-// which keeps what a case cannot say: the surface, the shared values, the kept answers.
+// which keeps what a case cannot say: the surface, the shared values, the kept answers; and
+// the loads and calibration of the file opened where the case names none.
 io::Case Typed(const std::string& caseText) {
   io::Case c = io::ParseCase(caseText);
   c.book.design.surface = S().book.design.surface;
   c.book.shared = S().book.shared;
   c.book.answers = S().book.answers;
+  if (!loads::AnyLoad(c.loads)) c.loads = S().loads;
+  if (!c.limits.calibration.on) c.limits.calibration = S().calibration;
   return c;
 }
 
@@ -197,6 +205,8 @@ std::string Open(const std::string& fileText) {
       out["limits"] = std::move(limits);
     }
     S().pressed = false;
+    S().loads = c.loads;
+    S().calibration = c.limits.calibration;
     return out.dump();
   });
 }

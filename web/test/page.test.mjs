@@ -208,6 +208,27 @@ test("a design file's limits, every one, judge the presses in the page and go in
   await page.close();
 });
 
+test("a design file's rectifier loads and calibration, which the page has no controls for, go with its presses and into the file saved", async () => {
+  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
+    loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 1 } },
+    calibration: { resistance: 1.03, iron_loss: 0.91, magnetising: 1.12, thermal: 1.08 } };
+  const file = join(work, 'loads.json');
+  writeFileSync(file, JSON.stringify(c));
+  const { page } = await openPage();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.getElementById('cboU2').value === '12');
+  await pressAnswering(page, []);
+  const onPage = await shown(page, false), native = expected(c, await longDate(page));
+  assert.deepEqual(onPage.design, native.design);
+  assert.deepEqual(onPage.checks, native.checks);
+  const saved = JSON.parse(await page.evaluate(() => EI.engine.save(EI.press.sheetCase())));
+  assert.deepEqual(Object.keys(saved.loads), ['S1']);
+  assert.deepEqual([saved.loads.S1.rectifier, saved.loads.S1.Vdc, saved.loads.S1.Idc, saved.loads.S1.C_uF], ['bridge', 12, 1, 2200]);
+  assert.deepEqual(saved.calibration, c.calibration);
+  await page.close();
+});
+
 test("the adviser shared out to the page's workers gives ei-calc --advise's answer", async () => {
   const c = { design: { cboU1: '220', cboU2: '12', cboI2: '1.5' }, options: [] };
   const { page } = await openPage();
