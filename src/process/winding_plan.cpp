@@ -213,10 +213,11 @@ CheckItem Judge(const SpaceBuild* spaces, int count) {
 
 class Planner {
  public:
-  Planner(const DesignSheet& sheet, const WoundDesign& d, const ProcessSettings& s)
+  Planner(const DesignSheet& sheet, const WoundDesign& d, const ProcessSettings& s, const Calibration& calibration)
       : sheet_(sheet), d_(d), s_(s) {
     plan_.settings = s;
     plan_.frequency = d.F;
+    if (calibration.on) plan_.calibration = calibration;
   }
 
   WindingPlan Make() {
@@ -299,7 +300,7 @@ class Planner {
     return plan_.windings.back();
   }
 
-  void Tests() { plan_.tests = PlanTests(plan_.windings, d_, s_); }
+  void Tests() { plan_.tests = PlanTests(plan_.windings, d_, s_, plan_.calibration); }
 
   const DesignSheet& sheet_;
   const WoundDesign& d_;
@@ -348,12 +349,7 @@ std::optional<std::string> SettingsProblem(const ProcessSettings& s) {
 
 WindingPlan PlanWindings(const DesignSheet& sheet, const WoundDesign& wound,
                          const ProcessSettings& settings, const Calibration& calibration) {
-  WindingPlan plan = Planner(sheet, wound, settings).Make();
-  if (calibration.on) {
-    plan.calibration = calibration;
-    plan.tests = PlanTests(plan.windings, wound, settings, calibration);
-  }
-  return plan;
+  return Planner(sheet, wound, settings, calibration).Make();
 }
 
 std::optional<std::string> WhyNoPlan(const RunResult& run) {
