@@ -57,7 +57,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
     case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
     case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
     default:
-      switch (JudgeRun(r, settings.hard, settings.limits, settings.process)) {
+      switch (JudgeRun(r, f, settings.hard, settings.limits, settings.process)) {
         case CheckFail::None: c.reason = Reason::None; break;
         case CheckFail::Check: c.reason = Reason::Check; break;
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;

@@ -61,20 +61,26 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& f, const Limits& 
 
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process) {
+  DesignFigures calibrated;
+  const DesignFigures& f =
+      limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
+  return JudgeRun(run, f, hard, limits, process);
+}
+
+CheckFail JudgeRun(const RunResult& run, const DesignFigures& judged, const HardChecks& hard, const Limits& limits,
+                   const process::ProcessSettings& process) {
   // The build can be judged only with the winding rows, which a run keeps when asked.
   if (hard.build && !run.wound) return CheckFail::Check;
   // A run that never worked out its regulation cannot be held to it.
   if (hard.regulation && !run.figures.regulationReached) return CheckFail::Check;
-  // The shown items judged on the figures the check shows them from (a calibration's where
-  // one is on).
-  DesignFigures calibrated;
-  const DesignFigures& f =
-      limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
+  // Every item, the shown ones too, judged on the figures the check shows them from (a
+  // calibration's where one is on).
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
-  check::RunItems(run, limits, process, items, CheckTexts::None);  // the verdicts are all it reads
+  check::JudgedItems(judged, run.wound ? &*run.wound : nullptr, limits, process, items,
+                     CheckTexts::None);  // the verdicts are all it reads
   bool rise = false;
   for (const CheckItem& i : items) {
-    if (!MustPass(i.id, hard) || Holds(i, f, limits)) continue;
+    if (!MustPass(i.id, hard) || Holds(i, judged, limits)) continue;
     if (i.id != CheckId::T3) return CheckFail::Check;
     rise = true;
   }

@@ -54,5 +54,8 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);
+// The same on the run's figures as JudgedFigures gives them, for a caller that has them.
+CheckFail JudgeRun(const RunResult& run, const DesignFigures& judged, const HardChecks& hard, const Limits& limits,
+                   const process::ProcessSettings& process);
 
 }  // namespace ei::advise

@@ -10,11 +10,16 @@ void RunItems(const DesignFigures& figures, const WoundDesign* wound, const Desi
   DesignFigures calibrated;
   const DesignFigures& f =
       limits.calibration.on ? (calibrated = Calibrated(figures, limits.calibration)) : figures;
-  CheckDesign(f, limits, items, texts);
+  JudgedItems(f, wound, limits, settings, items, texts);
+}
+
+void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const DesignLimits& limits,
+                 const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts) {
+  CheckDesign(judged, limits, items, texts);
   // The layers of a design that fits, against the bobbin's depth.
   if (wound) items.push_back(process::BuildItem(*wound, settings));
   // The winding as designed at the highest and lowest mains.
-  AppendCornerItems(f, limits, items, texts);
+  AppendCornerItems(judged, limits, items, texts);
 }
 
 void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,

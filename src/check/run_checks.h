@@ -22,6 +22,10 @@ void RunItems(const DesignFigures& figures, const WoundDesign* wound, const Desi
               CheckTexts texts = CheckTexts::All);
 void RunItems(const RunResult& run, const DesignLimits& limits, const process::ProcessSettings& settings,
               std::vector<CheckItem>& items, CheckTexts texts = CheckTexts::All);
+// The same from figures that already carry the limits' calibration (Calibrated), for a caller
+// that judges them itself and so has them at hand.
+void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const DesignLimits& limits,
+                 const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts);
 std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits,
                                 const process::ProcessSettings& settings);
 
