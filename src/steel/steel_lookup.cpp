@@ -26,6 +26,19 @@ Grade GradeOf(double grade) {
   return Grade::G50;
 }
 
+// The steps of a curve that flux density B reaches. Every step is tested and the highest one
+// reached wins; the thresholds ascend strictly, so the steps reached are a leading run of
+// the curve, and its length is found by halving without branches.
+std::size_t StepsReached(std::span<const CurveStep> curve, double B) {
+  auto reached = [B](const CurveStep& step) {
+    return step.kind == StepKind::Above ? B > step.threshold : B >= step.threshold;
+  };
+  std::size_t n = 0;
+  for (std::size_t half = std::bit_floor(curve.size()); half > 0; half /= 2)
+    if (n + half <= curve.size() && reached(curve[n + half - 1])) n += half;
+  return n;
+}
+
 }  // namespace
 
 void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s) {
@@ -35,9 +48,8 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s
   const SteelDataSet set = DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black);
   s.Ps = set.Ps;
 
-  // Every step is tested and the highest one reached wins; below the first step the value
-  // of the previous lookup stays. The thresholds ascend strictly, so the steps reached are
-  // a leading run of the curve, and its length is found by halving without branches.
+  // The highest step reached wins; below the first step the value of the previous lookup
+  // stays.
   const std::span<const CurveStep> curve = set.curve;
   std::size_t n;  // steps reached
   if (s.searches[0].curve == curve.data() && s.searches[0].Bwork == Bwork) {
@@ -46,12 +58,7 @@ void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s
     n = s.searches[1].reached;
     std::swap(s.searches[0], s.searches[1]);
   } else {
-    auto reached = [Bwork](const CurveStep& step) {
-      return step.kind == StepKind::Above ? Bwork > step.threshold : Bwork >= step.threshold;
-    };
-    n = 0;
-    for (std::size_t half = std::bit_floor(curve.size()); half > 0; half /= 2)
-      if (n + half <= curve.size() && reached(curve[n + half - 1])) n += half;
+    n = StepsReached(curve, Bwork);
     s.searches[1] = s.searches[0];
     s.searches[0] = {curve.data(), Bwork, static_cast<unsigned>(n)};
   }
@@ -64,16 +71,14 @@ SteelAt SteelAtFlux(float EI, double grade, bool white, double B) {
   if (!group) return at;
   const SteelDataSet set = DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black);
   at.Ps = set.Ps;
-  SteelState s;
-  SteelLookup(EI, grade, white, B, s);
+  const std::size_t n = StepsReached(set.curve, B);
   const CurveStep& first = set.curve.front();
   const CurveStep& last = set.curve.back();
-  const bool reachesFirst = first.kind == StepKind::Above ? B > first.threshold : B >= first.threshold;
-  if (!reachesFirst) {
+  if (n == 0) {
     at.Aw = first.Aw * (B / first.threshold);
     at.where = OnCurve::BelowFirst;
   } else {
-    at.Aw = s.Aw;
+    at.Aw = set.curve[n - 1].Aw;
     at.where = B > last.threshold ? OnCurve::AboveLast : OnCurve::Step;
   }
   return at;
