@@ -92,6 +92,16 @@ void StartWorker(Worker& w, const Settings& settings, const Space& sp) {
   w.scratch.keepWound = settings.hard.build;
 }
 
+// The prices of a search, with its space and its notes on the prices put into `res`; nullopt,
+// `res.why` saying why, where the prices cannot be read.
+std::optional<PriceNumbers> StartResult(const Workbook& book, const Settings& settings, Result& res) {
+  std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
+  if (!prices) return prices;
+  res.space = BuildSpace(book, settings, res.why);
+  res.warnings = PriceWarnings(book, settings, res.space);
+  return prices;
+}
+
 }  // namespace
 
 unsigned ProcessorCores() {
@@ -120,10 +130,8 @@ cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Ch
 
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress) {
   Result res;
-  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
+  const std::optional<PriceNumbers> prices = StartResult(book, settings, res);
   if (!prices) return res;
-  res.space = BuildSpace(book, settings, res.why);
-  res.warnings = PriceWarnings(book, settings, res.space);
   const Space& sp = res.space;
   const std::uint32_t count = sp.count;
   if (progress) progress->total = count;
@@ -179,10 +187,7 @@ std::vector<Candidate> AdviseShare(const Workbook& book, const Settings& setting
 
 Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vector<Candidate> all) {
   Result res;
-  const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), res.why);
-  if (!prices) return res;
-  res.space = BuildSpace(book, settings, res.why);
-  res.warnings = PriceWarnings(book, settings, res.space);
+  if (!StartResult(book, settings, res)) return res;
   std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
   bool whole = all.size() == res.space.count;
   for (std::uint32_t i = 0; whole && i < all.size(); ++i) whole = all[i].index == i;
