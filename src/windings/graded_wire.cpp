@@ -6,6 +6,15 @@
 namespace ei::windings {
 namespace {
 
+// One size of the wire table, as the data file enamelled_round_copper_wire.csv gives it.
+struct GradedWireRow {
+  double d;         // nominal bare diameter, mm
+  double tol;       // ± conductor tolerance, mm; 0 where the table gives none
+  double od1, od2;  // maximum overall diameter of grade 1 and grade 2, mm
+  double rMin, rNom, rMax;  // resistance per metre at 20 °C: least, nominal (0.017241), most; rMin 0 without a tolerance
+  int csvLine;      // line of the data file the row was copied from
+};
+
 // enamelled_round_copper_wire.csv, every row, by the file's line number. The R20 sizes carry
 // the maximum overall diameters of IEC 60317-0-1 Table 1 (GB/T 6109.1) as the makers print
 // them; the R40 sizes between them up to 0.5 mm, for which that table is not at hand, carry
@@ -117,8 +126,6 @@ GradedWire Between(const GradedWireRow& a, const GradedWireRow& b, double d, Wir
 }
 
 }  // namespace
-
-std::span<const GradedWireRow> GradedWireRows() { return kRows; }
 
 WireGrade GradeOf(std::string_view text) {
   for (const auto& g : kGrades)

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace ei::windings {
@@ -16,16 +15,6 @@ namespace ei::windings {
 // thicker coat, so that a build judged with it holds for either grade.
 enum class WireGrade { One = 1, Two = 2 };
 WireGrade GradeOf(std::string_view wireGradeText);
-
-// One size of the wire table, as the data file enamelled_round_copper_wire.csv gives it.
-struct GradedWireRow {
-  double d;         // nominal bare diameter, mm
-  double tol;       // ± conductor tolerance, mm; 0 where the table gives none
-  double od1, od2;  // maximum overall diameter of grade 1 and grade 2, mm
-  double rMin, rNom, rMax;  // resistance per metre at 20 °C: least, nominal (0.017241), most; rMin 0 without a tolerance
-  int csvLine;      // line of the data file the row was copied from
-};
-std::span<const GradedWireRow> GradedWireRows();
 
 // A size looked up in the table. A size between two rows takes the insulation increase
 // (overall less bare) and the relative resistance spread by linear interpolation in the
