@@ -46,10 +46,6 @@ std::to_chars_result ToCharsGeneralC(char* first, char* last, T value, int preci
   return {first + n, std::errc()};
 }
 
-// Writes a finite double in the shortest form that reads back as the same value, as
-// std::to_chars(first, last, value) does: the fewest significant digits that round-trip
-// (the nearest such decimal), in fixed or exponent form (e+XX, at least two exponent digits),
-// whichever is shorter, fixed on a tie; a whole number in fixed form has its exact digits.
 namespace detail {
 
 // The decimal digits of `value` (no sign) and the exponent of the first: the nearest decimal
