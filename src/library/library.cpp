@@ -25,7 +25,6 @@
 namespace ei::library {
 namespace {
 
-constexpr std::string_view kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
 // Matches of the search words up to which they are sorted on their own (some 2 ms of
 // reading rows); above it the list walks the sort column's index.
 constexpr std::int64_t kFewMatches = 3000;

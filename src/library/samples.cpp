@@ -6,14 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
+#include "library/schema.h"
 #include "run/calibrate.h"
 
 namespace ei::library {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::string_view kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
 
 void RequireWritable(const Library& lib) {
   if (lib.ReadOnly()) throw LibraryError{"设计库只读，不能保存样品：" + lib.Notice()};

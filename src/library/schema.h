@@ -9,6 +9,10 @@
 
 namespace ei::library {
 
+// The time a change is stamped with, in SQL: local time to the millisecond (designs,
+// revisions, calibrations).
+inline constexpr std::string_view kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')";
+
 // "EIdb": tells a design library from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x45496462;
 
