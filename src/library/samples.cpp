@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
@@ -207,18 +208,17 @@ void KeepCalibration(Library& lib, const std::string& name, const std::string& f
   t.Commit();
 }
 
-std::optional<std::string> CalibrationFactors(const Library& lib, const std::string& name) {
-  Stmt s(lib.Connection(), "SELECT factors_json FROM calibrations WHERE name = ?");
-  s.Bind(1, name);
-  if (!s.Step()) return std::nullopt;
-  return s.Text(0);
-}
-
 std::optional<KeptCalibration> GetCalibration(const Db& db, const std::string& name) {
   Stmt s(db, "SELECT name, created_at, factors_json, fit_json FROM calibrations WHERE name = ?");
   s.Bind(1, name);
   if (!s.Step()) return std::nullopt;
   return KeptCalibration{s.Text(0), s.Text(1), s.Text(2), s.Text(3)};
+}
+
+std::optional<std::string> CalibrationFactors(const Library& lib, const std::string& name) {
+  std::optional<KeptCalibration> c = GetCalibration(lib.Connection(), name);
+  if (!c) return std::nullopt;
+  return std::move(c->factorsJson);
 }
 
 void InsertCalibration(const Db& db, const KeptCalibration& c) {
