@@ -1,4 +1,4 @@
-// How a revision's case is kept: compressed with zlib (deflate at its best ratio), behind
+// How a revision's case is kept: compressed with zlib (deflate at its default level), behind
 // its length, so that a revision of a 2.5 KB case takes some 700 bytes and several share
 // one page of the file. Libraries made before keep their cases as text until they are
 // opened for writing, when one change rewrites them all; both forms read alike.
