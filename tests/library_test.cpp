@@ -303,7 +303,14 @@ TEST_F(LibraryTest, FoundRowsAreTheRowsOfTheFoundIds) {
     q.sort = "name";
     const std::vector<Design> rows = lib.Rows(lib.Find(q));
     std::vector<Design> streamed;
-    lib.FindRows(q, [&](const Design& d) { streamed.push_back(d); });
+    lib.FindRowViews(q, [&](const DesignRowView& v) {
+      Design d;
+      d.id = v.id;
+      d.name = v.name;
+      for (std::size_t k = 0; k < SummaryColumns().size(); ++k)
+        if (const SummaryColumn& c = SummaryColumns()[k]; c.text) d.summary.*c.text = v.texts[k];
+      streamed.push_back(std::move(d));
+    });
     ASSERT_EQ(streamed.size(), rows.size()) << text;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       EXPECT_EQ(streamed[k].id, rows[k].id);
@@ -383,7 +390,7 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
     Query q;
     q.deleted = deleted;
     std::string expected;
-    lib.FindRows(q, [&](const Design& d) {
+    for (const Design& d : lib.Rows(lib.Find(q))) {
       nlohmann::ordered_json j = {{"id", d.id}, {"name", d.name}, {"created", d.created}, {"updated", d.updated},
                                   {"revisions", d.revisions}};
       if (!d.deleted.empty()) j["deleted"] = d.deleted;
@@ -393,7 +400,7 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
         else j[std::string(c.name)] = nullptr;
       }
       expected += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    });
+    }
     const fs::path out = dir_ / "found.txt";
     const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' find" + (deleted ? " --deleted" : "") +
                             " > '" + out.string() + "'";

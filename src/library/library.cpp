@@ -95,8 +95,6 @@ int BindSummary(Stmt& s, int i, const Summary& summary) {
   return i;
 }
 
-// The texts are assigned in place, so that a row read into the same object again takes no
-// new memory for them.
 int ReadSummary(const Stmt& s, int col, Summary& summary) {
   for (const SummaryColumn& c : SummaryColumns()) {
     if (c.text)
@@ -107,7 +105,8 @@ int ReadSummary(const Stmt& s, int col, Summary& summary) {
   return col;
 }
 
-void ReadDesign(const Stmt& s, Design& d) {
+Design ReadDesign(const Stmt& s) {
+  Design d;
   d.id = s.Int(0);
   d.name.assign(s.View(1));
   d.created.assign(s.View(2));
@@ -115,11 +114,6 @@ void ReadDesign(const Stmt& s, Design& d) {
   d.deleted.assign(s.View(4));
   d.revisions = static_cast<int>(s.Int(5));
   ReadSummary(s, 6, d.summary);
-}
-
-Design ReadDesign(const Stmt& s) {
-  Design d;
-  ReadDesign(s, d);
   return d;
 }
 
@@ -547,16 +541,6 @@ std::vector<DesignId> Library::Find(const Query& q) const {
   std::vector<DesignId> ids;
   while (s->Step()) ids.push_back(s->Int(0));
   return ids;
-}
-
-void Library::FindRows(const Query& q, const std::function<void(const Design&)>& row) const {
-  const ReadTransaction snapshot(db_);
-  const std::unique_ptr<Stmt> s = Search(q, std::string(kDesignColumns) + ", " + SummaryNames());
-  Design d;  // one object for every row, its texts' memory kept
-  while (s->Step()) {
-    ReadDesign(*s, d);
-    row(d);
-  }
 }
 
 void Library::FindRowViews(const Query& q, const std::function<void(const DesignRowView&)>& row) const {

@@ -121,10 +121,9 @@ class Library {
   std::optional<Revision> GetRevision(DesignId id, int number) const;
 
   std::vector<DesignId> Find(const Query& query) const;
-  // The rows of a search, without their cases, handed to `row` one by one as one statement
-  // reads them, in one read transaction (one object, filled again for each row).
-  void FindRows(const Query& query, const std::function<void(const Design&)>& row) const;
-  // The same rows as views, nothing copied: what ei-library find prints 100,000 of.
+  // The rows of a search, without their cases, handed to `row` one by one as views while one
+  // statement reads them, in one read transaction, nothing copied: what ei-library find
+  // prints 100,000 of.
   void FindRowViews(const Query& query, const std::function<void(const DesignRowView&)>& row) const;
   // The rows of `ids`, in that order, without their cases (ids not found are left out).
   std::vector<Design> Rows(const std::vector<DesignId>& ids) const;
