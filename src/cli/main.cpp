@@ -182,11 +182,11 @@ std::string Conflict(const Options& o, const CLI::App& app) {
     return "--compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch";
   if (!o.batch.empty() && !o.file.empty()) return "give either FILE or --batch FILE, not both";
   if (o.batch.empty() && app.count("--jobs") != 0) return "--jobs goes with --batch";
-  // One answer a run: the comparison, the adviser, the process sheet (JSON and/or PDF), or the
-  // sheet's CSV and/or report PDF. Two of them together would leave one unwritten, and a
-  // status 0 would claim it was.
   if (!o.calibrate.empty() && (!o.batch.empty() || !o.file.empty()))
     return "--calibrate FILE takes its samples from FILE alone";
+  // One answer a run: the calibration, the comparison, the adviser, the process sheet (JSON
+  // and/or PDF), or the sheet's CSV and/or report PDF. Two of them together would leave one
+  // unwritten, and a status 0 would claim it was.
   const int answers = int(!o.calibrate.empty()) + int(o.compare) + int(o.advise) + int(o.processJson || !o.processPdf.empty()) +
                       int(o.csv || !o.reportPdf.empty());
   if (answers > 1) return "--compare, --advise, the process sheet and --csv/--report-pdf are one at a time";
