@@ -255,8 +255,12 @@ int Calibrate(Library& library, DesignId like, const std::string& keep) {
 // library; each added one is a line, each renamed or refused one named.
 int Import(Library& library, const std::vector<std::string>& files) {
   const ImportReport report = library.Import(Expand(files));
+  // The rows without their cases: a line needs no case inflated. Rows leaves out an id not
+  // found, which is printed empty.
+  const std::vector<Design> rows = library.Rows(report.added);
+  std::size_t at = 0;
   for (DesignId added : report.added) {
-    const std::optional<Design> d = library.Get(added);
+    const Design* d = at < rows.size() && rows[at].id == added ? &rows[at++] : nullptr;
     PrintLine({{"id", added}, {"name", d ? d->name : ""}, {"outcome", d ? d->summary.outcome : ""},
                {"revisions", d ? d->revisions : 0}});
   }
