@@ -293,11 +293,8 @@ int Find(Library& library, Query query, const std::string& coreSize, bool ascend
 // design file of its last revision byte for byte as stored.
 int Export(Library& library, DesignId id, const std::string& file, bool caseOnly,
            const std::vector<std::string>& calibrations) {
-  if (!library.Get(id)) {
-    std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
-    return 1;
-  }
-  // A file that cannot be written is an output not made, as for ei-calc: status 1.
+  // A design the library does not have, or a file that cannot be written, is an output not
+  // made, as for ei-calc: status 1, with the library's reason.
   try {
     if (caseOnly)
       library.Export(id, file);
