@@ -237,7 +237,7 @@ int Calibrate(Library& library, DesignId like, const std::string& keep) {
   if (like != 0) {
     const std::optional<Design> d = library.Get(like);
     if (!d) {
-      std::cerr << "ei-library: 设计库中没有编号为 " << like << " 的设计\n";
+      std::cerr << "ei-library: " << NoSuchDesign(like) << "\n";
       return 2;
     }
     family = FamilyOf(*library.GetRevision(like, d->revisions));
@@ -311,7 +311,7 @@ int Export(Library& library, DesignId id, const std::string& file, bool caseOnly
 int History(Library& library, DesignId id) {
   const std::vector<Revision> revisions = library.History(id);
   if (revisions.empty()) {
-    std::cerr << "ei-library: 设计库中没有编号为 " << id << " 的设计\n";
+    std::cerr << "ei-library: " << NoSuchDesign(id) << "\n";
     return 1;
   }
   for (std::size_t i = 0; i < revisions.size(); ++i) {

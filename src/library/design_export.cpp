@@ -104,7 +104,7 @@ ordered_json Kept(const std::string& text, const std::string& what) {
 DesignExport ExportOf(const Library& lib, DesignId id, const std::vector<std::string>& calibrations) {
   const ReadTransaction snapshot(lib.Connection());  // the design, its history and samples of one moment
   const std::optional<Design> d = lib.Get(id);
-  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  if (!d) throw LibraryError{NoSuchDesign(id)};
   DesignExport e;
   e.name = d->name;
   for (const Revision& r : lib.History(id)) e.revisions.push_back({r.number, r.time, r.note, r.caseJson});

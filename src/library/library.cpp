@@ -158,6 +158,8 @@ std::optional<double> NumberBefore(std::string_view word, std::string_view prefi
 
 }  // namespace
 
+std::string NoSuchDesign(DesignId id) { return "设计库中没有编号为 " + std::to_string(id) + " 的设计"; }
+
 bool IsSortableColumn(const std::string& column) {
   for (const char* c : {"id", "name", "updated_at", "created_at", "revisions"})
     if (column == c) return true;
@@ -346,7 +348,7 @@ int Library::AddRevision(DesignId id, const std::string& caseJson, const Summary
   WriteTransaction t(db_);
   Stmt find(db_, "SELECT revisions, substr(created_at, 1, 10) FROM designs WHERE id = ?");
   find.Bind(1, id);
-  if (!find.Step()) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  if (!find.Step()) throw LibraryError{NoSuchDesign(id)};
   const int number = static_cast<int>(find.Int(0)) + 1;
   const Summary s = WithOrderDay(summary, find.Text(1));
   std::string sets;
@@ -383,7 +385,7 @@ void Library::SetNote(DesignId id, int number, const std::string& note) {
 DesignId Library::Duplicate(DesignId id, const std::string& name) {
   RequireWritable();
   const std::optional<Design> d = Get(id);
-  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  if (!d) throw LibraryError{NoSuchDesign(id)};
   return Add(name, d->caseJson, d->summary, "复制自 #" + std::to_string(id));
 }
 

@@ -66,6 +66,9 @@ struct Query {
 // "revisions" and every summary column.
 bool IsSortableColumn(const std::string& column);
 
+// The reason given for an id the library has no design of.
+std::string NoSuchDesign(DesignId id);
+
 // A design to add: what Add takes.
 struct NewDesign {
   std::string name, caseJson;

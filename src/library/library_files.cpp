@@ -183,7 +183,7 @@ ImportReport Library::ImportFolder(const std::string& folder) {
 
 void Library::Export(DesignId id, const std::string& file) const {
   const std::optional<Design> d = Get(id);
-  if (!d) throw LibraryError{"设计库中没有编号为 " + std::to_string(id) + " 的设计"};
+  if (!d) throw LibraryError{NoSuchDesign(id)};
   std::string error;
   if (!io::WriteFileAtomic(file, d->caseJson, error)) throw LibraryError{"无法写入 " + file + "：" + error};
 }
