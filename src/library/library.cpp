@@ -435,10 +435,14 @@ std::optional<Design> Library::Get(DesignId id) const {
   return d;
 }
 
-std::vector<Revision> Library::History(DesignId id) const {
-  Stmt s(db_, "SELECT number, created_at, note, " + CaseColumn(fileVersion_) + ", " + SummaryNames() +
-                  " FROM revisions WHERE design_id = ? ORDER BY number");
+namespace {
+
+// The revisions of design `id` in number order, or only revision `number` when one is given.
+std::vector<Revision> ReadRevisions(const Db& db, int fileVersion, DesignId id, std::optional<int> number) {
+  Stmt s(db, "SELECT number, created_at, note, " + CaseColumn(fileVersion) + ", " + SummaryNames() +
+                 " FROM revisions WHERE design_id = ?" + (number ? " AND number = ?" : "") + " ORDER BY number");
   s.Bind(1, id);
+  if (number) s.Bind(2, static_cast<std::int64_t>(*number));
   std::vector<Revision> out;
   while (s.Step()) {
     Revision r;
@@ -453,10 +457,16 @@ std::vector<Revision> Library::History(DesignId id) const {
   return out;
 }
 
+}  // namespace
+
+std::vector<Revision> Library::History(DesignId id) const { return ReadRevisions(db_, fileVersion_, id, std::nullopt); }
+
+// One revision read, not the whole history: a sample's check and the samples' lines ask for
+// one each, and every revision read is a case inflated.
 std::optional<Revision> Library::GetRevision(DesignId id, int number) const {
-  for (Revision& r : History(id))
-    if (r.number == number) return std::move(r);
-  return std::nullopt;
+  std::vector<Revision> one = ReadRevisions(db_, fileVersion_, id, number);
+  if (one.empty()) return std::nullopt;
+  return std::move(one.front());
 }
 
 // The statement of a search: `columns` of the designs that match, in the list's order, its
