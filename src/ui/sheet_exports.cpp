@@ -9,7 +9,6 @@
 #include "export/process_sheet_pdf.h"
 #include "export/report_painter.h"
 #include "io/case_io.h"
-#include "io/safe_file.h"
 #include "loads/load_check.h"
 #include "loads/load_solve.h"
 #include "process/layer_csv.h"
@@ -95,15 +94,20 @@ bool SheetExports::SheetsPdf(QWidget* parent) {
   return WritePdf(parent, path, ui::SheetsPdf({&windows_.Design(), &windows_.Cost()}));
 }
 
-bool SheetExports::WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf) {
+bool SheetExports::WriteExport(QWidget* parent, const QString& title, const QString& path, const QByteArray& bytes,
+                               const QString& notMade) {
   QString error;
-  if (pdf.isEmpty()) error = QStringLiteral("PDF 未能生成");
-  else if (WriteWholeFile(path, pdf, error)) {
+  if (bytes.isEmpty()) error = notMade;
+  else if (WriteWholeFile(path, bytes, error)) {
     settings::RememberFileFolder(path);
     return true;
   }
-  SayWriteFailed(parent, kExportTitle, path, error);
+  SayWriteFailed(parent, title, path, error);
   return false;
+}
+
+bool SheetExports::WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf) {
+  return WriteExport(parent, kExportTitle, path, pdf, QStringLiteral("PDF 未能生成"));
 }
 
 bool SheetExports::Csv(QWidget* parent) {
@@ -111,13 +115,7 @@ bool SheetExports::Csv(QWidget* parent) {
   if (path.isEmpty()) return false;
   windows_.ReadWindows();
   const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(io::DesignCsv(book_.design));
-  QString error;
-  if (!WriteWholeFile(path, bytes, error)) {
-    SayWriteFailed(parent, kExportTitle, path, error);
-    return false;
-  }
-  settings::RememberFileFolder(path);
-  return true;
+  return WriteExport(parent, kExportTitle, path, bytes, {});  // never empty: the byte-order mark
 }
 
 void SheetExports::PrintDesign() { windows_.Design().PrintImage(); }
@@ -152,18 +150,6 @@ bool SheetExports::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignS
   return true;
 }
 
-bool SheetExports::WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
-  std::string error = "内容未能生成";
-  if (!bytes.isEmpty() &&
-      io::WriteFileAtomic(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                          error)) {
-    settings::RememberFileFolder(path);
-    return true;
-  }
-  SayWriteFailed(parent, ProcessSheetTitle(), path, QString::fromStdString(error));
-  return false;
-}
-
 // The process sheet of the sheet as it is, made by `make` into the file the engineer chooses.
 bool SheetExports::ExportProcessSheet(QWidget* parent, const QString& title, const QString& suffix,
                                       const QString& filter, const ProcessFileMaker& make) {
@@ -173,7 +159,7 @@ bool SheetExports::ExportProcessSheet(QWidget* parent, const QString& title, con
   if (!PlanProcessSheet(parent, sheet, shared, plan)) return false;
   const QString path = AskExportPath(parent, title, suffix, filter);
   if (path.isEmpty()) return false;
-  return WriteProcessFile(parent, path, make(sheet, shared, plan));
+  return WriteExport(parent, ProcessSheetTitle(), path, make(sheet, shared, plan), QStringLiteral("内容未能生成"));
 }
 
 bool SheetExports::ProcessSheetPdf(QWidget* parent) {

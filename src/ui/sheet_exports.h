@@ -41,9 +41,12 @@ class SheetExports {
  private:
   // The path an export goes to ("" when cancelled), with the suffix added when missing.
   QString AskExportPath(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
+  // Writes `bytes` whole to `path` and keeps its folder for the next dialog; no bytes (the
+  // content could not be made: `notMade`) or a failed write is said in a box titled `title`.
+  bool WriteExport(QWidget* parent, const QString& title, const QString& path, const QByteArray& bytes,
+                   const QString& notMade);
   bool WritePdf(QWidget* parent, const QString& path, const QByteArray& pdf);
   bool PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignShared& shared, process::WindingPlan& plan);
-  bool WriteProcessFile(QWidget* parent, const QString& path, const QByteArray& bytes);
   using ProcessFileMaker =
       std::function<QByteArray(const DesignSheet&, const DesignShared&, const process::WindingPlan&)>;
   bool ExportProcessSheet(QWidget* parent, const QString& title, const QString& suffix, const QString& filter,
