@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <functional>
 
-#include "io/safe_file.h"
 #include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
 
@@ -20,17 +18,6 @@ using library::DesignId;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Title() { return LibraryTitle(); }
-
-// Makes a change to the library; one that fails is said in a box and changes nothing.
-bool Changed(QWidget* parent, const std::function<void()>& change) {
-  try {
-    change();
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(parent, Title(), Q(e.message));
-    return false;
-  }
-  return true;
-}
 
 // "\n<heading>" and the first ten of `lines`, one a line, then "……" for the rest.
 void AppendList(QString& text, const QString& heading, const std::vector<std::string>& lines) {
@@ -58,7 +45,7 @@ bool LibraryDialog::DuplicateSelected() {
   const QString name = QInputDialog::getText(this, Title(), QStringLiteral("新设计的名称："), QLineEdit::Normal,
                                              Q(d->name) + QStringLiteral(" 副本"), &ok);
   if (!ok) return false;
-  if (!Changed(this, [&] { library_.Duplicate(d->id, name.toStdString()); })) return false;
+  if (!Guarded(this, [&] { library_.Duplicate(d->id, name.toStdString()); })) return false;
   Search();
   return true;
 }
@@ -70,7 +57,7 @@ bool LibraryDialog::DeleteSelected() {
       this, Title(), QStringLiteral("把选中的 %1 个设计移到回收站？清空回收站之前都可以恢复。").arg(ids.size()),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
-  if (!Changed(this, [&] { library_.Delete(ids); })) return false;
+  if (!Guarded(this, [&] { library_.Delete(ids); })) return false;
   Search();
   return true;
 }
@@ -78,7 +65,7 @@ bool LibraryDialog::DeleteSelected() {
 bool LibraryDialog::RestoreSelected() {
   const std::vector<DesignId> ids = Selected();
   if (ids.empty()) return false;
-  if (!Changed(this, [&] { library_.Restore(ids); })) return false;
+  if (!Guarded(this, [&] { library_.Restore(ids); })) return false;
   Search();
   return true;
 }
@@ -90,7 +77,7 @@ bool LibraryDialog::EmptyBin() {
       this, Title(), QStringLiteral("永久删除回收站中的 %1 个设计及其全部修订？此操作不能撤销。").arg(binned),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
-  if (!Changed(this, [&] { library_.EmptyRecycleBin(); })) return false;
+  if (!Guarded(this, [&] { library_.EmptyRecycleBin(); })) return false;
   Search();
   return true;
 }
@@ -99,14 +86,12 @@ bool LibraryDialog::ImportFolder() {
   const QString folder = link_.chooseFolder(this, QStringLiteral("导入设计文件所在的文件夹"));
   if (folder.isEmpty()) return false;
   library::ImportReport report;
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);  // some 5 s for 10,000 files
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    report = library_.ImportFolder(folder.toStdString());
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
+  if (!Guarded(this, [&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);  // some 5 s for 10,000 files
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        report = library_.ImportFolder(folder.toStdString());
+      }))
     return false;
-  }
   Search();
   QString text = QStringLiteral("导入 %1 个设计。").arg(report.added.size());
   AppendList(text, QStringLiteral("%1 个文件未导入：").arg(report.refused.size()), report.refused);
@@ -122,13 +107,9 @@ bool LibraryDialog::ExportFiles() {
   if (ids.empty()) return false;
   const QString folder = link_.chooseFolder(this, QStringLiteral("导出设计文件到文件夹"));
   if (folder.isEmpty()) return false;
-  try {
-    const auto written = library_.ExportFiles(ids, folder.toStdString());
-    QMessageBox::information(this, Title(), QStringLiteral("已导出 %1 个设计文件到 %2").arg(written.size()).arg(folder));
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(this, Title(), Q(e.message));
-    return false;
-  }
+  std::size_t written = 0;
+  if (!Guarded(this, [&] { written = library_.ExportFiles(ids, folder.toStdString()).size(); })) return false;
+  QMessageBox::information(this, Title(), QStringLiteral("已导出 %1 个设计文件到 %2").arg(written).arg(folder));
   return true;
 }
 
@@ -138,13 +119,12 @@ bool LibraryDialog::ExportCsv() {
   // A file of the engineer's choosing: an earlier export is replaced only when he agrees.
   const QString file = link_.chooseCsvFile(this, QDir::home().filePath(QStringLiteral("设计库.csv")));
   if (file.isEmpty()) return false;
-  const std::string path = file.toStdString();
-  std::string error;
-  // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
   std::string csv;
   if (!Guarded(this, [&] { csv = library_.Csv(ids); })) return false;
-  if (!io::WriteFileAtomic(path, "\xEF\xBB\xBF" + csv, error)) {
-    SayWriteFailed(this, Title(), Q(path), Q(error));
+  // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
+  QString error;
+  if (!WriteWholeFile(file, QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(csv), error)) {
+    SayWriteFailed(this, Title(), file, error);
     return false;
   }
   return true;

@@ -24,7 +24,6 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QTableWidget;
-class QTimer;
 class QVBoxLayout;
 
 namespace ei::ui {

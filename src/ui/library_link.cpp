@@ -116,14 +116,7 @@ library::Library* LibraryLink::Open(QWidget* parent) {
 
 bool LibraryLink::Change(QWidget* parent, const std::function<void(library::Library&)>& change) {
   library::Library* lib = Open(parent);
-  if (!lib) return false;
-  try {
-    change(*lib);
-  } catch (const library::LibraryError& e) {
-    QMessageBox::warning(parent, Title(), Q(e.message));
-    return false;
-  }
-  return true;
+  return lib && Guarded(parent, [&] { change(*lib); });
 }
 
 void LibraryLink::ShowName() {
