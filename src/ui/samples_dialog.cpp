@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
-#include "io/safe_file.h"
 #include "model/text_form.h"
 #include "run/calibrate.h"
+#include "ui/file_dialogs.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
@@ -262,13 +262,15 @@ bool SamplesDialog::SaveSample() {
 }
 
 void SamplesDialog::ImportCsv(const QString& path) {
-  std::string text, error;
-  if (!io::ReadRegularFile(path.toStdString(), io::kMostInputBytes, text, error)) {
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("无法读取 ") + path + QStringLiteral("：") + Q(error));
+  QByteArray text;
+  QString error;
+  if (!ReadWholeFile(path, text, error)) {
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("无法读取 ") + path + QStringLiteral("：") + error);
     return;
   }
   try {
-    const library::SampleImport report = library::ImportSamplesCsv(lib_, text);
+    const library::SampleImport report =
+        library::ImportSamplesCsv(lib_, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     QString said = QStringLiteral("导入了 %1 个样品。").arg(report.added);
     for (const std::string& why : report.refused) said += QStringLiteral("\n未导入 ") + Q(why);
     QMessageBox::information(this, windowTitle(), said);
