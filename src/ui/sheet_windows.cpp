@@ -12,6 +12,12 @@ namespace {
 // Where the cost sheet opens: 60 twips from the left and 945 twips from the top of the screen.
 constexpr QPoint kCostSheetPlace(Twips(60), Twips(945));
 
+// The zoom and the window geometry `window` had when the last session ended.
+void RestorePlace(SheetWindow& window) {
+  if (const double z = settings::Zoom(window.SheetCaption()); z > 0) window.SetZoom(z);
+  if (const QByteArray g = settings::Geometry(window.SheetCaption()); !g.isEmpty()) window.restoreGeometry(g);
+}
+
 }  // namespace
 
 SheetWindows::SheetWindows(Workbook& book, QtHost& host, ReportDocument& report, PrintSettings& print)
@@ -34,8 +40,8 @@ void SheetWindows::HandOn(const RunResult& r, const QString& frequency) {
   // The quote names the steel grade the design was calculated with, as it does for a
   // candidate taken from the adviser.
   book_.cost[CF::cboH50] = book_.design[DF::cboH50];
-  if (cost_) cost_->Cell(CF::cboH50).SetText(book_.cost[CF::cboH50]);
   if (cost_) {
+    cost_->Cell(CF::cboH50).SetText(book_.cost[CF::cboH50]);
     cost_->SetDesign(lastDesign_);
     cost_->SetNeedsDesign(false);
   }
@@ -49,8 +55,7 @@ CostWindow& SheetWindows::Cost() {
     emit costMade(*cost_);
     cost_->SetDesign(lastDesign_);
     if (costNeedsDesign_) cost_->ForgetDesign();
-    if (const double z = settings::Zoom(cost_->SheetCaption()); z > 0) cost_->SetZoom(z);
-    if (const QByteArray g = settings::Geometry(cost_->SheetCaption()); !g.isEmpty()) cost_->restoreGeometry(g);
+    RestorePlace(*cost_);
   }
   return *cost_;
 }
@@ -127,12 +132,8 @@ void SheetWindows::ForgetLastDesign() {
 }
 
 void SheetWindows::Restore() {
-  for (SheetWindow* w : {static_cast<SheetWindow*>(design_.get()), static_cast<SheetWindow*>(cost_.get())}) {
-    if (!w) continue;
-    if (const double z = settings::Zoom(w->SheetCaption()); z > 0) w->SetZoom(z);
-    const QByteArray g = settings::Geometry(w->SheetCaption());
-    if (!g.isEmpty()) w->restoreGeometry(g);
-  }
+  for (SheetWindow* w : {static_cast<SheetWindow*>(design_.get()), static_cast<SheetWindow*>(cost_.get())})
+    if (w) RestorePlace(*w);
 }
 
 void SheetWindows::Keep() {
