@@ -43,6 +43,17 @@ std::vector<CheckItem> CheckItems(const DesignLimits& limits, const RunResult& r
 SheetExports::SheetExports(Workbook& book, SheetWindows& windows, const SheetDocument& document, FileDialogs& files)
     : book_(book), windows_(windows), document_(document), files_(files) {}
 
+loads::LoadedPress SheetExports::PressCopy(QWidget* parent, DesignSheet& sheet, DesignShared& shared,
+                                           ScriptedHost& capture) {
+  QtHost& host = windows_.Host();
+  capture.promptsFrom = &host;
+  host.SetPromptOwner(parent, nullptr);
+  RunScratch scratch;
+  loads::LoadedPress press = loads::PressWithLoads(sheet, shared, capture, windows_.Design().Loads(), scratch);
+  host.SetPromptOwner(nullptr, nullptr);
+  return press;
+}
+
 QString SheetExports::AskExportPath(QWidget* parent, const QString& title, const QString& fileName,
                                     const QString& filter) {
   const QString filePath = document_.FilePath();
@@ -63,14 +74,9 @@ bool SheetExports::ReportPdf(QWidget* parent) {
   DesignSheet sheet = book_.design;
   DesignShared shared = book_.shared;
   sheet.Select(Opt::opt12);
-  QtHost& host = windows_.Host();
-  ScriptedHost capture;  // the window's prompts and date, the report lines kept here
-  capture.promptsFrom = &host;
-  host.SetPromptOwner(parent, nullptr);
-  RunScratch scratch;
-  const loads::LoadedPress press = loads::PressWithLoads(sheet, shared, capture, windows_.Design().Loads(), scratch);
+  ScriptedHost capture;  // the report lines kept here
+  const loads::LoadedPress press = PressCopy(parent, sheet, shared, capture);
   const RunResult& result = press.result;
-  host.SetPromptOwner(nullptr, nullptr);
   if (result.outcome != Outcome::Fits || capture.report.empty()) {
     const QString why = result.outcome == Outcome::Refused ? QString::fromStdString(result.message) : FitsText(result.outcome);
     QMessageBox::warning(parent, kExportTitle, QStringLiteral("数据报告未生成：") + why);
@@ -131,13 +137,9 @@ bool SheetExports::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignS
   // sheet stay as they are, and a report it would print goes nowhere.
   sheet = book_.design;
   shared = book_.shared;
-  QtHost& host = windows_.Host();
-  ScriptedHost capture;  // the window's prompts and date; a report is not kept
-  capture.promptsFrom = &host;
+  ScriptedHost capture;  // a report is not kept
   capture.keepLines = false;
-  host.SetPromptOwner(parent, nullptr);
-  const RunResult result = RunDesign(sheet, shared, capture);
-  host.SetPromptOwner(nullptr, nullptr);
+  const RunResult result = PressCopy(parent, sheet, shared, capture).result;
   if (std::optional<std::string> why = process::WhyNoPlan(result)) {
     QMessageBox::warning(parent, ProcessSheetTitle(), QStringLiteral("绕线工艺单未生成：") + QString::fromStdString(*why));
     return false;

@@ -7,11 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "loads/load_solve.h"
 #include "model/sheet_model.h"
 #include "process/winding_plan.h"
 #include "ui/file_dialogs.h"
 
 class QWidget;
+
+namespace ei {
+class ScriptedHost;
+}
 
 namespace ei::ui {
 
@@ -39,6 +44,10 @@ class SheetExports {
   void PrintCost();
 
  private:
+  // "计算" on the copy `sheet`, `shared`: the rectifier loads solved first, then the run, with
+  // the window's prompts and date answered through `capture`, which keeps the report lines
+  // as set; the sheets and what they hand on stay as they are.
+  loads::LoadedPress PressCopy(QWidget* parent, DesignSheet& sheet, DesignShared& shared, ScriptedHost& capture);
   // The path an export goes to ("" when cancelled), with the suffix added when missing.
   QString AskExportPath(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
   // Writes `bytes` whole to `path` and keeps its folder for the next dialog; no bytes (the

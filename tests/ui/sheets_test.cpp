@@ -1,6 +1,7 @@
 // The two sheets driven through their real widgets on the offscreen platform: layout and
 // accessibility, 计算 with and without prompts, refusals, 清零, switching, drops on the option
 // frames, the data report, the printed sheet image and the end of the application.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -28,6 +29,10 @@
 #include <functional>
 #include <memory>
 
+#include "loads/load_solve.h"
+#include "process/layer_csv.h"
+#include "process/winding_plan.h"
+#include "run/case_run.h"
 #include "ui/app_setup.h"
 #include "ui/cost_window.h"
 #include "ui/design_window.h"
@@ -521,6 +526,31 @@ class SheetsTest : public QObject, SheetsUnderTest {
     D().close();
     QCOMPARE(ended2.count(), 1);
     QVERIFY(sheets_->Ended());
+  }
+
+  // The winding process sheet is planned from the press "计算" makes, rectifier loads solved
+  // first: a load set and not yet calculated gives the layers ei-calc plans for the same
+  // sheet and load.
+  void processSheetIsPlannedWithTheLoads() {
+    Type(DField(DF::TxtEI), QStringLiteral("57"));
+    Type(DField(DF::txtH), QStringLiteral("30"));
+    loads::Loads l;
+    l[0] = loads::Load{loads::Rectifier::Bridge, loads::Filter::Capacitor, 12, 1, 2200, 0, 0.8, 1.0};
+    D().SetLoads(l);
+    const run::CaseRun engine = run::RunCase(
+        R"({"design": {"TxtEI": "57", "txtH": "30"}, "loads": {"S1": {"rectifier": "bridge", "filter": "capacitor",
+            "Vdc": 12, "Idc": 1, "C_uF": 2200, "L_mH": 0, "diode_V": 0.8, "ripple_max_V": 1.0}}})",
+        "d");
+    QVERIFY(engine.result.wound);
+    const process::WindingPlan plan =
+        process::PlanWindings(engine.book.design, *engine.result.wound, engine.process, engine.limits.calibration);
+    const QString path = dir_.filePath(QStringLiteral("layers.csv"));
+    sheets_->Files().save = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    if (process::BuildWarning(plan)) WhenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+    D().findChild<QAction*>(QStringLiteral("actionProcessCsv"))->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString(process::LayerCsv(plan)));
   }
 };
 
