@@ -60,6 +60,12 @@ QTableWidgetItem* Cell(const QString& text, bool editable = false) {
   return c;
 }
 
+// What the state line says while no calibration is switched on.
+QString NotCalibrated() { return QStringLiteral("未启用校准：校核按计算的预测。"); }
+
+// The lamination finish of a family, as the heading and the suggested calibration name give it.
+QString Finish(const library::Family& f) { return f.white ? QStringLiteral("白片") : QStringLiteral("黑片"); }
+
 QString Shown(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 }  // namespace
@@ -80,14 +86,13 @@ SamplesDialog::SamplesDialog(library::Library& lib, library::DesignId id, int re
                               .arg(id)
                               .arg(d ? Q(d->name) : QString())
                               .arg(revision)
-                              .arg(Q(family_.core), Q(family_.grade),
-                                   family_.white ? QStringLiteral("白片") : QStringLiteral("黑片")),
+                              .arg(Q(family_.core), Q(family_.grade), Finish(family_)),
                           this);
   root->addWidget(head);
   state_ = new QLabel(this);
   state_->setObjectName(QStringLiteral("samplesState"));
   state_->setWordWrap(true);
-  state_->setText(current.on ? Q(CalibrationLine(current)) : QStringLiteral("未启用校准：校核按计算的预测。"));
+  state_->setText(current.on ? Q(CalibrationLine(current)) : NotCalibrated());
   root->addWidget(state_);
   // The form, the samples and the calibration on pages of their own: all three one above
   // the other would not fit a small or scaled screen (1920 x 1080 at scale 2 leaves 540 lines).
@@ -185,9 +190,7 @@ void SamplesDialog::BuildCalibration() {
                    {QStringLiteral("因数"), QStringLiteral("实测/预测"), QStringLiteral("样品数"), QStringLiteral("离散")});
   layout->addWidget(factors_);
   auto* keep = new QHBoxLayout;
-  name_ = new QLineEdit(QStringLiteral("%1 %2 %3").arg(Q(family_.core), Q(family_.grade),
-                                                       family_.white ? QStringLiteral("白片") : QStringLiteral("黑片")),
-                        box);
+  name_ = new QLineEdit(QStringLiteral("%1 %2 %3").arg(Q(family_.core), Q(family_.grade), Finish(family_)), box);
   name_->setObjectName(QStringLiteral("calibrationName"));
   auto* save = new QPushButton(QStringLiteral("保存校准"), box);
   save->setObjectName(QStringLiteral("keepCalibration"));
@@ -384,7 +387,7 @@ void SamplesDialog::SwitchOn() {
 
 void SamplesDialog::SwitchOff() {
   chosen_ = Calibration{};
-  state_->setText(QStringLiteral("未启用校准：校核按计算的预测。"));
+  state_->setText(NotCalibrated());
 }
 
 }  // namespace ei::ui
