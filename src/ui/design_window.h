@@ -92,6 +92,8 @@ class DesignWindow : public SheetWindow {
   void MarkCarriedOver(DF f, bool carried);
   void MarkCarriedOverFromSheet();
   void ShowLoads();
+  // What the last 计算 solved for the load of row `row`; nullptr when it solved none.
+  const loads::SolvedLoad* SolvedFor(int row) const;
   // The catalogue value the surface shows for a bobbin prompt ("" when none).
   QString CatalogueValue(const QString& prompt) const;
 

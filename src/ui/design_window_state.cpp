@@ -61,12 +61,16 @@ void DesignWindow::SetLoads(const loads::Loads& loads) {
   ShowLoads();
 }
 
-void DesignWindow::EditLoad(int row) {
-  const std::size_t at = static_cast<std::size_t>(row - 1);
+const loads::SolvedLoad* DesignWindow::SolvedFor(int row) const {
   const loads::SolvedLoad* solved = nullptr;
   for (const loads::SolvedLoad& s : solved_.rows)
     if (s.row == row) solved = &s;
-  LoadDialog dialog(row, loads_[at], solved, this);
+  return solved;
+}
+
+void DesignWindow::EditLoad(int row) {
+  const std::size_t at = static_cast<std::size_t>(row - 1);
+  LoadDialog dialog(row, loads_[at], SolvedFor(row), this);
   if (dialog.exec() != QDialog::Accepted || dialog.Chosen() == loads_[at]) return;
   loads_[at] = dialog.Chosen();
   ShowLoads();
@@ -90,8 +94,7 @@ void DesignWindow::ShowLoads() {
                       .arg(QString::fromUtf8(loads::RectifierText(l->rectifier).data()),
                            QString::fromUtf8(loads::FilterText(l->filter).data()), QString::number(l->Vdc),
                            QString::number(l->Idc));
-    for (const loads::SolvedLoad& s : solved_.rows)
-      if (s.row == row) tip += QStringLiteral("\n上次计算：") + LoadDialog::SolvedText(s);
+    if (const loads::SolvedLoad* s = SolvedFor(row)) tip += QStringLiteral("\n上次计算：") + LoadDialog::SolvedText(*s);
     button->setToolTip(tip);
   }
 }
