@@ -31,7 +31,8 @@ bool SheetTools::CompareCores(QWidget* parent) {
   windows_.ReadWindows();
   QtHost& host = windows_.Host();
   std::string slot = "0";
-  if (BobbinStyleOf(book_.design) == BobbinStyle::Wangzi) {
+  const bool wangzi = BobbinStyleOf(book_.design) == BobbinStyle::Wangzi;
+  if (wangzi) {
     // The 王字 bobbin's slot question, once for every core.
     host.SetPromptOwner(parent, nullptr);
     std::optional<std::string> answer = host.Prompt("初级大=0,次级大=1");
@@ -41,7 +42,7 @@ bool SheetTools::CompareCores(QWidget* parent) {
   }
   // The one answer stands for every row: the dialog says which, and taking a row uses it.
   QStringList notes;
-  if (book_.design.On(Opt::opt9))
+  if (wangzi)
     notes << QStringLiteral("王字胶芯：每种铁心都按“初级大=0,次级大=1”的回答 %1 计算，取到设计单上的一行也用这个回答。")
                  .arg(QString::fromStdString(slot));
   // The 校核 column judges with the calibration switched on: said.
