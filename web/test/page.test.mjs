@@ -192,16 +192,22 @@ test('a design file opens onto the sheets, and the file saved opens in ei-calc a
   await page.close();
 });
 
-test("a design file's limits, every one, judge the presses in the page and go into the file saved", async () => {
-  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
-    limits: { allowed_rise: 55, current_density_min: 2, current_density_max: 5, mains_tolerance: 6, other_frequency: 60, flux_max: 1.6, no_load_current_max: 30 } };
-  const file = join(work, 'limits.json');
+// The case written as a design file, opened in a fresh page through 打开 and pressed once.
+async function openFileAndPress(c, name) {
+  const file = join(work, name);
   writeFileSync(file, JSON.stringify(c));
   const { page } = await openPage();
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
   await chooser.accept([file]);
   await page.waitForFunction(() => document.getElementById('cboU2').value === '12');
   await pressAnswering(page, []);
+  return page;
+}
+
+test("a design file's limits, every one, judge the presses in the page and go into the file saved", async () => {
+  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
+    limits: { allowed_rise: 55, current_density_min: 2, current_density_max: 5, mains_tolerance: 6, other_frequency: 60, flux_max: 1.6, no_load_current_max: 30 } };
+  const page = await openFileAndPress(c, 'limits.json');
   assert.deepEqual((await shown(page, false)).checks, expected(c, await longDate(page)).checks);
   const saved = JSON.parse(await page.evaluate(() => EI.engine.save(EI.press.sheetCase())));
   assert.deepEqual(saved.limits, c.limits);
@@ -212,13 +218,7 @@ test("a design file's rectifier loads and calibration, which the page has no con
   const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
     loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 1 } },
     calibration: { resistance: 1.03, iron_loss: 0.91, magnetising: 1.12, thermal: 1.08 } };
-  const file = join(work, 'loads.json');
-  writeFileSync(file, JSON.stringify(c));
-  const { page } = await openPage();
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
-  await chooser.accept([file]);
-  await page.waitForFunction(() => document.getElementById('cboU2').value === '12');
-  await pressAnswering(page, []);
+  const page = await openFileAndPress(c, 'loads.json');
   const onPage = await shown(page, false), native = expected(c, await longDate(page));
   assert.deepEqual(onPage.design, native.design);
   assert.deepEqual(onPage.checks, native.checks);
