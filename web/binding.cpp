@@ -16,6 +16,8 @@
 #include "design/design_check.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "io/limits_json.h"
+#include "io/loads_json.h"
 #include "io/long_date.h"
 #include "loads/rectifier.h"
 #include "model/sheet_model.h"
@@ -34,10 +36,6 @@ struct Session {
   process::ProcessSettings process;  // the workshop's winding settings of the last press
   RunResult result;   // of the last press of the design sheet's 计算
   bool pressed = false;
-  // What the design file opened holds that the page has no controls for: it goes with every
-  // press and into the file saved, as in the desktop program.
-  loads::Loads loads;
-  Calibration calibration;
 };
 Session& S() {
   static Session s;
@@ -86,16 +84,14 @@ ordered_json SheetJson(const Workbook& book) {
   return {{"design", design}, {"options", options}, {"cost", cost}, {"surface", book.design.surface}};
 }
 
-// The page's sheets as the case gives them (every field and option), onto the session's book,
-// which keeps what a case cannot say: the surface, the shared values, the kept answers; and
-// the loads and calibration of the file opened where the case names none.
+// The page's sheets as the case gives them (every field and option, and the limits, loads and
+// calibration the page keeps from the file opened), onto the session's book, which keeps what
+// a case cannot say: the surface, the shared values, the kept answers.
 io::Case Typed(const std::string& caseText) {
   io::Case c = io::ParseCase(caseText);
   c.book.design.surface = S().book.design.surface;
   c.book.shared = S().book.shared;
   c.book.answers = S().book.answers;
-  if (!loads::AnyLoad(c.loads)) c.loads = S().loads;
-  if (!c.limits.calibration.on) c.limits.calibration = S().calibration;
   return c;
 }
 
@@ -180,9 +176,11 @@ std::string Clear(const std::string& caseText) {
   });
 }
 
-// A design file opened: its fields, options, prices and limits on the sheets. The values the
-// previous design handed to the cost sheet belong to a design no longer shown and go; the
-// surface lines stay.
+// A design file opened: its fields, options and prices on the sheets; its limits, loads and
+// calibration, which the page has no controls for, handed back for the page to send with
+// every case it builds (the presses, the file saved, the comparison, the adviser), as the
+// desktop program keeps them with its sheet. The values the previous design handed to the
+// cost sheet belong to a design no longer shown and go; the surface lines stay.
 std::string Open(const std::string& fileText) {
   return OrError([&] {
     io::Case c = io::ParseCase(fileText);
@@ -196,17 +194,10 @@ std::string Open(const std::string& fileText) {
         if (CostFields()[i].Is(kInput)) b.cost.texts[i] = c.book.cost.texts[i];
     }
     ordered_json out = SheetJson(b);
-    if (c.hasLimits) {
-      // Every limit the file holds, so that the page presses and saves the design with them
-      // (the other frequency only where one is named, as the design file keeps it).
-      ordered_json limits = ordered_json::object();
-      for (const LimitDef& d : LimitDefs())
-        if (d.member != &DesignLimits::otherFrequency || c.limits.otherFrequency > 0) limits[d.key] = c.limits.*d.member;
-      out["limits"] = std::move(limits);
-    }
+    if (c.hasLimits) out["limits"] = io::LimitsJson(c.limits);
+    if (loads::AnyLoad(c.loads)) out["loads"] = io::LoadsJson(c.loads);
+    if (c.limits.calibration.on) out["calibration"] = io::CalibrationJson(c.limits.calibration);
     S().pressed = false;
-    S().loads = c.loads;
-    S().calibration = c.limits.calibration;
     return out.dump();
   });
 }

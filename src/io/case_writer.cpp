@@ -1,5 +1,6 @@
 // Writing a case: the design file in the case format, and the design sheet as CSV.
 #include "io/case_io.h"
+#include "io/limits_json.h"
 #include "io/loads_json.h"
 
 #include <nlohmann/json.hpp>
@@ -27,16 +28,9 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
   for (std::size_t i = 0; i < costDefs.size(); ++i)
     if (costDefs[i].Is(kInput)) cost[std::string(costDefs[i].name)] = book.cost.texts[i];
   file["cost"] = std::move(cost);
-  nlohmann::ordered_json kept = nlohmann::ordered_json::object();
-  for (const LimitDef& d : LimitDefs())
-    if (d.member != &DesignLimits::otherFrequency || limits.otherFrequency > 0) kept[d.key] = limits.*d.member;
-  file["limits"] = std::move(kept);
+  file["limits"] = LimitsJson(limits);
   // A calibration in use goes with the design, so that the file is judged as it was.
-  if (const Calibration& k = limits.calibration; k.on) {
-    nlohmann::ordered_json factors = nlohmann::ordered_json::object();
-    for (const CalibrationFactor& f : CalibrationFactors()) factors[f.key] = k.*f.member;
-    file["calibration"] = std::move(factors);
-  }
+  if (limits.calibration.on) file["calibration"] = CalibrationJson(limits.calibration);
   if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
   return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

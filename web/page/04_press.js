@@ -4,14 +4,28 @@
 // typed at once (a refused press leaves the sheets as they were).
 EI.press = (() => {
   const { engine, sheet, dialog } = EI;
-  const state = { report: [], prompts: [], last: null, limits: null };
+  // `limits`, `loads` and `calibration`: what the design file opened holds beside the sheets,
+  // in its own keys, for every case the page builds.
+  const state = { report: [], prompts: [], last: null, limits: null, loads: null, calibration: null };
+  const BESIDE_THE_SHEETS = ['limits', 'loads', 'calibration'];
 
   const today = () => engine.longDate(new Date(), (navigator.language || 'zh').toLowerCase().startsWith('zh'));
+  // The one case of the sheets as shown: every press, the file saved, the share link, the
+  // comparison and the adviser are given this, so that each answers as ei-calc does the file.
   const sheetCase = (extra = {}) => {
     const c = { design: sheet.designTexts(), options: sheet.options(), ...extra };
-    if (state.limits) c.limits = state.limits;
+    for (const k of BESIDE_THE_SHEETS) if (state[k]) c[k] = state[k];
     return c;
   };
+
+  // What an opened file (the engine's answer to `open`) holds beside the sheets. Its loads and
+  // calibration are the design's and replace those of the file before; a file without limits
+  // leaves the limits in use, as the desktop program does.
+  function keepOpened(r) {
+    if (r.limits) state.limits = r.limits;
+    state.loads = r.loads || null;
+    state.calibration = r.calibration || null;
+  }
 
   // The answer the desktop prefills for a bobbin prompt: the catalogue value the surface shows
   // as the caption followed by the value.
@@ -73,5 +87,5 @@ EI.press = (() => {
     delete document.body.dataset.outcome;
   }
 
-  return { state, design, cost, clear, sheetCase, today };
+  return { state, design, cost, clear, sheetCase, keepOpened, besideTheSheets: BESIDE_THE_SHEETS, today };
 })();

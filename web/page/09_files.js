@@ -13,7 +13,7 @@ EI.files = (() => {
       return false;
     }
     sheet.show(r);
-    if (r.limits) press.state.limits = r.limits;
+    press.keepOpened(r);
     delete document.body.dataset.outcome;
     return true;
   }

@@ -6,10 +6,13 @@ EI.share = (() => {
     sheet.show(engine.reset());
     press.state.report.length = 0;
     press.state.prompts.length = 0;
-    press.state.limits = c.limits || null;
-    const typed = engine.open(JSON.stringify({ design: c.design || {}, options: c.options || [], ...(c.cost ? { cost: c.cost } : {}) }));
+    press.state.limits = null;  // a case without limits is judged by the defaults, as in ei-calc
+    const opened = { design: c.design || {}, options: c.options || [] };
+    for (const k of ['cost', ...press.besideTheSheets]) if (c[k]) opened[k] = c[k];
+    const typed = engine.open(JSON.stringify(opened));
     if (typed.error) return dialog.message('分享链接', typed.error);
     sheet.show(typed);
+    press.keepOpened(typed);
     const queue = [...(c.answers || [])];
     for (let i = 0; i < (c.runs || 1); ++i) await press.design(queue);
     if (c.cost) press.cost();

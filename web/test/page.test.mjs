@@ -192,14 +192,21 @@ test('a design file opens onto the sheets, and the file saved opens in ei-calc a
   await page.close();
 });
 
-// The case written as a design file, opened in a fresh page through 打开 and pressed once.
-async function openFileAndPress(c, name) {
+// The case written as a design file and opened in a fresh page through 打开; the file's path
+// goes with the page, for ei-calc to run the same file.
+async function openFile(c, name) {
   const file = join(work, name);
   writeFileSync(file, JSON.stringify(c));
   const { page } = await openPage();
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#cmdOpen')]);
   await chooser.accept([file]);
   await page.waitForFunction(() => document.getElementById('cboU2').value === '12');
+  return { page, file };
+}
+
+// The same, and 计算 pressed once.
+async function openFileAndPress(c, name) {
+  const { page } = await openFile(c, name);
   await pressAnswering(page, []);
   return page;
 }
@@ -214,7 +221,7 @@ test("a design file's limits, every one, judge the presses in the page and go in
   await page.close();
 });
 
-test("a design file's rectifier loads and calibration, which the page has no controls for, go with its presses and into the file saved", async () => {
+test("a design file's rectifier loads and calibration, which the page has no controls for, go with its presses, into the file saved and into the share link", async () => {
   const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
     loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 1 } },
     calibration: { resistance: 1.03, iron_loss: 0.91, magnetising: 1.12, thermal: 1.08 } };
@@ -226,6 +233,57 @@ test("a design file's rectifier loads and calibration, which the page has no con
   assert.deepEqual(Object.keys(saved.loads), ['S1']);
   assert.deepEqual([saved.loads.S1.rectifier, saved.loads.S1.Vdc, saved.loads.S1.Idc, saved.loads.S1.C_uF], ['bridge', 12, 1, 2200]);
   assert.deepEqual(saved.calibration, c.calibration);
+  // The share link of the sheet carries them too: opened, it presses as ei-calc runs its case.
+  const link = await page.evaluate(() => EI.share.link());
+  const shared = JSON.parse(decodeURIComponent(link.split('#case=')[1]));
+  assert.deepEqual(shared.calibration, c.calibration);
+  const other = (await openPage(`#${link.split('#')[1]}`)).page;
+  await other.waitForFunction(() => document.body.dataset.outcome && document.body.dataset.costOutcome);
+  await other.click('#cmdCheck');
+  assert.deepEqual((await shown(other, true)).checks, expected(shared, await longDate(other)).checks);
+  await other.close();
+  await page.close();
+});
+
+// The rise limit and the thermal factor are such that the calibration turns one row of the
+// comparison (EI-96 × 40) from a note to a failure and changes the adviser's feasible set and
+// its best candidate: a comparison or adviser that went without the calibration differs.
+test("the comparison and the adviser of an opened design file are ei-calc's on that file, its loads and calibration included", async () => {
+  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [], limits: { allowed_rise: 30 },
+    loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 1 } },
+    calibration: { resistance: 1.03, iron_loss: 0.91, magnetising: 1.12, thermal: 1.3 } };
+  const { page, file } = await openFile(c, 'loads_compare.json');
+  const native = (flag) => {
+    const r = runNative([flag, file]);
+    assert.equal(r.status, 0, r.stderr);
+    return JSON.parse(r.stdout.toString());
+  };
+  // The case the page sends carries what the file holds beside the sheet.
+  const sent = await page.evaluate(() => EI.press.sheetCase());
+  assert.deepEqual(sent.calibration, c.calibration);
+  assert.deepEqual(Object.keys(sent.loads), ['S1']);
+  assert.deepEqual([sent.loads.S1.rectifier, sent.loads.S1.Vdc, sent.loads.S1.Idc, sent.loads.S1.C_uF], ['bridge', 12, 1, 2200]);
+
+  const rows = native('--compare');
+  assert.deepEqual(await page.evaluate(() => EI.engine.compare(EI.press.sheetCase())), rows);
+  // The dialog's 校核 column: each row's verdict in the sheet's words.
+  await page.click('#cmdCompare');
+  await page.waitForSelector('#compareTable');
+  const column = await page.$$eval('#compareTable tr', (trs) => {
+    const at = [...trs[0].children].findIndex((th) => th.textContent === '校核');
+    return trs.slice(1).map((tr) => tr.children[at].textContent);
+  });
+  const verdicts = await page.evaluate(() => EI.sheet.tables().verdicts);
+  assert.deepEqual(column, rows.map((r) => verdicts[r.check] ?? ''));
+  await page.click('#modal .dialog .buttons button');
+
+  const advice = native('--advise');
+  assert.equal(advice.calibrated, true);
+  assert.deepEqual(await page.evaluate(() => EI.advise.run(EI.press.sheetCase(), { workers: 2 })), advice);
+  await page.click('#cmdAdvise');
+  await page.waitForSelector('#adviseTable', { timeout: 20000 });
+  assert.match(await page.$eval('#adviseSummary', (e) => e.textContent), new RegExp(`^${advice.candidates} 个方案，${advice.feasible} 个可行`));
+  assert.equal(await page.$eval('#adviseTable tr[data-candidate]', (r) => Number(r.dataset.candidate)), advice.best[0].candidate);
   await page.close();
 });
 
