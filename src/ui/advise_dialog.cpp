@@ -38,6 +38,7 @@
 #include "advise/example_prices.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
+#include "ui/sheet_widgets.h"
 
 namespace ei::ui {
 namespace {
@@ -172,15 +173,6 @@ void RiseAxis(QChart& chart) {
   for (QAbstractSeries* s : chart.series()) s->attachAxis(axis);
   axis->setRange(low >= 0 ? std::max(0.0, low - 0.04 * span) : low - 0.04 * span, high + 0.04 * span);
   axis->applyNiceNumbers();
-}
-
-QDoubleSpinBox* Spin(double value, double low, double high, double step, int decimals) {
-  auto* s = new QDoubleSpinBox;
-  s->setRange(low, high);
-  s->setDecimals(decimals);
-  s->setSingleStep(step);
-  s->setValue(value);
-  return s;
 }
 
 // The tip beside a hard check's box: what it holds the design to, and where the limit comes
@@ -327,9 +319,9 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 
   auto* fluxBox = new QGroupBox(QStringLiteral("磁通密度（T）：按尺寸的默认值，另加"));
   auto* flux = new QFormLayout(fluxBox);
-  from_ = Spin(initial_.grid.from, 0.1, 2.5, 0.05, 3);
-  to_ = Spin(initial_.grid.to, 0.1, 2.5, 0.05, 3);
-  step_ = Spin(initial_.grid.step, 0.005, 1, 0.01, 3);
+  from_ = NumberBox(initial_.grid.from, {.least = 0.1, .most = 2.5, .decimals = 3, .step = 0.05});
+  to_ = NumberBox(initial_.grid.to, {.least = 0.1, .most = 2.5, .decimals = 3, .step = 0.05});
+  step_ = NumberBox(initial_.grid.step, {.least = 0.005, .most = 1, .decimals = 3, .step = 0.01});
   flux->addRow(QStringLiteral("从"), from_);
   flux->addRow(QStringLiteral("到"), to_);
   flux->addRow(QStringLiteral("步长"), step_);
@@ -337,10 +329,9 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 
   auto* hardBox = new QGroupBox(QStringLiteral("必须通过的校核项"));
   auto* hard = new QFormLayout(hardBox);
-  rise_ = Spin(initial_.limits.allowedRise, 1, 200, 1, 1);
-  rise_->setSuffix(QStringLiteral(" K"));
-  jMin_ = Spin(initial_.limits.currentDensityMin, 0.1, 20, 0.1, 2);
-  jMax_ = Spin(initial_.limits.currentDensityMax, 0.1, 20, 0.1, 2);
+  rise_ = NumberBox(initial_.limits.allowedRise, {.least = 1, .most = 200, .decimals = 1, .step = 1, .suffix = " K"});
+  jMin_ = NumberBox(initial_.limits.currentDensityMin, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
+  jMax_ = NumberBox(initial_.limits.currentDensityMax, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
   auto* range = new QHBoxLayout;
   range->addWidget(jMin_);
   range->addWidget(new QLabel(QStringLiteral("—")));
@@ -367,9 +358,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   objective_->addItems({QStringLiteral("报价最低"), QStringLiteral("重量最轻"), QStringLiteral("总损耗最小"),
                         QStringLiteral("效率最高")});
   objective_->setCurrentIndex(static_cast<int>(initial_.objective));
-  bestCount_ = new QSpinBox;
-  bestCount_->setRange(1, 1000);
-  bestCount_->setValue(initial_.bestCount);
+  bestCount_ = CountBox(initial_.bestCount, 1, 1000);
   goal->addRow(QStringLiteral("排序"), objective_);
   goal->addRow(QStringLiteral("列出前"), bestCount_);
   grid->addWidget(goalBox, 1, 1);
