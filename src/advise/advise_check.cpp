@@ -9,11 +9,15 @@ namespace ei::advise {
 
 std::span<const HardDef> HardDefs() {
   static constexpr HardDef kHard[] = {
-      {"K1", &HardChecks::K1},         {"K2", &HardChecks::K2},
-      {"T3", &HardChecks::T3},         {"J", &HardChecks::J},
-      {"build", &HardChecks::build},   {"regulation", &HardChecks::regulation},
-      {"I0", &HardChecks::I0},         {"B_max", &HardChecks::B_max},
-      {"I0_max", &HardChecks::I0_max},
+      {"K1", &HardChecks::K1, "K1 小于 0.9"},
+      {"K2", &HardChecks::K2, "K2 小于 0.85"},
+      {"T3", &HardChecks::T3, "温升不超过"},
+      {"J", &HardChecks::J, "电流密度在范围内"},
+      {"build", &HardChecks::build, "绕组叠厚绕得下（按绕线工艺设置）"},
+      {"regulation", &HardChecks::regulation, "电压调整率不超过所填调整率"},
+      {"I0", &HardChecks::I0, "空载电流不超过上限"},
+      {"B_max", &HardChecks::B_max, "最高电网电压时磁密不超过上限"},
+      {"I0_max", &HardChecks::I0_max, "最高电网电压时空载电流不超过上限"},
   };
   return kHard;
 }

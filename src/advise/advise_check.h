@@ -24,10 +24,12 @@ struct HardChecks {
   bool regulation = true, I0 = false, B_max = true, I0_max = false;
 };
 
-// The hard checks by their keys (as the case format and the dialog name them), each once.
+// The hard checks by their keys (as the case format and the dialog name them), each once,
+// with the words the adviser's window puts beside its box.
 struct HardDef {
   const char* key;
   bool HardChecks::*on;
+  const char* words;
 };
 std::span<const HardDef> HardDefs();
 

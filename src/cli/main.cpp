@@ -76,8 +76,8 @@ int AnswerAdvise(const Options&, const std::string& text, ei::io::CheckedOutput&
 
 // --process-sheet-json and/or --process-sheet-pdf.
 int AnswerProcessSheet(const Options& o, const std::string& text, ei::io::CheckedOutput&) {
-  const int status = ei::cli::ProcessSheetOutputs(ei::run::RunCase(text, o.date), o.processJson,
-                                                  o.processPdf, 0, nullptr);
+  const int status =
+      ei::cli::ProcessSheetOutputs(ei::run::RunCase(text, o.date), o.processJson, o.processPdf);
   // The process sheet prints through std::cout: its stream is checked at the end.
   std::cout.flush();
   if (!std::cout) return Say(1, "无法写出结果：标准输出写入失败");

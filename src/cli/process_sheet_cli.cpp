@@ -14,7 +14,7 @@
 
 namespace ei::cli {
 
-int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& pdfPath, int argc, char** argv) {
+int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& pdfPath) {
   if (std::optional<std::string> why = process::WhyNoPlan(run.result)) {
     std::cerr << "ei-calc: 绕线工艺单未生成：" << *why << "\n";
     return 1;
@@ -24,7 +24,7 @@ int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& p
   if (json) std::cout << run::ProcessSheetJson(run.book.design, run.book.shared, plan) << '\n';
 #ifdef EI_HAVE_PDF
   if (!pdfPath.empty()) {
-    auto app = exports::EnsureApplication(argc, argv);
+    auto app = exports::EnsureApplication();
     const QByteArray pdf = exports::ProcessSheetPdf(run.book.design, run.book.shared, plan);
     std::string error = "PDF 未能生成";
     if (pdf.isEmpty() ||
@@ -35,8 +35,6 @@ int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& p
   }
 #else
   (void)pdfPath;
-  (void)argc;
-  (void)argv;
 #endif
   return 0;
 }

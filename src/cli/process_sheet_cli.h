@@ -13,6 +13,6 @@ namespace ei::cli {
 // not empty). A design that did not fit, stopped, or was refused exports nothing: the
 // reason goes to standard error and the status is 1, as it is when the PDF cannot be
 // written. 0 otherwise.
-int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& pdfPath, int argc, char** argv);
+int ProcessSheetOutputs(const run::CaseRun& run, bool json, const std::string& pdfPath);
 
 }  // namespace ei::cli

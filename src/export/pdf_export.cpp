@@ -19,8 +19,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 // A GUI application is needed for fonts; ei-calc has none of its own. It is made on the
 // offscreen platform whatever QT_QPA_PLATFORM says, so that writing a PDF never needs a
 // display, and from a command line of its own, so that Qt reads none of the program's
-// arguments (argc and argv are not used).
-std::unique_ptr<QGuiApplication> EnsureApplication(int, char**) {
+// arguments.
+std::unique_ptr<QGuiApplication> EnsureApplication() {
   if (QGuiApplication::instance() != nullptr) return nullptr;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);

@@ -12,8 +12,8 @@ namespace ei::exports {
 
 // A GUI application for the fonts of a PDF page: none when one exists already (the desktop
 // program); otherwise one on the offscreen platform, whatever QT_QPA_PLATFORM says, from a
-// command line of its own (ei-calc; argc/argv are not passed on), which the caller keeps
-// while it paints.
-std::unique_ptr<QGuiApplication> EnsureApplication(int argc, char** argv);
+// command line of its own (ei-calc: Qt reads none of the program's arguments), which the
+// caller keeps while it paints.
+std::unique_ptr<QGuiApplication> EnsureApplication();
 
 }  // namespace ei::exports

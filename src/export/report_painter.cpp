@@ -136,7 +136,7 @@ void ReportPainter::CheckTable(const std::vector<CheckItem>& items) {
 bool ReportPdfBytes(const ReportHeading& heading, const std::vector<std::string>& lines,
                     const std::vector<CheckItem>& check, const Calibration& calibration, std::string& bytes,
                     std::string& error) {
-  auto app = EnsureApplication(0, nullptr);  // fonts need one (ei-calc has none of its own)
+  auto app = EnsureApplication();  // fonts need one (ei-calc has none of its own)
   QByteArray pdf;
   {
     QBuffer buffer(&pdf);

@@ -38,6 +38,7 @@
 #include "advise/example_prices.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/screen_fit.h"
+#include "ui/sheet_widgets.h"
 
 namespace ei::ui {
 namespace {
@@ -174,13 +175,24 @@ void RiseAxis(QChart& chart) {
   axis->applyNiceNumbers();
 }
 
-QDoubleSpinBox* Spin(double value, double low, double high, double step, int decimals) {
-  auto* s = new QDoubleSpinBox;
-  s->setRange(low, high);
-  s->setDecimals(decimals);
-  s->setSingleStep(step);
-  s->setValue(value);
-  return s;
+// The tip beside a hard check's box: what it holds the design to, and where the limit comes
+// from. The corner items and the no-load current are held to the design check's limits.
+QString HardTip(bool advise::HardChecks::*on, const DesignLimits& l) {
+  using H = advise::HardChecks;
+  if (on == &H::build)
+    return QStringLiteral("各层导线与层间、绕组间、外包胶带的叠厚不超过绕线深度，"
+                          "胶带与边距取自“工具 → 绕线工艺设置…”");
+  if (on == &H::regulation) return QStringLiteral("S1 的实际电压调整率不超过设计单所填的调整率%");
+  if (on == &H::I0)
+    return QStringLiteral("额定电网电压时的空载电流不超过满载初级电流的 %1%（设计校核的限值）")
+        .arg(Q(FormatDouble(l.noLoadCurrentMax)));
+  if (on == &H::B_max)
+    return QStringLiteral("电网电压高 %1% 时的磁密不超过 %2 T（设计校核的限值）")
+        .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.fluxMax)));
+  if (on == &H::I0_max)
+    return QStringLiteral("电网电压高 %1% 时的空载电流不超过满载初级电流的 %2%（设计校核的限值）")
+        .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.noLoadCurrentMax)));
+  return {};
 }
 
 }  // namespace
@@ -307,9 +319,9 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 
   auto* fluxBox = new QGroupBox(QStringLiteral("磁通密度（T）：按尺寸的默认值，另加"));
   auto* flux = new QFormLayout(fluxBox);
-  from_ = Spin(initial_.grid.from, 0.1, 2.5, 0.05, 3);
-  to_ = Spin(initial_.grid.to, 0.1, 2.5, 0.05, 3);
-  step_ = Spin(initial_.grid.step, 0.005, 1, 0.01, 3);
+  from_ = NumberBox(initial_.grid.from, {.least = 0.1, .most = 2.5, .decimals = 3, .step = 0.05});
+  to_ = NumberBox(initial_.grid.to, {.least = 0.1, .most = 2.5, .decimals = 3, .step = 0.05});
+  step_ = NumberBox(initial_.grid.step, {.least = 0.005, .most = 1, .decimals = 3, .step = 0.01});
   flux->addRow(QStringLiteral("从"), from_);
   flux->addRow(QStringLiteral("到"), to_);
   flux->addRow(QStringLiteral("步长"), step_);
@@ -317,58 +329,26 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 
   auto* hardBox = new QGroupBox(QStringLiteral("必须通过的校核项"));
   auto* hard = new QFormLayout(hardBox);
-  hardK1_ = new QCheckBox(QStringLiteral("K1 小于 0.9"));
-  hardK2_ = new QCheckBox(QStringLiteral("K2 小于 0.85"));
-  hardT3_ = new QCheckBox(QStringLiteral("温升不超过"));
-  hardJ_ = new QCheckBox(QStringLiteral("电流密度在范围内"));
-  hardBuild_ = new QCheckBox(QStringLiteral("绕组叠厚绕得下（按绕线工艺设置）"));
-  hardBuild_->setObjectName(QStringLiteral("hard_build"));
-  hardBuild_->setToolTip(QStringLiteral("各层导线与层间、绕组间、外包胶带的叠厚不超过绕线深度，"
-                                        "胶带与边距取自“工具 → 绕线工艺设置…”"));
-  hardBuild_->setChecked(initial_.hard.build);
-  hardK1_->setChecked(initial_.hard.K1);
-  hardK2_->setChecked(initial_.hard.K2);
-  hardT3_->setChecked(initial_.hard.T3);
-  hardJ_->setChecked(initial_.hard.J);
-  hardRegulation_ = new QCheckBox(QStringLiteral("电压调整率不超过所填调整率"));
-  hardRegulation_->setObjectName(QStringLiteral("hard_regulation"));
-  hardI0_ = new QCheckBox(QStringLiteral("空载电流不超过上限"));
-  hardI0_->setObjectName(QStringLiteral("hard_I0"));
-  hardBmax_ = new QCheckBox(QStringLiteral("最高电网电压时磁密不超过上限"));
-  hardBmax_->setObjectName(QStringLiteral("hard_B_max"));
-  hardI0max_ = new QCheckBox(QStringLiteral("最高电网电压时空载电流不超过上限"));
-  hardI0max_->setObjectName(QStringLiteral("hard_I0_max"));
-  // The limits the corner items and the no-load current are held to are the design check's.
-  const DesignLimits& l = initial_.limits;
-  hardRegulation_->setToolTip(QStringLiteral("S1 的实际电压调整率不超过设计单所填的调整率%"));
-  hardI0_->setToolTip(QStringLiteral("额定电网电压时的空载电流不超过满载初级电流的 %1%（设计校核的限值）")
-                          .arg(Q(FormatDouble(l.noLoadCurrentMax))));
-  hardBmax_->setToolTip(QStringLiteral("电网电压高 %1% 时的磁密不超过 %2 T（设计校核的限值）")
-                            .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.fluxMax))));
-  hardI0max_->setToolTip(QStringLiteral("电网电压高 %1% 时的空载电流不超过满载初级电流的 %2%（设计校核的限值）")
-                             .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.noLoadCurrentMax))));
-  hardRegulation_->setChecked(initial_.hard.regulation);
-  hardI0_->setChecked(initial_.hard.I0);
-  hardBmax_->setChecked(initial_.hard.B_max);
-  hardI0max_->setChecked(initial_.hard.I0_max);
-  rise_ = Spin(initial_.limits.allowedRise, 1, 200, 1, 1);
-  rise_->setSuffix(QStringLiteral(" K"));
-  jMin_ = Spin(initial_.limits.currentDensityMin, 0.1, 20, 0.1, 2);
-  jMax_ = Spin(initial_.limits.currentDensityMax, 0.1, 20, 0.1, 2);
-  hard->addRow(hardK1_);
-  hard->addRow(hardK2_);
-  hard->addRow(hardT3_, rise_);
+  rise_ = NumberBox(initial_.limits.allowedRise, {.least = 1, .most = 200, .decimals = 1, .step = 1, .suffix = " K"});
+  jMin_ = NumberBox(initial_.limits.currentDensityMin, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
+  jMax_ = NumberBox(initial_.limits.currentDensityMax, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
   auto* range = new QHBoxLayout;
   range->addWidget(jMin_);
   range->addWidget(new QLabel(QStringLiteral("—")));
   range->addWidget(jMax_);
   range->addWidget(new QLabel(QStringLiteral("A/mm²")));
-  hard->addRow(hardJ_, range);
-  hard->addRow(hardBuild_);
-  hard->addRow(hardRegulation_);
-  hard->addRow(hardI0_);
-  hard->addRow(hardBmax_);
-  hard->addRow(hardI0max_);
+  hard_.clear();
+  for (const advise::HardDef& d : advise::HardDefs()) {
+    auto* box = new QCheckBox(QString::fromUtf8(d.words));
+    box->setObjectName(QStringLiteral("hard_") + d.key);
+    box->setToolTip(HardTip(d.on, initial_.limits));
+    box->setChecked(initial_.hard.*d.on);
+    hard_.push_back(box);
+    // The rise and the density range are set beside the checks that hold a design to them.
+    if (d.on == &advise::HardChecks::T3) hard->addRow(box, rise_);
+    else if (d.on == &advise::HardChecks::J) hard->addRow(box, range);
+    else hard->addRow(box);
+  }
   grid->addWidget(hardBox, 0, 2, 2, 1);
 
   auto* goalBox = new QGroupBox(QStringLiteral("目标"));
@@ -378,9 +358,7 @@ QWidget* AdviseDialog::BuildSpaceTab() {
   objective_->addItems({QStringLiteral("报价最低"), QStringLiteral("重量最轻"), QStringLiteral("总损耗最小"),
                         QStringLiteral("效率最高")});
   objective_->setCurrentIndex(static_cast<int>(initial_.objective));
-  bestCount_ = new QSpinBox;
-  bestCount_->setRange(1, 1000);
-  bestCount_->setValue(initial_.bestCount);
+  bestCount_ = CountBox(initial_.bestCount, 1, 1000);
   goal->addRow(QStringLiteral("排序"), objective_);
   goal->addRow(QStringLiteral("列出前"), bestCount_);
   grid->addWidget(goalBox, 1, 1);
@@ -495,9 +473,8 @@ advise::Settings AdviseDialog::Settings() const {
   advise::Settings s = initial_;
   for (int v = 0; v < advise::kVariableCount; ++v) s.free[v] = free_[v]->isChecked();
   s.grid = {from_->value(), to_->value(), step_->value()};
-  s.hard = {hardK1_->isChecked(),   hardK2_->isChecked(),         hardT3_->isChecked(),
-            hardJ_->isChecked(),    hardBuild_->isChecked(),      hardRegulation_->isChecked(),
-            hardI0_->isChecked(),   hardBmax_->isChecked(),       hardI0max_->isChecked()};
+  const std::span<const advise::HardDef> hard = advise::HardDefs();
+  for (std::size_t i = 0; i < hard.size(); ++i) s.hard.*hard[i].on = hard_[i]->isChecked();
   // The dialog sets the rise and the density range; the corners' limits and a calibration
   // switched on stay as they came.
   s.limits.allowedRise = rise_->value();

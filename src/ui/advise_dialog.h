@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "advise/advise.h"
 
@@ -109,8 +110,7 @@ class AdviseDialog : public QDialog {
   advise::Settings initial_;
   std::array<QCheckBox*, advise::kVariableCount> free_{};
   QDoubleSpinBox *from_ = nullptr, *to_ = nullptr, *step_ = nullptr;
-  QCheckBox *hardK1_ = nullptr, *hardK2_ = nullptr, *hardT3_ = nullptr, *hardJ_ = nullptr, *hardBuild_ = nullptr;
-  QCheckBox *hardRegulation_ = nullptr, *hardI0_ = nullptr, *hardBmax_ = nullptr, *hardI0max_ = nullptr;
+  std::vector<QCheckBox*> hard_;  // one box for each of advise::HardDefs(), in its order
   QDoubleSpinBox *rise_ = nullptr, *jMin_ = nullptr, *jMax_ = nullptr;
   QComboBox* objective_ = nullptr;
   QSpinBox* bestCount_ = nullptr;

@@ -16,6 +16,7 @@
 #include "process/winding_plan.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/screen_fit.h"
+#include "ui/sheet_widgets.h"
 
 namespace ei::ui {
 namespace {
@@ -41,11 +42,7 @@ constexpr LimitField kLimitFields[] = {
 QString SettingsKey(const LimitDef& d) { return QStringLiteral("designCheck/") + QLatin1String(d.key); }
 
 QDoubleSpinBox* LimitBox(QWidget* parent, const LimitField& f) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(f.name));
-  box->setDecimals(f.decimals);
-  box->setRange(0, f.most);
-  box->setSingleStep(f.step);
+  auto* box = NumberBox(0, {.most = f.most, .decimals = f.decimals, .step = f.step, .name = f.name}, parent);
   box->setKeyboardTracking(false);  // judge once the number is typed, not at every digit
   return box;
 }

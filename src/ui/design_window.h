@@ -34,7 +34,6 @@ class DesignWindow : public SheetWindow {
   QRadioButton* Option(Opt o) const { return options_[static_cast<std::size_t>(o)]; }
   OptionFrame* FrameBox(Frame f) const { return frames_[static_cast<std::size_t>(f)]; }
   SheetSurface* Surface() const { return surface_; }
-  const std::vector<QWidget*>& TabChain() const { return tabChain_; }
 
   // Copies every field text and the option of every frame into `sheet`.
   void ReadInto(DesignSheet& sheet) const;
@@ -50,8 +49,7 @@ class DesignWindow : public SheetWindow {
   const loads::Loads& Loads() const { return loads_; }
   void SetLoads(const loads::Loads& loads);
   const loads::Solution& SolvedLoads() const { return solved_; }
-  // Opens the load dialog of row 1 to 7 (S1 to S7).
-  void EditLoad(int row);
+  // The 负载 button of row 1 to 7 (S1 to S7), which opens the row's load dialog.
   QToolButton* LoadButton(int row) const { return loadButtons_[static_cast<std::size_t>(row - 1)]; }
   // "清  零".
   void Clear();
@@ -92,6 +90,8 @@ class DesignWindow : public SheetWindow {
   void MarkCarriedOver(DF f, bool carried);
   void MarkCarriedOverFromSheet();
   void ShowLoads();
+  // Opens the load dialog of row 1 to 7 (S1 to S7).
+  void EditLoad(int row);
   // What the last 计算 solved for the load of row `row`; nullptr when it solved none.
   const loads::SolvedLoad* SolvedFor(int row) const;
   // The catalogue value the surface shows for a bobbin prompt ("" when none).

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/sheet_widgets.h"
+
 namespace ei::ui {
 namespace {
 
@@ -18,18 +20,6 @@ using loads::Rectifier;
 
 constexpr Rectifier kRectifiers[] = {Rectifier::Bridge, Rectifier::CentreTap, Rectifier::HalfWave};
 constexpr Filter kFilters[] = {Filter::Capacitor, Filter::Choke, Filter::None};
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QDoubleSpinBox* Spin(QWidget* parent, double value, double most, int decimals, const char* suffix, const char* name) {
-  auto* s = new QDoubleSpinBox(parent);
-  s->setRange(0, most);
-  s->setDecimals(decimals);
-  s->setValue(value);
-  s->setSuffix(QString::fromUtf8(suffix));
-  s->setObjectName(QString::fromLatin1(name));
-  return s;
-}
 
 QString Num(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
@@ -58,15 +48,16 @@ LoadDialog::LoadDialog(int row, const std::optional<Load>& load, const loads::So
   filter_->setObjectName(QStringLiteral("filter"));
   for (Filter f : kFilters) filter_->addItem(Q(loads::FilterText(f)));
   filter_->setCurrentIndex(static_cast<int>(l.filter));
-  vdc_ = Spin(this, l.Vdc, 10000, 2, " V", "Vdc");
-  idc_ = Spin(this, l.Idc, 1000, 3, " A", "Idc");
-  c_ = Spin(this, l.C_uF, 1e7, 0, " µF", "C_uF");
-  l_ = Spin(this, l.L_mH, 1e6, 1, " mH", "L_mH");
-  diode_ = Spin(this, l.diodeV, 10, 2, " V", "diode_V");
+  vdc_ = NumberBox(l.Vdc, {.most = 10000, .decimals = 2, .suffix = " V", .name = "Vdc"}, this);
+  idc_ = NumberBox(l.Idc, {.most = 1000, .decimals = 3, .suffix = " A", .name = "Idc"}, this);
+  c_ = NumberBox(l.C_uF, {.most = 1e7, .decimals = 0, .suffix = " µF", .name = "C_uF"}, this);
+  l_ = NumberBox(l.L_mH, {.most = 1e6, .decimals = 1, .suffix = " mH", .name = "L_mH"}, this);
+  diode_ = NumberBox(l.diodeV, {.most = 10, .decimals = 2, .suffix = " V", .name = "diode_V"}, this);
   limitRipple_ = new QCheckBox(QStringLiteral("限制纹波（峰峰值）"), this);
   limitRipple_->setObjectName(QStringLiteral("limitRipple"));
   limitRipple_->setChecked(l.rippleMaxV.has_value());
-  ripple_ = Spin(this, l.rippleMaxV.value_or(1.0), 10000, 2, " V", "ripple_max_V");
+  ripple_ = NumberBox(l.rippleMaxV.value_or(1.0),
+      {.most = 10000, .decimals = 2, .suffix = " V", .name = "ripple_max_V"}, this);
   form->addRow(QStringLiteral("整流方式："), rectifier_);
   form->addRow(QStringLiteral("滤波："), filter_);
   form->addRow(QStringLiteral("直流电压："), vdc_);

@@ -16,6 +16,7 @@
 
 #include "process/test_values.h"
 #include "ui/screen_fit.h"
+#include "ui/sheet_widgets.h"
 
 namespace ei::ui {
 namespace {
@@ -24,23 +25,8 @@ using process::Insulation;
 using process::DielectricPreset;
 using process::ProcessSettings;
 
-QDoubleSpinBox* Number(double value, double most, int decimals, const QString& suffix, const char* name) {
-  auto* box = new QDoubleSpinBox;
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(0, most);
-  box->setDecimals(decimals);
-  box->setSuffix(suffix);
-  box->setValue(value);
-  return box;
-}
-
-QSpinBox* Count(int value, int least, const char* name) {
-  auto* box = new QSpinBox;
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(least, 100);
-  box->setValue(value);
-  return box;
-}
+// The most wraps of a tape and the most layers between two interlayer tapes.
+constexpr int kMostLayers = 100;
 
 const QString kGroup = QStringLiteral("processSheet/");
 
@@ -121,18 +107,20 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   auto tape = [&](const QString& title, const Insulation& t, const char* name, TapeFields& f) {
     f.material = new QLineEdit(QString::fromStdString(t.material));
     f.material->setObjectName(QString::fromLatin1(name) + QStringLiteral("Material"));
-    f.thickness = Number(t.thickness, 5, 3, QStringLiteral(" mm"), (std::string(name) + "Thickness").c_str());
-    f.wraps = Count(t.wraps, 0, (std::string(name) + "Wraps").c_str());
+    f.thickness = NumberBox(t.thickness,
+        {.most = 5, .decimals = 3, .suffix = " mm", .name = (std::string(name) + "Thickness").c_str()});
+    f.wraps = CountBox(t.wraps, 0, kMostLayers, (std::string(name) + "Wraps").c_str());
     return group(title, {{QStringLiteral("材料"), f.material},
                          {QStringLiteral("厚度"), f.thickness},
                          {QStringLiteral("层数"), f.wraps}});
   };
   QFormLayout* inter = tape(QStringLiteral("层间绝缘"), s.interlayer, "interlayer", interlayer_);
   const process::InterlayerRule& rule = s.interlayerRule;
-  tapeFrom_ = Number(rule.fromBare, 5, 3, QStringLiteral(" mm"), "interlayerFrom");
-  every_ = Count(rule.every, 1, "interlayerEvery");
-  tapeEachFrom_ = Number(rule.eachLayerFrom, 5, 3, QStringLiteral(" mm"), "interlayerEachLayerFrom");
-  tapeVolts_ = Number(rule.volts, 10000, 0, QStringLiteral(" V"), "interlayerVolts");
+  tapeFrom_ = NumberBox(rule.fromBare, {.most = 5, .decimals = 3, .suffix = " mm", .name = "interlayerFrom"});
+  every_ = CountBox(rule.every, 1, kMostLayers, "interlayerEvery");
+  tapeEachFrom_ = NumberBox(rule.eachLayerFrom,
+      {.most = 5, .decimals = 3, .suffix = " mm", .name = "interlayerEachLayerFrom"});
+  tapeVolts_ = NumberBox(rule.volts, {.most = 10000, .decimals = 0, .suffix = " V", .name = "interlayerVolts"});
   inter->addRow(QStringLiteral("裸径从（以下不垫）"), tapeFrom_);
   inter->addRow(QStringLiteral("起每几层一垫"), every_);
   inter->addRow(QStringLiteral("每层一垫的裸径从"), tapeEachFrom_);
@@ -140,18 +128,19 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
   tape(QStringLiteral("绕组间绝缘"), s.interwinding, "interwinding", interwinding_);
   tape(QStringLiteral("外包绝缘"), s.outer, "outer", outer_);
 
-  bulge_ = Number(s.bulge, 1.99, 2, QString(), "bulge");
-  bulge_->setMinimum(1);
-  margin_ = Number(s.margin, 10, 2, QStringLiteral(" mm"), "margin");
-  scrap_ = Number(s.scrapPercent, 100, 1, QStringLiteral(" %"), "scrap");
+  bulge_ = NumberBox(s.bulge, {.least = 1, .most = 1.99, .decimals = 2, .name = "bulge"});
+  margin_ = NumberBox(s.margin, {.most = 10, .decimals = 2, .suffix = " mm", .name = "margin"});
+  scrap_ = NumberBox(s.scrapPercent, {.most = 100, .decimals = 1, .suffix = " %", .name = "scrap"});
   group(QStringLiteral("排线与用线"), {{QStringLiteral("鼓胀系数"), bulge_},
                                         {QStringLiteral("挡墙余量（每侧）"), margin_},
                                         {QStringLiteral("用线损耗余量"), scrap_}});
 
-  resistance_ = Number(s.resistanceTolerance, 99, 1, QStringLiteral(" %"), "resistanceTolerance");
-  voltage_ = Number(s.voltageTolerance, 99, 1, QStringLiteral(" %"), "voltageTolerance");
-  noLoad_ = Number(s.noLoadCurrentTolerance, 1000, 1, QStringLiteral(" %"), "noLoadCurrentTolerance");
-  room_ = Number(s.roomTemperature, 40, 1, QStringLiteral(" °C"), "roomTemperature");
+  resistance_ = NumberBox(s.resistanceTolerance,
+      {.most = 99, .decimals = 1, .suffix = " %", .name = "resistanceTolerance"});
+  voltage_ = NumberBox(s.voltageTolerance, {.most = 99, .decimals = 1, .suffix = " %", .name = "voltageTolerance"});
+  noLoad_ = NumberBox(s.noLoadCurrentTolerance,
+      {.most = 1000, .decimals = 1, .suffix = " %", .name = "noLoadCurrentTolerance"});
+  room_ = NumberBox(s.roomTemperature, {.most = 40, .decimals = 1, .suffix = " °C", .name = "roomTemperature"});
   group(QStringLiteral("测试"), {{QStringLiteral("测量室温"), room_},
                                  {QStringLiteral("电阻公差 ±（线规表无公差时）"), resistance_},
                                  {QStringLiteral("电压公差 ±"), voltage_},
@@ -177,9 +166,11 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
                                                      {"hipotReinforced", "megohmsReinforced"}};
   for (int k = 0; k < process::kInsulationKinds; ++k) {
     const QString kind = QString::fromUtf8(process::InsulationName(static_cast<process::InsulationKind>(k)));
-    hipot_[k] = Number(s.dielectric[k].hipotVolts, 100000, 0, QStringLiteral(" V"), names[k][0]);
+    hipot_[k] = NumberBox(s.dielectric[k].hipotVolts,
+        {.most = 100000, .decimals = 0, .suffix = " V", .name = names[k][0]});
     hipot_[k]->setSpecialValueText(QStringLiteral("未设定"));
-    megohms_[k] = Number(s.dielectric[k].insulationMegohms, 100000, 1, QStringLiteral(" MΩ"), names[k][1]);
+    megohms_[k] = NumberBox(s.dielectric[k].insulationMegohms,
+        {.most = 100000, .decimals = 1, .suffix = " MΩ", .name = names[k][1]});
     megohms_[k]->setSpecialValueText(QStringLiteral("未设定"));
     dielectric->addRow(kind + QStringLiteral(" 耐压（交流）"), hipot_[k]);
     dielectric->addRow(kind + QStringLiteral(" 绝缘电阻（直流 %1 V）").arg(process::kInsulationTestVolts), megohms_[k]);

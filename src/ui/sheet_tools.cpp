@@ -23,8 +23,6 @@ namespace ei::ui {
 SheetTools::SheetTools(Workbook& book, SheetWindows& windows, SheetDocument& document)
     : book_(book), windows_(windows), document_(document) {}
 
-LibraryLink& SheetTools::Library() { return document_.Library(); }
-
 // ---- Core comparison ----
 
 bool SheetTools::CompareCores(QWidget* parent) {
@@ -133,7 +131,7 @@ bool SheetTools::EditProcessSettings(QWidget* parent) {
 }
 
 bool SheetTools::MeasureSamples(QWidget* parent) {
-  LibraryLink& link = Library();
+  LibraryLink& link = document_.Library();
   library::Library* lib = link.Open(parent);
   if (!lib) return false;
   const library::DesignId id = link.Current();

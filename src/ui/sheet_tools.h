@@ -13,7 +13,6 @@ class QWidget;
 
 namespace ei::ui {
 
-class LibraryLink;
 class SheetDocument;
 class SheetWindows;
 
@@ -33,8 +32,6 @@ class SheetTools {
   bool ShowCheck(QWidget* parent);
   // "绕线工艺设置…": the workshop's winding settings, kept; the check judges the build again.
   bool EditProcessSettings(QWidget* parent);
-  // The design library: "文件 → 设计库…", "保存到设计库" (library_dialog.h).
-  LibraryLink& Library();
   // "样品实测与校准": the samples of the library design on the sheet and the calibration of its
   // family; a calibration switched on there judges the check, the process sheet and the adviser.
   bool MeasureSamples(QWidget* parent);

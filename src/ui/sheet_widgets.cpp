@@ -1,6 +1,7 @@
 #include "ui/sheet_widgets.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <cmath>
 
 #include "model/text_form.h"
@@ -111,6 +113,25 @@ QLabel* Caption(const QString& text, QWidget* parent, bool note) {
 }
 
 QLabel* Caption(std::string_view text, QWidget* parent, bool note) { return Caption(Q(text), parent, note); }
+
+QDoubleSpinBox* NumberBox(double value, const NumberRange& r, QWidget* parent) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(r.name));
+  box->setDecimals(r.decimals);
+  box->setRange(r.least, r.most);
+  box->setSingleStep(r.step);
+  box->setSuffix(QString::fromUtf8(r.suffix));
+  box->setValue(value);
+  return box;
+}
+
+QSpinBox* CountBox(int value, int least, int most, const char* name, QWidget* parent) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(least, most);
+  box->setValue(value);
+  return box;
+}
 
 QFrame* Rule(QWidget* parent) {
   auto* line = new QFrame(parent);

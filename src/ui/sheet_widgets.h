@@ -13,9 +13,11 @@
 #include "model/sheet_model.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace ei::ui {
 
@@ -69,6 +71,21 @@ QLabel* Caption(const QString& text, QWidget* parent, bool note = false);
 QLabel* Caption(std::string_view text, QWidget* parent, bool note = false);
 QFrame* Rule(QWidget* parent);
 QString Q(std::string_view s);
+
+// How a number box of a dialog takes its number: the range, the places shown, the step of the
+// arrows and keys, the unit after the number (UTF-8) and the box's object name.
+struct NumberRange {
+  double least = 0, most = 0;
+  int decimals = 2;
+  double step = 1;
+  const char* suffix = "";
+  const char* name = "";
+};
+// A number box showing `value`. The places are set before the range and the value, so that
+// both are rounded to what the box shows.
+QDoubleSpinBox* NumberBox(double value, const NumberRange& range, QWidget* parent = nullptr);
+// A box of whole numbers from `least` to `most` showing `value`.
+QSpinBox* CountBox(int value, int least, int most, const char* name = "", QWidget* parent = nullptr);
 
 // An option frame of the design sheet. A drag-and-drop that ends over it selects the frame's
 // default option again when the frame has that reset.

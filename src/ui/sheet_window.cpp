@@ -120,8 +120,7 @@ void SheetWindow::SetZoom(double zoom) {
   emit zoomChanged(zoom_.Zoom());
 }
 
-void SheetWindow::ZoomIn() { SetZoom(NextZoomStep(Zoom(), true)); }
-void SheetWindow::ZoomOut() { SetZoom(NextZoomStep(Zoom(), false)); }
+void SheetWindow::ZoomStep(bool in) { SetZoom(NextZoomStep(Zoom(), in)); }
 void SheetWindow::FitToWindow() { ZoomToFit(SheetRoom(), QWIDGETSIZE_MAX); }
 
 void SheetWindow::FitIntoWidth(int width) {
@@ -306,8 +305,7 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->modifiers() & Qt::ControlModifier) {
       const int delta = wheel->angleDelta().y();
-      if (delta > 0) ZoomIn();
-      else if (delta < 0) ZoomOut();
+      if (delta != 0) ZoomStep(delta > 0);
       wheel->accept();
       return true;
     }

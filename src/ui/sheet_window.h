@@ -48,15 +48,13 @@ class SheetWindow : public QWidget {
   // Zoom of the sheet as a whole (1 = the sheet at 96 dpi).
   double Zoom() const { return zoom_.Zoom(); }
   void SetZoom(double zoom);
-  void ZoomIn();
-  void ZoomOut();
+  // One step of the zoom steps, in (larger) or out.
+  void ZoomStep(bool in);
   // The zoom at which the whole sheet fills the window.
   void FitToWindow();
   // Narrows the window to `width` (no wider than it is), the sheet zoomed down to stay whole
   // in view where it was, the window's height following the sheet's.
   void FitIntoWidth(int width);
-  // The largest window size the screen it is on allows.
-  QSize MostWindowSize() const;
 
   // Paints the sheet with every field text as shown, scaled to fit `page` (device
   // coordinates of `painter`) and at the top of it: fields, captions and lines are drawn
@@ -102,6 +100,8 @@ class SheetWindow : public QWidget {
   static constexpr int kDateFieldWidth = 184;
 
  private:
+  // The largest window size the screen it is on allows.
+  QSize MostWindowSize() const;
   // The size the window takes for its sheet at the current zoom, within MostWindowSize().
   QSize WindowSizeForSheet() const;
   // Moves and shrinks the window, frame included, into the available screen, and the sheet

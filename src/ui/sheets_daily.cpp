@@ -72,8 +72,8 @@ void Sheets::InstallDailyUse(SheetWindow& window, const SheetMenus& menus) {
   QAction* actual = AddAction(menus.view, "actionZoomActual", QStringLiteral("实际大小"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
   QAction* fit = AddAction(menus.view, "actionZoomFit", QStringLiteral("适合窗口"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
   SheetWindow* w = &window;
-  connect(in, &QAction::triggered, w, &SheetWindow::ZoomIn);
-  connect(out, &QAction::triggered, w, &SheetWindow::ZoomOut);
+  connect(in, &QAction::triggered, w, [w] { w->ZoomStep(true); });
+  connect(out, &QAction::triggered, w, [w] { w->ZoomStep(false); });
   connect(actual, &QAction::triggered, w, [w] { w->SetZoom(1); });
   connect(fit, &QAction::triggered, w, &SheetWindow::FitToWindow);
   menus.view->addSeparator();

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QRadioButton>
 #include <QTest>
@@ -685,6 +687,44 @@ class AdviseTest : public QObject, SheetsUnderTest {
       QVERIFY(named > 0);
     });
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+  }
+
+  // Every hard check of the engine's table has its box, showing the kept setting; a click on a
+  // box changes that check alone, and a search started keeps what the boxes show.
+  void everyHardCheckHasItsBoxAndIsKept() {
+    FillSheet();
+    advise::Settings kept = KeptAdviseSettings({});
+    for (const advise::HardDef& h : advise::HardDefs()) kept.hard.*h.on = !(kept.hard.*h.on);
+    KeepAdviseSettings(kept);
+    advise::HardChecks shown = kept.hard;
+    auto same = [](const advise::HardChecks& a, const advise::HardChecks& b) {
+      for (const advise::HardDef& h : advise::HardDefs())
+        if (a.*h.on != b.*h.on) return false;
+      return true;
+    };
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      for (const advise::HardDef& h : advise::HardDefs()) {
+        auto* box = d->findChild<QCheckBox*>(QStringLiteral("hard_") + h.key);
+        QVERIFY2(box, h.key);
+        QCOMPARE(box->text(), QString::fromUtf8(h.words));
+        QCOMPARE(box->isChecked(), kept.hard.*h.on);
+        QStyleOptionButton indicator;
+        indicator.initFrom(box);
+        QTest::mouseClick(box, Qt::LeftButton, {},
+                          box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &indicator, box).center());
+        shown.*h.on = !(shown.*h.on);
+        QVERIFY2(same(d->Settings().hard, shown), h.key);
+      }
+      NarrowSpace(d);
+      QSignalSpy ended(d, &AdviseDialog::finished);
+      QVERIFY(d->Start());
+      d->CancelButton()->click();
+      QVERIFY(ended.wait(30000));
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(same(KeptAdviseSettings({}).hard, shown));
+    QVERIFY(!same(shown, kept.hard));
   }
 
   // The adviser's settings go into the design file once the adviser has been used, and a file

@@ -81,7 +81,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QFile::remove(LibraryPath());
     pdf_ = std::make_shared<PdfChoice>();
     sheets_ = std::make_unique<Sheets>(NoPrinter(pdf_));
-    sheets_->Tools().Library().SetPath(LibraryPath(), false);
+    sheets_->Document().Library().SetPath(LibraryPath(), false);
     sheets_->Start();
     QVERIFY(QTest::qWaitForWindowActive(&D()));
   }
@@ -100,7 +100,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     const std::string saved = ShownCase();
     Trigger("actionSaveToLibrary");
     QVERIFY(!sheets_->Document().Modified());
-    const library::DesignId id = sheets_->Tools().Library().Current();
+    const library::DesignId id = sheets_->Document().Library().Current();
     QVERIFY(id != 0);
 
     Click(&D(), "cmdcaculate");
@@ -137,9 +137,9 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     Type(DField(DF::txtH), QStringLiteral("26.5"));
     WhenModal<QInputDialog>([](QInputDialog* d) { d->accept(); });
     Trigger("actionSaveToLibrary");
-    const library::DesignId id = sheets_->Tools().Library().Current();
+    const library::DesignId id = sheets_->Document().Library().Current();
     QVERIFY(id != 0);
-    sheets_->Tools().Library().revisionWaitMs = 200;
+    sheets_->Document().Library().revisionWaitMs = 200;
 
     library::Library other(LibraryPath().toStdString());
     other.Connection().Exec("BEGIN IMMEDIATE");  // the other program's write, under way
@@ -158,13 +158,13 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     Click(&D(), "cmdcaculate");  // kept behind the first, without another message
     QApplication::processEvents();
     QCOMPARE(told, 1);
-    QCOMPARE(sheets_->Tools().Library().PendingRevisions(), std::size_t(2));
+    QCOMPARE(sheets_->Document().Library().PendingRevisions(), std::size_t(2));
     QVERIFY2(D().windowTitle().contains(QStringLiteral("2 个修订待写入")), qPrintable(D().windowTitle()));
     QVERIFY(sheets_->Document().Modified());
     const std::string last = ShownCase();
 
     other.Connection().Exec("COMMIT");
-    QTRY_COMPARE_WITH_TIMEOUT(sheets_->Tools().Library().PendingRevisions(), std::size_t(0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sheets_->Document().Library().PendingRevisions(), std::size_t(0), 10000);
     QVERIFY2(!D().windowTitle().contains(QStringLiteral("待写入")), qPrintable(D().windowTitle()));
     QVERIFY(!sheets_->Document().Modified());
     const std::vector<library::Revision> history = other.History(id);
@@ -184,7 +184,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     for (int i = 0; i < 300; ++i) designs.push_back({"d" + std::to_string(i), c, summary, ""});
     library::Library lib(LibraryPath().toStdString());
     lib.AddAll(designs);
-    sheets_->Tools().Library().chooseCsvFile = [this](QWidget*, const QString&) { return dir_.filePath(QStringLiteral("x.csv")); };
+    sheets_->Document().Library().chooseCsvFile = [this](QWidget*, const QString&) { return dir_.filePath(QStringLiteral("x.csv")); };
 
     bool acted = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
@@ -290,9 +290,9 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     Type(DField(DF::Text3), QStringLiteral("张工"));  // an unsaved change
     int asked = 0;
     sheets_->Document().SetDiscardQuestion([&](QWidget*) { return ++asked > 1; });  // "no", then "yes"
-    QVERIFY(!sheets_->Tools().Library().OpenDesign(&D(), id));
+    QVERIFY(!sheets_->Document().Library().OpenDesign(&D(), id));
     QCOMPARE(DText(DF::Text3), QStringLiteral("张工"));
-    QVERIFY(sheets_->Tools().Library().OpenDesign(&D(), id));
+    QVERIFY(sheets_->Document().Library().OpenDesign(&D(), id));
     QCOMPARE(asked, 2);
     QCOMPARE(DText(DF::Text15), QStringLiteral("西北变压器"));
     QCOMPARE(DText(DF::TxtEI), QStringLiteral("57"));
@@ -329,8 +329,8 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     write("bad.json", "{");
     QStringList folders = {dir_.filePath(QStringLiteral("in")), dir_.filePath(QStringLiteral("out")),
                            dir_.filePath(QStringLiteral("out"))};
-    sheets_->Tools().Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
-    sheets_->Tools().Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
+    sheets_->Document().Library().chooseFolder = [&](QWidget*, const QString&) { return folders.takeFirst(); };
+    sheets_->Document().Library().chooseCsvFile = [&](QWidget*, const QString& suggested) {
       // The suggestion is a CSV file name; the test puts it beside the exported designs.
       return suggested.endsWith(QStringLiteral(".csv")) ? dir_.filePath(QStringLiteral("out/设计库.csv")) : QString();
     };
@@ -460,7 +460,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
 
   void anotherLibraryFileIsKeptInTheSettings() {
     const QString other = dir_.filePath(QStringLiteral("other"));  // the suffix comes with it
-    sheets_->Tools().Library().chooseLibrary = [&](QWidget*, const QString&) { return other; };
+    sheets_->Document().Library().chooseLibrary = [&](QWidget*, const QString&) { return other; };
     {
       library::Library lib(LibraryPath().toStdString());
       const std::string c = CaseFor("甲", "48");
@@ -483,7 +483,7 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
     QCOMPARE(windows, 2);
     QCOMPARE(QSettings().value(QStringLiteral("library/path")).toString(), other + QStringLiteral(".eilib"));
     QVERIFY(QFile::exists(other + QStringLiteral(".eilib")));
-    QCOMPARE(sheets_->Tools().Library().Path(), other + QStringLiteral(".eilib"));
+    QCOMPARE(sheets_->Document().Library().Path(), other + QStringLiteral(".eilib"));
   }
 
   void aRefusedLibraryFileIsLeftAsItWasAndTheProgramWorksOn() {

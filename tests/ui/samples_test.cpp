@@ -1,12 +1,19 @@
-// Built samples in the desktop program: a sample's readings typed into the form and kept
-// with the library design's revision, its prediction beside its measurement, the family's
-// calibration computed, kept by name and switched on, after which the design check judges
-// by it and says so while the sheet's fields stay as calculated.
+// Built samples in the desktop program: a sample's readings typed into the form (or a test
+// bench's CSV imported, as ei-library imports it) and kept with the library design's
+// revision, its prediction beside its measurement, the family's calibration computed, kept by
+// name and switched on, after which the design check judges by it and says so while the
+// sheet's fields stay as calculated.
 #include <QApplication>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -14,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/case_io.h"
+#include "io/safe_file.h"
 #include "library/library.h"
 #include "library/samples.h"
 #include "library/summary.h"
@@ -38,6 +46,60 @@ void ShowPage(SamplesDialog& d, const QString& title) {
 
 class SamplesUiTest : public QObject, SheetsUnderTest {
   Q_OBJECT
+
+  // A library at `name` holding the default sheet as its one design.
+  library::DesignId LibraryWithDefault(const QString& name) {
+    library::Library lib(dir_.filePath(name).toStdString());
+    const std::string caseJson = io::DesignFileJson(Workbook{});
+    return lib.Add("默认", caseJson, library::SummarizeCase(caseJson));
+  }
+
+  // "从 CSV 导入…" pressed, the file chosen in the file dialog; what the dialog then said.
+  static QString ImportThroughTheButton(SamplesDialog& dialog, const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* files) {
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name) files->reject();
+      QVERIFY(name);
+      // The dialog in the file's folder, and the file's name typed: a whole path typed key by
+      // key would move the dialog from folder to folder on every slash.
+      const QFileInfo file(path);
+      files->setDirectory(file.absolutePath());
+      name->selectAll();
+      QTest::keyClicks(name, file.fileName());
+      // "Open" clicked, as the name's completions may stand over the field and take a Return.
+      auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      if (!open) files->reject();
+      QVERIFY(open);
+      QTest::mouseClick(open, Qt::LeftButton);
+    });
+    QString said;
+    WhenModal<QMessageBox>([&said](QMessageBox* box) {
+      said = box->text();
+      box->accept();
+    });
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("importSamples")), Qt::LeftButton);
+    return said;
+  }
+
+  // `ei-library DB add-samples CSV`: its status, and what it printed (standard output, then
+  // each line of standard error as "ei-library: " leaves it).
+  struct LibraryRun {
+    int status = -1;
+    QString out;
+    QStringList errors;
+  };
+  LibraryRun AddSamplesWithTheLibraryCommand(const QString& db, const QString& csv) {
+    QProcess p;
+    p.start(QStringLiteral(EI_LIBRARY), {db, QStringLiteral("add-samples"), csv});
+    LibraryRun run;
+    if (!p.waitForFinished(30000)) return run;
+    run.status = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts))
+      run.errors << (line.startsWith(QStringLiteral("ei-library: ")) ? line.mid(12) : line);
+    return run;
+  }
 
  private slots:
   void initTestCase() { SetupApplication(*qApp); }
@@ -127,6 +189,70 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     sheets_->Check().SetLimits(limits);
     QVERIFY(!CheckPanel::StoredLimits().calibration.on);
     QVERIFY(sheets_->Check().CalibratedLabel()->isHidden());
+  }
+
+  // A bench's CSV imported through the button keeps the rows ei-library add-samples keeps from
+  // the same file, lists them as the library holds them, and names the row it refused as the
+  // command does; a file too large to read is refused whole with the reason, and nothing kept.
+  void aBenchCsvImportsAsTheLibraryCommandImportsIt() {
+    const library::DesignId id = LibraryWithDefault(QStringLiteral("dialog.eilib"));
+    QCOMPARE(LibraryWithDefault(QStringLiteral("command.eilib")), id);
+    const QString csv = dir_.filePath(QStringLiteral("bench.csv"));
+    {
+      const QByteArray d = QByteArray::number(static_cast<qlonglong>(id));
+      QFile f(csv);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("design,revision,date,mark,note,R_temperature,R_P1,U20_S1,rise_K\n" +
+              d + ",1,2026-12-01,B1,\"首件, 立式\",24,318,11.0,52\n" +
+              d + ",1,2026-12-01,B2,,24,abc,11.0,52\n" +  // line 3: a resistance that is no number
+              d + ",1,2026-12-02,B3,,22,314.5,,50.5\n");   // a blank cell: not measured
+    }
+    const LibraryRun command = AddSamplesWithTheLibraryCommand(dir_.filePath(QStringLiteral("command.eilib")), csv);
+    QCOMPARE(command.status, 1);  // a row refused
+    QCOMPARE(command.out, QStringLiteral("{\"added\":2}"));
+    QCOMPARE(command.errors.size(), 1);
+    QVERIFY2(command.errors[0].startsWith(QStringLiteral("未导入 第 3 行：")), qPrintable(command.errors[0]));
+
+    library::Library lib(dir_.filePath(QStringLiteral("dialog.eilib")).toStdString());
+    SamplesDialog dialog(lib, id, 1, {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(ImportThroughTheButton(dialog, csv), QStringLiteral("导入了 2 个样品。\n") + command.errors[0]);
+
+    const library::Library byCommand(dir_.filePath(QStringLiteral("command.eilib")).toStdString());
+    const std::vector<library::Sample> theirs = library::SamplesOf(byCommand, id);
+    const std::vector<library::Sample> mine = library::SamplesOf(lib, id);
+    QCOMPARE(theirs.size(), std::size_t{2});
+    QCOMPARE(mine.size(), theirs.size());
+    QTableWidget* shown = dialog.Samples();
+    QCOMPARE(shown->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+      const library::Sample& s = theirs[static_cast<std::size_t>(row)];
+      QCOMPARE(shown->item(row, 0)->text(), QString::number(s.revision));
+      QCOMPARE(shown->item(row, 1)->text(), QString::fromStdString(s.date));
+      QCOMPARE(shown->item(row, 2)->text(), QString::fromStdString(s.mark));
+      QCOMPARE(shown->item(row, 3)->text(), QString::fromStdString(s.note));
+      QVERIFY2(nlohmann::json::parse(mine[static_cast<std::size_t>(row)].measuredJson) ==
+                   nlohmann::json::parse(s.measuredJson),
+               s.measuredJson.c_str());
+    }
+    QCOMPARE(shown->item(0, 3)->text(), QStringLiteral("首件, 立式"));
+    QCOMPARE(shown->item(1, 2)->text(), QStringLiteral("B3"));
+
+    // One byte over the largest input: refused before it is read, by both.
+    const QString huge = dir_.filePath(QStringLiteral("huge.csv"));
+    {
+      QFile f(huge);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QVERIFY(f.resize(static_cast<qint64>(io::kMostInputBytes) + 1));
+    }
+    const LibraryRun refused = AddSamplesWithTheLibraryCommand(dir_.filePath(QStringLiteral("command.eilib")), huge);
+    QCOMPARE(refused.status, 2);
+    QCOMPARE(refused.errors.size(), 1);
+    QVERIFY2(refused.errors[0].contains(QStringLiteral("文件太大")), qPrintable(refused.errors[0]));
+    QCOMPARE(ImportThroughTheButton(dialog, huge), refused.errors[0]);
+    QCOMPARE(library::SamplesOf(lib, id).size(), std::size_t{2});
+    QCOMPARE(shown->rowCount(), 2);
   }
 
   void aReadingThatIsNoNumberKeepsNothing() {

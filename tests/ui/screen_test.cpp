@@ -217,7 +217,7 @@ class ScreenTest : public QObject, SheetsUnderTest {
       const library::DesignId id = lib.Add("a", c, library::SummarizeCase(c));
       lib.AddRevision(id, c, library::SummarizeCase(c));
     }
-    sheets_->Tools().Library().SetPath(path, false);
+    sheets_->Document().Library().SetPath(path, false);
     bool seen = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* d) {
       auto close = qScopeGuard([d] { d->reject(); });
@@ -252,8 +252,8 @@ class ScreenTest : public QObject, SheetsUnderTest {
       const std::string c = io::DesignFileJson(Workbook{});
       id = lib.Add("a", c, library::SummarizeCase(c));
     }
-    sheets_->Tools().Library().SetPath(path, false);
-    QVERIFY(sheets_->Tools().Library().OpenDesign(&D(), id));
+    sheets_->Document().Library().SetPath(path, false);
+    QVERIFY(sheets_->Document().Library().OpenDesign(&D(), id));
     seen = false;
     WhenModal<SamplesDialog>([&](SamplesDialog* d) {
       auto close = qScopeGuard([d] { d->reject(); });
