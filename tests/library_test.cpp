@@ -424,18 +424,26 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
   ASSERT_EQ(run("import '" + file.string() + "'"), 0);
   const std::string folder = "export 1 '" + dir_.string() + "'";  // a folder is no file to write
   const std::string missingFolder = "export 1 '" + (dir_ / "no" / "x.json").string() + "'";
+  // A refused id is answered in the check's own words, not after the option's name.
+  const std::string badId = "ei-library: 设计编号须是 1 到 9223372036854775807 之间的整数：";
   const struct {
     const char* args;
     int status;
+    std::string reason = "";  // the whole of standard error, where it matters
   } cases[] = {
       {"export 999 '/dev/null'", 1}, {"history 999", 1},    {"find --limit -1", 2},
-      {"find --limit many", 2},      {"export abc out.json", 2}, {"frobnicate", 2},
+      {"find --limit many", 2},      {"frobnicate", 2},
       {"find --outcome fit", 2},     {"find --from 2026/01/01", 2}, {"find --to 1.1.2026", 2},
       {"find --from 2026-02-29", 2}, {"find --to 2026-04-31", 2},   {"find --from 2026-13-01", 2},
       {folder.c_str(), 1},           {missingFolder.c_str(), 1},
       // An id too large for one is refused, never clipped to the largest id.
-      {"export 99999999999999999999 out.json", 2}, {"history 99999999999999999999", 2},
-      {"export 0 out.json", 2},     {"history -1", 2},
+      {"export 99999999999999999999 out.json", 2, badId + "99999999999999999999\n"},
+      {"history 99999999999999999999", 2, badId + "99999999999999999999\n"},
+      {"export 0 out.json", 2, badId + "0\n"},
+      {"history -1", 2, badId + "-1\n"},
+      {"export abc out.json", 2, badId + "abc\n"},
+      {"calibrate --like 1x", 2, badId + "1x\n"},
+      {"history \"$(printf '1\\n2')\"", 2, badId + "1\\n2\n"},  // what was typed, on one line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -443,6 +451,9 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
     const std::string reason = Bytes(err);
     EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
     EXPECT_EQ(reason.rfind("ei-library: ", 0), 0u) << reason;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(reason, c.reason);
+    }
   }
   EXPECT_EQ(run("find --from 2024-02-29 --to 2026-12-31 --outcome temperature-stop"), 0);  // a leap day
   // Help that cannot be written is no success either.

@@ -17,6 +17,7 @@
 #include "library/library.h"
 #include "io/long_date.h"
 #include "io/safe_file.h"
+#include "io/std_streams.h"
 #include "library/revision_diff.h"
 #include "library/samples.h"
 #include "run/calibrate.h"
@@ -203,15 +204,21 @@ std::vector<std::string> Expand(const std::vector<std::string>& items) {
 
 // A design's id as typed: a whole number that an id holds. Converted without this check, a
 // number too large for an id would be clipped to the largest one, naming another design.
-const CLI::Validator kDesignIdText(
-    [](std::string& text) {
-      DesignId value = 0;
-      const char* end = text.data() + text.size();
-      const auto [stop, ec] = std::from_chars(text.data(), end, value);
-      if (ec == std::errc() && stop == end && value >= 1) return std::string();
-      return "设计编号须是 1 到 " + std::to_string(std::numeric_limits<DesignId>::max()) + " 之间的整数：" + text;
-    },
-    "ID");
+// The reason of a refusal is kept in `refusal` as well, to be printed as it stands: CLI11
+// puts the option's name before a check's reason ("ID: 设计编号须是 …"), and this one says
+// what it is about itself.
+CLI::Validator DesignIdText(std::string& refusal) {
+  return CLI::Validator(
+      [&refusal](std::string& text) {
+        DesignId value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (ec == std::errc() && stop == end && value >= 1) return std::string();
+        refusal = "设计编号须是 1 到 " + std::to_string(std::numeric_limits<DesignId>::max()) + " 之间的整数：" + text;
+        return refusal;
+      },
+      "ID");
+}
 
 // A library that could not take a change for want of room (or a failed write) is an output
 // not made, status 1, as for ei-calc; any other fault of the library is status 2.
@@ -360,13 +367,16 @@ int main(int argc, char** argv) {
   find->add_option("--limit", query.limit, "at most this many lines")->check(CLI::Range(0, 1000000000));
   find->add_flag("--deleted", query.deleted, "search the recycle bin");
 
+  // Set by the id check when it refuses a command line, whose reason it then is.
+  std::string idRefusal;
+  const CLI::Validator designId = DesignIdText(idRefusal);
   DesignId id = 0;
   std::string file;
   std::vector<std::string> calibrations;
   bool caseOnly = false;
   CLI::App* exportCmd = app.add_subcommand(
       "export", "write a design with every revision, its samples and the calibrations named, for import");
-  exportCmd->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
+  exportCmd->add_option("ID", id, "the design's id")->required()->check(designId);
   exportCmd->add_option("FILE", file, "the file to write")->required();
   exportCmd->add_option("--calibration", calibrations, "a calibration kept in the library to go with it (repeatable)")
       ->type_name("NAME")
@@ -379,7 +389,7 @@ int main(int argc, char** argv) {
       "whole into any library. With --case it is the design file alone, which ei-calc and the desktop program open.");
 
   CLI::App* history = app.add_subcommand("history", "a design's revisions, one a line, with what each changed");
-  history->add_option("ID", id, "the design's id")->required()->check(kDesignIdText);
+  history->add_option("ID", id, "the design's id")->required()->check(designId);
 
   std::string csvFile;
   CLI::App* addSamples = app.add_subcommand("add-samples", "measured samples from a test bench's CSV, a row a sample");
@@ -389,7 +399,7 @@ int main(int argc, char** argv) {
   std::string keep;
   CLI::App* calibrate = app.add_subcommand("calibrate", "the calibration the library's samples give (JSON)");
   calibrate->add_option("--like", like, "only samples of the family (core, grade, finish) of this design")
-      ->check(kDesignIdText);
+      ->check(designId);
   calibrate->add_option("--keep", keep, "keep the calibration in the library under this name");
 
   // A command line that cannot be used is status 2 with its reason on one line, as for a
@@ -401,7 +411,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return ei::cli::PrintHelp(app, e, "ei-library");
   } catch (const CLI::ParseError& e) {
-    std::cerr << "ei-library: " << e.what() << "\n";
+    std::cerr << "ei-library: " << ei::io::OneLine(idRefusal.empty() ? e.what() : idRefusal) << "\n";
     return 2;
   }
 
