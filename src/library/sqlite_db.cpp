@@ -177,14 +177,21 @@ std::string Stmt::Text(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
   return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
 }
+// View and Number ask SQLite for the column's value once and read its text, length, type
+// or number off the value: each sqlite3_column_* call takes and leaves the connection's
+// mutex and checks for a failed allocation, which for the 33 columns of 100,000 rows of a
+// search was a fifth of the time. The value is one SQLite calls unprotected, which only
+// means that it may not be shared between threads, and a connection here is used by one.
 std::string_view Stmt::View(int col) const {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string_view();
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));  // the text before its length
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
 }
 std::int64_t Stmt::Int(int col) const { return sqlite3_column_int64(stmt_, col); }
 std::optional<double> Stmt::Number(int col) const {
-  if (IsNull(col)) return std::nullopt;
-  return sqlite3_column_double(stmt_, col);
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  if (sqlite3_value_type(v) == SQLITE_NULL) return std::nullopt;
+  return sqlite3_value_double(v);
 }
 bool Stmt::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
