@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <cstdlib>
@@ -382,6 +384,18 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
     }
     ids.push_back(lib.Add(text(k), caseJson, s));
   }
+  // Rows whose texts all stand as they are but one, in each place of the line: the line
+  // begun as a plain one is taken back there and written member by member.
+  std::size_t textColumns = 0;
+  for (std::size_t odd = 0; odd <= SummaryColumns().size(); ++odd) {
+    if (odd < SummaryColumns().size() && !SummaryColumns()[odd].text) continue;
+    Summary s = SummarizeCase(caseJson);
+    for (std::size_t k = 0; k < SummaryColumns().size(); ++k)
+      if (const SummaryColumn& c = SummaryColumns()[k]; c.text) s.*c.text = k == odd ? "a\"b" : "plain " + std::to_string(k);
+    textColumns += odd < SummaryColumns().size();
+    // The last one's odd text is its name.
+    lib.Add(odd < SummaryColumns().size() ? "row " + std::to_string(odd) : "name\\odd", caseJson, s);
+  }
   // Some designs changed later, so that their updated time and revisions are their own.
   usleep(5000);
   for (std::size_t k : {1, 6, 14, 17}) lib.AddRevision(ids[k], caseJson, SummarizeCase(caseJson));
@@ -405,7 +419,7 @@ TEST_F(LibraryTest, EiLibraryFindWritesTheBytesOfTheJsonObject) {
     const std::string cmd = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' find" + (deleted ? " --deleted" : "") +
                             " > '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), deleted ? 3 : 23);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), deleted ? 3 : 24 + textColumns);
     EXPECT_EQ(Bytes(out), expected) << (deleted ? "--deleted" : "");
   }
 }
@@ -455,6 +469,11 @@ TEST_F(LibraryTest, EiLibraryStatusesAndOneLineReasons) {
       EXPECT_EQ(reason, c.reason);
     }
   }
+  // A list that cannot be written (a full disk) is an output not made, never a success.
+  const std::string full = std::string(EI_LIBRARY_EXE) + " '" + path_ + "' find > /dev/full 2> '" + err.string() + "'";
+  const int fullStatus = std::system(full.c_str());
+  EXPECT_EQ(WIFEXITED(fullStatus) ? WEXITSTATUS(fullStatus) : -1, 1);
+  EXPECT_EQ(Bytes(err), "ei-library: 无法写出结果：" + std::string(std::strerror(ENOSPC)) + "\n");
   EXPECT_EQ(run("find --from 2024-02-29 --to 2026-12-31 --outcome temperature-stop"), 0);  // a leap day
   // Help that cannot be written is no success either.
   EXPECT_EQ(std::system((std::string(EI_LIBRARY_EXE) + " --help > /dev/full 2>/dev/null").c_str()) >> 8, 1);

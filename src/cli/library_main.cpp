@@ -6,6 +6,7 @@
 #include <cstring>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -41,28 +42,33 @@ ordered_json SummaryJson(const Summary& s, ordered_json out) {
 }
 
 // The lines of a search, written as PrintLine writes the same object (nlohmann's texts and
-// numbers, its replacement of bad UTF-8) but into one buffer, without an object built and
-// taken apart for each of 100,000 rows: each member's comma and key are text made once, the
-// texts go through the results' writer (a text that needs no escaping copied as it stands,
-// the rest by nlohmann) and the numbers are nlohmann's text of a double (io::DumpedDouble).
-// A row whose texts all need no escaping, as nearly every row's do, is copied into room
-// made for it at once (PlainRow), without a call to the buffer for each member.
+// numbers, its replacement of bad UTF-8) but into one output buffer, without an object built
+// and taken apart for each of 100,000 rows: each member's comma and key are text made once,
+// the texts go through the results' writer (a text that needs no escaping copied as it
+// stands, the rest by nlohmann) and the numbers are nlohmann's text of a double
+// (io::DumpedDouble). A row whose texts all need no escaping, as nearly every row's do, is
+// written into room made for it at once (PlainRow), each text tested as it is copied; any
+// other member by member (EscapedRow). The buffer goes out in large blocks, each write checked.
 class RowLines {
  public:
-  RowLines() : out_(buf_) {
-    for (const SummaryColumn& c : SummaryColumns()) keys_.push_back(KeyText(c.name));
-    for (std::string_view k : {kName, kCreated, kUpdated, kRevisions, kDeleted}) keyBytes_ += k.size();
+  explicit RowLines(ei::io::CheckedOutput& out) : out_(out), buf_(out.Buffer()), json_(buf_) {
+    for (const SummaryColumn& c : SummaryColumns()) {
+      keys_.push_back(KeyText(c.name));
+      plainKeys_.emplace_back(keys_.back() + (c.text ? "\"" : ""));
+      room_ += plainKeys_.back().size + (c.text ? 1 : kMostNumber);
+    }
+    for (const PlainKey* k : {&idKey_, &nameKey_, &createdKey_, &updatedKey_, &revisionsKey_, &deletedKey_})
+      room_ += k->size + 1;
+    room_ += 2 * kMostInteger + 2 + sizeof(PlainKey::bytes);  // the two integers, "}\n", a key's overrun
   }
-  ~RowLines() { Flush(); }
 
-  void Row(const DesignRowView& d) {
+  // Appends the row's line, writing the buffer once it holds a block; false with `error` set
+  // when a write failed.
+  bool Row(const DesignRowView& d, std::string& error) {
     if (!PlainRow(d)) EscapedRow(d);
-    if (buf_.size() >= (1u << 16)) Flush();
+    return out_.FlushIfFull(error);
   }
-  void Flush() {
-    std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-    buf_.clear();
-  }
+  bool Flush(std::string& error) { return out_.Flush(error); }
 
  private:
   static constexpr std::string_view kName = ",\"name\":", kCreated = ",\"created\":",
@@ -70,58 +76,66 @@ class RowLines {
                                     kDeleted = ",\"deleted\":";
   static constexpr std::size_t kMostNumber = 64, kMostInteger = 24;
 
+  // The text before a member's value as PlainRow writes it, a text's opening quote with it,
+  // copied as a whole block whatever its length: the bytes past the key are overwritten by
+  // what follows, or lie in the row's spare room.
+  struct PlainKey {
+    explicit PlainKey(std::string_view text) : size(text.size()) {
+      if (size > sizeof bytes) throw std::logic_error("a key of a find line is too long");
+      std::memcpy(bytes, text.data(), size);
+    }
+    char* Put(char* to) const {
+      std::memcpy(to, bytes, sizeof bytes);
+      return to + size;
+    }
+    char bytes[32] = {};
+    std::size_t size;
+  };
+
   // The row written as EscapedRow writes it, when none of its texts needs escaping; false,
   // with nothing written, when one does.
   bool PlainRow(const DesignRowView& d) {
     const std::span<const SummaryColumn> columns = SummaryColumns();
-    std::size_t room = keyBytes_ + 64 + 2 * kMostInteger;  // the fixed keys, braces, id and revisions
-    for (std::string_view t : {d.name, d.created, d.updated, d.deleted}) {
-      if (!ei::io::JsonOut::Unescaped(t)) return false;
-      room += t.size() + 2;
-    }
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      room += keys_[k].size();
-      if (!columns[k].text) {
-        room += kMostNumber;
-      } else {
-        if (!ei::io::JsonOut::Unescaped(d.texts[k])) return false;
-        room += d.texts[k].size() + 2;
-      }
-    }
+    std::size_t room = room_ + d.name.size() + d.created.size() + d.updated.size() + d.deleted.size();
+    for (std::string_view t : d.texts) room += t.size();  // empty for a number column
     const std::size_t at = buf_.size();
     buf_.resize(at + room);
-    char* const start = buf_.data() + at;
-    char* p = start;
-    auto put = [&p](std::string_view s) {
-      std::memcpy(p, s.data(), s.size());
-      p += s.size();
-    };
-    auto text = [&](std::string_view key, std::string_view t) {
-      put(key);
+    char* p = buf_.data() + at;
+    auto text = [&p](const PlainKey& key, std::string_view t) {
+      p = ei::io::JsonOut::CopyUnescaped(key.Put(p), t);
+      if (!p) return false;
       *p++ = '"';
-      put(t);
-      *p++ = '"';
+      return true;
     };
-    put("{\"id\":");
-    p = std::to_chars(p, p + kMostInteger, d.id).ptr;
-    text(kName, d.name);
-    text(kCreated, d.created);
-    text(kUpdated, d.updated);
-    put(kRevisions);
-    p = std::to_chars(p, p + kMostInteger, d.revisions).ptr;
-    if (!d.deleted.empty()) text(kDeleted, d.deleted);
-    for (std::size_t k = 0; k < columns.size(); ++k) {
+    auto integer = [&p](const PlainKey& key, std::int64_t value) {
+      p = key.Put(p);
+      p = std::to_chars(p, p + kMostInteger, value).ptr;
+    };
+    integer(idKey_, d.id);
+    bool plain = text(nameKey_, d.name) && text(createdKey_, d.created) && text(updatedKey_, d.updated);
+    if (plain) integer(revisionsKey_, d.revisions);
+    if (plain && !d.deleted.empty()) plain = text(deletedKey_, d.deleted);
+    for (std::size_t k = 0; plain && k < columns.size(); ++k) {
       if (columns[k].text) {
-        text(keys_[k], d.texts[k]);
+        plain = text(plainKeys_[k], d.texts[k]);
         continue;
       }
-      put(keys_[k]);
+      p = plainKeys_[k].Put(p);
       const std::optional<double>& v = d.numbers[k];
-      if (!v || !std::isfinite(*v)) put("null");
-      else p = ei::io::DumpedDouble(*v, p);
+      if (!v || !std::isfinite(*v)) {
+        std::memcpy(p, "null", 4);
+        p += 4;
+      } else {
+        p = ei::io::DumpedDouble(*v, p);
+      }
     }
-    put("}\n");
-    buf_.resize(at + static_cast<std::size_t>(p - start));
+    if (!plain) {
+      buf_.resize(at);
+      return false;
+    }
+    *p++ = '}';
+    *p++ = '\n';
+    buf_.resize(static_cast<std::size_t>(p - buf_.data()));
     return true;
   }
 
@@ -152,7 +166,7 @@ class RowLines {
 
   void Member(std::string_view key, std::string_view text) {
     buf_ += key;
-    out_.String(text);  // a value at the writer's top level: no separator of its own
+    json_.String(text);  // a value at the writer's top level: no separator of its own
   }
   void Integer(std::int64_t value) {
     char text[24];
@@ -167,10 +181,14 @@ class RowLines {
     buf_.append(text, ei::io::DumpedDouble(*value, text));
   }
 
-  std::string buf_;
-  ei::io::JsonOut out_;
+  ei::io::CheckedOutput& out_;
+  std::string& buf_;  // the output's
+  ei::io::JsonOut json_;
   std::vector<std::string> keys_;  // one per summary column
-  std::size_t keyBytes_ = 0;       // of the members before the summary's
+  const PlainKey idKey_{"{\"id\":"}, nameKey_{",\"name\":\""}, createdKey_{",\"created\":\""},
+      updatedKey_{",\"updated\":\""}, revisionsKey_{kRevisions}, deletedKey_{",\"deleted\":\""};
+  std::vector<PlainKey> plainKeys_;  // one per summary column
+  std::size_t room_ = 0;             // of a row but its texts
 };
 
 void PrintLine(const ordered_json& j) {
@@ -290,10 +308,21 @@ int Find(Library& library, Query query, const std::string& coreSize, bool ascend
     std::cerr << "ei-library: 不能按 \"" << query.sort << "\" 排序\n";
     return 2;
   }
-  // Each row printed as the search reads it, so that a long answer never holds every row.
-  RowLines lines;
-  library.FindRowViews(query, [&](const DesignRowView& d) { lines.Row(d); });
-  return 0;
+  // Each row printed as the search reads it, so that a long answer never holds every row. A
+  // failed write (a full disk) ends the search: the output is not made, status 1.
+  struct WriteFailed {};
+  ei::io::CheckedOutput out;
+  RowLines lines(out);
+  std::string error;
+  try {
+    library.FindRowViews(query, [&](const DesignRowView& d) {
+      if (!lines.Row(d, error)) throw WriteFailed{};
+    });
+  } catch (const WriteFailed&) {
+  }
+  if (error.empty() && lines.Flush(error)) return 0;
+  std::cerr << "ei-library: " << error << "\n";
+  return 1;
 }
 
 // export: a design with its history, samples and the calibrations named, or (caseOnly) the

@@ -14,19 +14,32 @@ namespace {
 
 // Eight bytes of plain printable ASCII: no byte with the high bit, below 0x20, or equal to
 // '"', '\\' or DEL (the usual "has a zero byte" test on the word, which is exact for
-// whether there is one).
+// whether there is one). A byte from DEL up has the high bit in itself or in itself plus
+// one: adding one to every byte carries into the next only from a byte of FF, which has it.
 constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
 // The bytes of `v` that are zero have their high bit set in the mask (and maybe some above
 // them, which does not change whether there is one).
 constexpr std::uint64_t ZeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
 constexpr bool PlainWord(std::uint64_t w) {
-  return ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | ZeroBytes(w ^ ('"' * kOnes)) |
-          ZeroBytes(w ^ ('\\' * kOnes)) | ZeroBytes(w ^ (0x7f * kOnes))) == 0;
+  return (((w | (w + kOnes)) & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | ZeroBytes(w ^ ('"' * kOnes)) |
+          ZeroBytes(w ^ ('\\' * kOnes))) == 0;
 }
 static_assert(PlainWord(0x3837363534333231u) && !PlainWord(0x38373635343332A1u) &&
               !PlainWord(0x3837363522333231u) && !PlainWord(0x383736355C333231u) &&
               !PlainWord(0x383736357F333231u) && !PlainWord(0x383736351F333231u) &&
-              PlainWord(0x3837363520333231u) && PlainWord(0x383736357E333231u));
+              PlainWord(0x3837363520333231u) && PlainWord(0x383736357E333231u) &&
+              !PlainWord(0x38373635FF333231u) && !PlainWord(0xFF37363534333231u) &&
+              !PlainWord(0x3837363534333280u) && !PlainWord(0x7F37363534333231u));
+// Every byte value in every place of a word of letters, against the rule byte by byte.
+constexpr bool PlainWordIsTheByteRule() {
+  for (unsigned b = 0; b < 256; ++b)
+    for (int at = 0; at < 8; ++at) {
+      const std::uint64_t w = (0x6161616161616161u & ~(0xffull << (8 * at))) | static_cast<std::uint64_t>(b) << (8 * at);
+      if (PlainWord(w) != (b >= 0x20 && b < 0x7f && b != '"' && b != '\\')) return false;
+    }
+  return true;
+}
+static_assert(PlainWordIsTheByteRule());
 
 inline std::uint64_t Load8(const char* p) {
   std::uint64_t w;
@@ -230,6 +243,11 @@ void JsonOut::Quoted(std::string_view text) {
 
 bool JsonOut::Unescaped(std::string_view text) { return NeedsNoEscape(text); }
 
+char* JsonOut::CopyUnescaped(char* to, std::string_view text) {
+  if (CopyPlain(to, text)) return to + text.size();
+  return NeedsNoEscape(text) ? Copy(to, text) : nullptr;
+}
+
 void JsonOut::String(std::string_view text) {
   Separate();
   Quoted(text);
@@ -246,6 +264,19 @@ void JsonOut::Number(double value) {
   out_.append(text, r.ptr);
 }
 
+namespace {
+
+// The whole number nearest `x` (ties to even) for 0 <= x < 2^52, as std::nearbyint gives it
+// in the default rounding mode, without the call: adding 2^52 leaves no bit for a fraction,
+// so the sum is rounded to a whole number as every result is, and taking 2^52 away again is
+// exact.
+inline double NearestWhole(double x) {
+  constexpr double kNoFraction = 0x1p52;
+  return (x + kNoFraction) - kNoFraction;
+}
+
+}  // namespace
+
 char* DumpedDouble(double value, char* out) {
   const double a = std::fabs(value);
   if (a < 1e9) {  // false for NaN
@@ -253,7 +284,7 @@ char* DumpedDouble(double value, char* out) {
     for (int k = 0; k < 4; ++k) {
       // m / 10^k is one correctly rounded division of exact numbers: it is `a` exactly when
       // `a` is the double nearest the decimal, and the first k that gives it is the shortest.
-      const double m = std::nearbyint(a * kScale[k]);
+      const double m = NearestWhole(a * kScale[k]);  // below 1e12
       if (m / kScale[k] != a) continue;
       const auto digits = static_cast<std::uint64_t>(m);
       const auto unit = static_cast<std::uint64_t>(kScale[k]);
