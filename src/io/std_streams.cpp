@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -138,6 +139,12 @@ LineReader::Got LineReader::Next(std::string_view& line, std::string& error) {
 CheckedOutput::CheckedOutput(int fd) : fd_(fd) {
 #ifdef _WIN32
   _setmode(fd, _O_BINARY);
+#endif
+#ifdef F_SETPIPE_SZ
+  // Into a pipe, a block goes in one piece instead of 64 KiB at a time, each waiting for the
+  // reader to take the last: a 60 MB list into another program took a quarter longer so.
+  // Where the system allows no pipe of that size, or this is no pipe, it stays as it is.
+  fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kBlock));
 #endif
   buf_.reserve(kBlock + (kBlock >> 2));
 }
