@@ -322,6 +322,32 @@ TEST_F(LibraryTest, FoundRowsAreTheRowsOfTheFoundIds) {
   }
 }
 
+// Stmt reads a column's text and number off its value: the same as SQLite's own column
+// calls give, for values of every kind a column can hold, each converted either way.
+TEST_F(LibraryTest, StatementColumnsReadAsSqlitesColumnCalls) {
+  Db db(path_, false, true);
+  const char* sql = "SELECT NULL, 57, -3, 76.2, 25.0, 1e300, '', 'EI-57', '12.5', '东方', x'00ff41', 9223372036854775807";
+  Stmt s(db, sql);
+  ASSERT_TRUE(s.Step());
+  sqlite3_stmt* raw = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), sql, -1, &raw, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW);
+  for (int col = 0; col < sqlite3_column_count(raw); ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(s.IsNull(col), sqlite3_column_type(raw, col) == SQLITE_NULL);
+    const std::optional<double> number = s.Number(col);  // before the text, which converts it
+    EXPECT_EQ(number.has_value(), sqlite3_column_type(raw, col) != SQLITE_NULL);
+    if (number) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*number), std::bit_cast<std::uint64_t>(sqlite3_column_double(raw, col)));
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, col));
+    const std::string_view expected = text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, col)))
+                                           : std::string_view();
+    EXPECT_EQ(s.View(col), expected);
+  }
+  sqlite3_finalize(raw);
+}
+
 TEST_F(LibraryTest, EiLibraryImportsFindsExportsAndShowsHistory) {
   const fs::path file = dir_ / "quote.json";
   const std::string bytes = CaseWith({{DF::Text15, "东方电子"}, {DF::TxtEI, "57"}, {DF::txtH, "25"}});
