@@ -1,5 +1,6 @@
 #include "cost/cost_sheet.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -39,23 +40,18 @@ Quote PriceDesign(const DesignShared& shared, const PriceInputs& prices) {
   return q;
 }
 
-CostResult RunCost(CostSheet& result, const DesignShared& shared, const std::string& date) {
-  // Worked on a copy, so that a refusal leaves every field as it was.
-  CostSheet sheet = result;
+CostResult RunCost(CostSheet& sheet, const DesignShared& shared, const std::string& date) {
+  // Every check comes before the first field is written, so that a refusal leaves every
+  // field as it was.
   auto fields = CostFields();
+  std::array<double, kCostFieldCount> entered{};  // the number of each entered price
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].Is(kInput) && !ParseDouble(sheet.texts[i]))
-      return {false, "「" + FieldWords(fields[i]) + "」不是数字"};
+    if (!fields[i].Is(kInput)) continue;
+    const std::optional<double> v = ParseDouble(sheet.texts[i]);
+    if (!v) return {false, "「" + FieldWords(fields[i]) + "」不是数字"};
+    entered[i] = *v;
   }
-  auto num = [&](CF f) { return *ParseDouble(sheet[f]); };
-
-  FormatSingle(shared.Gc, sheet[CF::txtG11]);
-  for (int k = 0; k < 8; ++k) FormatSingle(shared.D[k], sheet[kDiameter[k]]);
-  sheet[CF::txtRO] = date;
-  FormatSingle(shared.H, sheet[CF::txtH]);
-  FormatSingle(shared.EI, sheet[CF::TxtEI]);
-  for (int k = 0; k < 8; ++k) FormatSingle(shared.G[k], sheet[kWeight[k]]);
-
+  auto num = [&](CF f) { return entered[static_cast<std::size_t>(f)]; };
   PriceInputs in;
   for (int k = 0; k < 8; ++k) in.wire[k] = num(kUnitPrice[k]);
   in.core = num(CF::txtG12);
@@ -65,14 +61,19 @@ CostResult RunCost(CostSheet& result, const DesignShared& shared, const std::str
   in.bobbin = num(CF::txtY4);
   in.labour = num(CF::cboX9);
   const Quote q = PriceDesign(shared, in);
+  if (!std::isfinite(q.copper) || !std::isfinite(q.S) || !std::isfinite(q.quote))
+    return {false, "价格超出计算范围"};
+
+  FormatSingle(shared.Gc, sheet[CF::txtG11]);
+  for (int k = 0; k < 8; ++k) FormatSingle(shared.D[k], sheet[kDiameter[k]]);
+  sheet[CF::txtRO] = date;
+  FormatSingle(shared.H, sheet[CF::txtH]);
+  FormatSingle(shared.EI, sheet[CF::TxtEI]);
+  for (int k = 0; k < 8; ++k) FormatSingle(shared.G[k], sheet[kWeight[k]]);
   for (int k = 0; k < q.priced; ++k) FormatDouble(q.J[k], sheet[kWirePrice[k]]);
   for (int k = q.priced; k < 8; ++k) sheet[kWirePrice[k]].clear();
   FormatDouble(q.core, sheet[CF::txtG13]);
-  const double copper = q.copper, S = q.S, quote = q.quote;
-  if (!std::isfinite(copper) || !std::isfinite(S) || !std::isfinite(quote))
-    return {false, "价格超出计算范围"};
-  FormatDouble(quote, sheet[CF::txtQ5]);
-  result = std::move(sheet);
+  FormatDouble(q.quote, sheet[CF::txtQ5]);
   return {true, {}};
 }
 

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ei::io {
 namespace {
@@ -333,21 +338,68 @@ std::vector<std::string> JsonOut::PreparedKeys(std::span<const std::string_view>
   return keys;
 }
 
+namespace {
+
+#if defined(__GLIBCXX__) && defined(__SSE2__)
+// A libstdc++ string keeps its characters in a block of at least sixteen bytes: its own
+// buffer of sixteen for up to fifteen characters, or one of capacity + 1 above that. The
+// first sixteen bytes from data() can be read whatever the size; those past it are junk.
+constexpr bool kShortMemberCopies = true;
+
+// Writes key and value at `to` when both are at most sixteen bytes and the value is plain
+// printable ASCII: the key, then the value's text and its closing quote, each one 16-byte
+// copy that may run past the end (the room has slack for it). Returns the end, or null when
+// the member needs the general path. The test takes the sixteen bytes at once: a byte below
+// 0x20 or from 0x80 up (negative as a signed byte), a quote, a backslash or DEL.
+inline char* ShortMember(char* to, const std::string& key, const std::string& value) {
+  const std::size_t k = key.size(), n = value.size();
+  if (k > 16 || n > 16) return nullptr;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+  const __m128i bad = _mm_or_si128(
+      _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f))));
+  if ((static_cast<unsigned>(_mm_movemask_epi8(bad)) & ((1u << n) - 1)) != 0) return nullptr;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data())));
+  to += k;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+  to += n;
+  *to++ = '"';
+  return to;
+}
+#else
+constexpr bool kShortMemberCopies = false;
+inline char* ShortMember(char*, const std::string&, const std::string&) { return nullptr; }
+#endif
+
+}  // namespace
+
 template <typename Str>
 void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> values) {
   Separate();
+  // Short members are written by fixed-size copies into room with this much slack.
+  constexpr std::size_t kSlack = 32;
+  constexpr bool kShortMembers = kShortMemberCopies && std::is_same_v<Str, std::string>;
   // The room of the whole object is made in one step and filled by copying; a text that
   // needs escaping is written by the library in between.
   std::size_t left = 2;
   for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + values[i].size() + 1;
   std::size_t at = out_.size();
-  out_.resize(at + left);
+  out_.resize(at + left + kSlack);
   char* p = out_.data() + at;
   *p++ = '{';
   for (std::size_t i = 0; i < values.size(); ++i) {
+    left -= keys[i].size() + values[i].size() + 1;
+    if constexpr (kShortMembers) {
+      // The first member's key has its comma too, written over by the next byte.
+      char* const start = i == 0 ? p - 1 : p;
+      if (char* end = ShortMember(start, keys[i], values[i])) {
+        if (i == 0) *start = '{';
+        p = end;
+        continue;
+      }
+    }
     const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
     const std::string_view value = values[i];
-    left -= keys[i].size() + value.size() + 1;
     p = Copy(p, key);
     // A plain text is copied by its test; any other that needs no escaping, once it passed.
     if (CopyPlain(p, value)) {
@@ -363,7 +415,7 @@ void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> valu
     out_.resize(static_cast<std::size_t>(p - out_.data()) - 1);  // the library writes the quotes
     Quoted(value);
     at = out_.size();
-    out_.resize(at + left);
+    out_.resize(at + left + kSlack);
     p = out_.data() + at;
   }
   *p++ = '}';
