@@ -9,16 +9,24 @@
 namespace ei::cost {
 namespace {
 
-constexpr CF kDiameter[8] = {CF::txtd10, CF::txtd20, CF::txtd30, CF::txtd40,
-                             CF::txtd50, CF::txtd60, CF::txtd80, CF::txtd90};
-constexpr CF kWeight[8] = {CF::txtG1, CF::txtG2, CF::txtG3, CF::txtG4,
-                           CF::txtG5, CF::txtG6, CF::txtG7, CF::txtG8};
 constexpr CF kUnitPrice[8] = {CF::txtX1, CF::txtX2, CF::txtX3, CF::txtX4,
                               CF::txtX5, CF::txtX6, CF::txtX7, CF::txtX8};
 constexpr CF kWirePrice[8] = {CF::txtJ1, CF::txtJ2, CF::txtJ3, CF::txtJ4,
                               CF::txtJ5, CF::txtJ6, CF::txtJ7, CF::txtJ8};
 
 }  // namespace
+
+std::array<float, 19> SharedValues(const DesignShared& shared) {
+  std::array<float, 19> v{};
+  v[0] = shared.EI;
+  v[1] = shared.H;
+  v[2] = shared.Gc;
+  for (std::size_t k = 0; k < 8; ++k) {
+    v[3 + k] = shared.D[k];
+    v[11 + k] = shared.G[k];
+  }
+  return v;
+}
 
 Quote PriceDesign(const DesignShared& shared, const PriceInputs& prices) {
   Quote q;
@@ -64,12 +72,9 @@ CostResult RunCost(CostSheet& sheet, const DesignShared& shared, const std::stri
   if (!std::isfinite(q.copper) || !std::isfinite(q.S) || !std::isfinite(q.quote))
     return {false, "价格超出计算范围"};
 
-  FormatSingle(shared.Gc, sheet[CF::txtG11]);
-  for (int k = 0; k < 8; ++k) FormatSingle(shared.D[k], sheet[kDiameter[k]]);
+  const std::array<float, 19> values = SharedValues(shared);
+  for (std::size_t k = 0; k < kSharedFields.size(); ++k) FormatSingle(values[k], sheet[kSharedFields[k]]);
   sheet[CF::txtRO] = date;
-  FormatSingle(shared.H, sheet[CF::txtH]);
-  FormatSingle(shared.EI, sheet[CF::TxtEI]);
-  for (int k = 0; k < 8; ++k) FormatSingle(shared.G[k], sheet[kWeight[k]]);
   for (int k = 0; k < q.priced; ++k) FormatDouble(q.J[k], sheet[kWirePrice[k]]);
   for (int k = q.priced; k < 8; ++k) sheet[kWirePrice[k]].clear();
   FormatDouble(q.core, sheet[CF::txtG13]);

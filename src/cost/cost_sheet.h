@@ -31,6 +31,15 @@ struct Quote {
 // cent, core price to the cent, the material subtotal and the quote.
 Quote PriceDesign(const DesignShared& shared, const PriceInputs& prices);
 
+// The fields of the cost sheet that show what the design shares, in the order EI, H, Gc,
+// the diameters D1-D8 and the weights G1-G8; a priced sheet holds each value's single text.
+inline constexpr std::array<CF, 19> kSharedFields = {
+    CF::TxtEI,  CF::txtH,   CF::txtG11, CF::txtd10, CF::txtd20, CF::txtd30, CF::txtd40,
+    CF::txtd50, CF::txtd60, CF::txtd80, CF::txtd90, CF::txtG1,  CF::txtG2,  CF::txtG3,
+    CF::txtG4,  CF::txtG5,  CF::txtG6,  CF::txtG7,  CF::txtG8};
+// The shared values in the order of kSharedFields.
+std::array<float, 19> SharedValues(const DesignShared& shared);
+
 // Fills the design columns from `shared`, prices the wire of each winding up to the first
 // one without wire, the core, the material and the quote. `date` is today's long date.
 // Refused, with every field kept, when an entered price or the labour factor is no number.

@@ -371,6 +371,11 @@ constexpr bool kShortMemberCopies = false;
 inline char* ShortMember(char*, const std::string&, const std::string&) { return nullptr; }
 #endif
 
+// A member's text, whether held or pointed to.
+inline const std::string& TextOf(const std::string* s) { return *s; }
+inline const std::string& TextOf(const std::string& s) { return s; }
+inline std::string_view TextOf(std::string_view s) { return s; }
+
 }  // namespace
 
 template <typename Str>
@@ -378,28 +383,28 @@ void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> valu
   Separate();
   // Short members are written by fixed-size copies into room with this much slack.
   constexpr std::size_t kSlack = 32;
-  constexpr bool kShortMembers = kShortMemberCopies && std::is_same_v<Str, std::string>;
+  constexpr bool kShortMembers = kShortMemberCopies && !std::is_same_v<Str, std::string_view>;
   // The room of the whole object is made in one step and filled by copying; a text that
   // needs escaping is written by the library in between.
   std::size_t left = 2;
-  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + values[i].size() + 1;
+  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + TextOf(values[i]).size() + 1;
   std::size_t at = out_.size();
   out_.resize(at + left + kSlack);
   char* p = out_.data() + at;
   *p++ = '{';
   for (std::size_t i = 0; i < values.size(); ++i) {
-    left -= keys[i].size() + values[i].size() + 1;
+    left -= keys[i].size() + TextOf(values[i]).size() + 1;
     if constexpr (kShortMembers) {
       // The first member's key has its comma too, written over by the next byte.
       char* const start = i == 0 ? p - 1 : p;
-      if (char* end = ShortMember(start, keys[i], values[i])) {
+      if (char* end = ShortMember(start, keys[i], TextOf(values[i]))) {
         if (i == 0) *start = '{';
         p = end;
         continue;
       }
     }
     const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
-    const std::string_view value = values[i];
+    const std::string_view value = TextOf(values[i]);
     p = Copy(p, key);
     // A plain text is copied by its test; any other that needs no escaping, once it passed.
     if (CopyPlain(p, value)) {
@@ -426,6 +431,9 @@ void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const st
   Keyed(keys, values);
 }
 void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string_view> values) {
+  Keyed(keys, values);
+}
+void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string* const> values) {
   Keyed(keys, values);
 }
 

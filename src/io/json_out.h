@@ -40,6 +40,8 @@ class JsonOut {
   // once by PreparedKeys.
   void KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values);
   void KeyedStrings(std::span<const std::string> keys, std::span<const std::string_view> values);
+  // The same for texts held elsewhere, each given by its address.
+  void KeyedStrings(std::span<const std::string> keys, std::span<const std::string* const> values);
   static std::vector<std::string> PreparedKeys(std::span<const std::string_view> names);
   void Bool(bool value);
   // A number in its shortest form that reads back the same; null when it is not finite.

@@ -48,36 +48,39 @@ void WriteOptions(JsonOut& o, const DesignSheet& sheet) {
   o.EndArray();
 }
 
-void WriteShared(JsonOut& o, const DesignShared& sh, std::vector<std::string>& numbers) {
+// The values the design shares, each in its single text: the priced cost sheet's own
+// fields where the cost sheet was priced from them, else written here.
+void WriteShared(JsonOut& o, const DesignShared& sh, const CostSheet* priced, std::vector<std::string>& numbers) {
   static const std::vector<std::string> keys = JsonOut::PreparedKeys(std::vector<std::string_view>{
       "EI", "H", "Gc", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8",
       "G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8"});
+  static_assert(cost::kSharedFields.size() == 19);
   numbers.resize(keys.size());
-  std::size_t k = 0;
-  auto put = [&](float v) {
-    numbers[k].clear();
-    FormatSingle(v, numbers[k++]);
-  };
-  put(sh.EI);
-  put(sh.H);
-  put(sh.Gc);
-  for (float d : sh.D) put(d);
-  for (float g : sh.G) put(g);
+  const std::array<float, 19> values = cost::SharedValues(sh);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (priced != nullptr) numbers[k].assign((*priced)[cost::kSharedFields[k]]);
+    else FormatSingle(values[k], numbers[k]);
+  }
   o.KeyedStrings(keys, numbers);
 }
 
 // "checks": the design check of the last press, one object per item; "remark" only where
-// the item has one.
+// the item has one. The names of the items and verdicts are kept as texts once.
 void WriteChecks(JsonOut& o, const std::vector<CheckItem>& items) {
   static const std::vector<std::string> keys =
-      JsonOut::PreparedKeys(std::vector<std::string_view>{"item", "value", "limit", "verdict"});
-  static const std::vector<std::string> remarked =
       JsonOut::PreparedKeys(std::vector<std::string_view>{"item", "value", "limit", "verdict", "remark"});
+  static const std::vector<std::string> itemNames = [] {
+    std::vector<std::string> names;
+    for (const CheckDef& d : CheckDefs()) names.emplace_back(d.name);
+    return names;
+  }();
+  static const std::vector<std::string> verdictNames = {VerdictName(Verdict::Pass), VerdictName(Verdict::Note),
+                                                        VerdictName(Verdict::Fail)};
   o.BeginArray();
   for (const CheckItem& i : items) {
-    const std::string_view texts[] = {CheckName(i.id), i.value, i.limit, VerdictName(i.verdict), i.remark};
-    if (i.remark.empty()) o.KeyedStrings(keys, std::span<const std::string_view>(texts, 4));
-    else o.KeyedStrings(remarked, texts);
+    const std::string* const texts[] = {&itemNames[static_cast<std::size_t>(i.id)], &i.value, &i.limit,
+                                        &verdictNames[static_cast<std::size_t>(i.verdict)], &i.remark};
+    o.KeyedStrings(keys, std::span<const std::string* const>(texts, i.remark.empty() ? 4 : 5));
   }
   o.EndArray();
 }
@@ -180,7 +183,7 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
   o.Key("report");
   o.StringList(host.report);
   o.Key("shared");
-  WriteShared(o, c.book.shared, numbers);
+  WriteShared(o, c.book.shared, ran.cost && ran.cost->done ? &c.book.cost : nullptr, numbers);
   if (ran.cost) {
     o.Key("cost");
     WriteFields(o, c.book.cost);
