@@ -57,6 +57,88 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
   EXPECT_TRUE(a["excluded"].is_array());
 }
 
+// 15 V on EI-60 (every stack) feeding a 15 V, 1 A bridge and 4700 uF reservoir held to
+// 1.32 V of ripple, which the cheapest designs just miss once the load is solved on them
+// (1.35 V on the search's first).
+std::string LoadedCase(const char* ripple) {
+  std::string text = R"({"design":{"cboU2":"15","cboI2":"1.5","TxtEI":"60","txtH":"0"},
+    "limits":{"allowed_rise":80},
+    "loads":{"S1":{"rectifier":"bridge","filter":"capacitor","Vdc":15,"Idc":1,"C_uF":4700,
+                   "diode_V":0.8,"ripple_max_V":RIPPLE}},
+    "advise":{"free":["grade","finish","primary_metal","secondary_metal","bobbin","flux"],"best":4,"threads":2}})";
+  text.replace(text.find("RIPPLE"), 6, ripple);
+  return text;
+}
+
+std::vector<std::string> Kinds(const json& answer) {
+  std::vector<std::string> kinds;
+  for (const json& w : answer["warnings"]) kinds.push_back(w["kind"]);
+  return kinds;
+}
+
+bool Has(const std::vector<std::string>& words, const std::string& w) {
+  return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// The search runs on the typed secondary; the listed candidates are then solved under the
+// loads. The search's best (as it was answered before the loads were solved) fails its ripple
+// under ei-calc and is no longer reported; every candidate still reported passes under the
+// loads in ei-calc, its case carrying the loads, its figures and checks those of the loaded
+// press.
+TEST(AdviseJson, TheListedCandidatesAreJudgedUnderTheRectifierLoads) {
+  const std::string text = LoadedCase("1.32");
+  json unloaded = json::parse(text);
+  unloaded.erase("loads");
+  const json before = json::parse(run::AdviseJson(unloaded.dump()));
+  ASSERT_FALSE(before["best"].empty());
+  const json& first = before["best"][0];
+  json firstLoaded = first["case"];
+  firstLoaded["loads"] = json::parse(text)["loads"];
+  const json firstRun = json::parse(run::RunCaseJson(firstLoaded.dump(), "D"));
+  bool rippleFails = false;
+  for (const json& i : firstRun["checks"]) rippleFails |= i["item"] == "ripple_S1" && i["verdict"] == "fail";
+  EXPECT_TRUE(rippleFails);
+
+  const json a = json::parse(run::AdviseJson(text));
+  EXPECT_TRUE(Has(Kinds(a), "loads_listed_only"));
+  EXPECT_FALSE(Has(Kinds(a), "loads_none_pass"));
+  EXPECT_LT(a["feasible"].get<int>(), before["feasible"].get<int>());
+  ASSERT_FALSE(a["best"].empty());
+  for (const json& b : a["best"]) {
+    EXPECT_NE(b["candidate"], first["candidate"]);
+    ASSERT_TRUE(b["case"].contains("loads"));
+    const json run = json::parse(run::RunCaseJson(b["case"].dump(), "D"));
+    EXPECT_EQ(run["checks"], b["checks"]);
+    EXPECT_EQ(run["design"]["txtT3"], b["T3"]);
+    EXPECT_EQ(run["cost"]["txtQ5"], b["price"]);
+    for (const json& i : run["checks"])
+      if (i["item"] == "ripple_S1" || i["item"] == "K1" || i["item"] == "K2" || i["item"] == "T3") {
+        EXPECT_EQ(i["verdict"], "pass") << i;
+      }
+  }
+  for (const char* front : {"temperature_rise", "total_loss"}) {
+    EXPECT_FALSE(a["pareto"][front].empty());
+    for (const json& p : a["pareto"][front]) EXPECT_NE(p["candidate"], first["candidate"]);
+  }
+  // The page's shared-out search, and another thread count, answer the same.
+  std::vector<advise::Candidate> all = run::AdviseShare(text, 0, run::AdviseCount(text));
+  EXPECT_TRUE(json::parse(run::AdviseFromSharesJson(text, all)) == a);
+  json one = json::parse(text);
+  one["advise"]["threads"] = 1;
+  EXPECT_TRUE(json::parse(run::AdviseJson(one.dump())) == a);
+}
+
+// Where no candidate of the best list passes under the loads, the best list is empty and
+// the warnings say so.
+TEST(AdviseJson, NoCandidatePassingUnderTheLoadsIsSaid) {
+  const json a = json::parse(run::AdviseJson(LoadedCase("1.0")));
+  EXPECT_GT(a["feasible"].get<int>(), 0);  // the search's count, on the typed secondary
+  EXPECT_TRUE(a["best"].empty());
+  EXPECT_TRUE(a["pareto"]["temperature_rise"].empty());
+  EXPECT_TRUE(Has(Kinds(a), "loads_listed_only"));
+  EXPECT_TRUE(Has(Kinds(a), "loads_none_pass"));
+}
+
 TEST(AdviseJson, ACaseWithAnAdviseObjectStillRunsAsACase) {
   EXPECT_EQ(json::parse(run::RunCaseJson(kCase, "D"))["outcome"], "refused");  // the stack prompt had no answer
 }

@@ -116,6 +116,64 @@ TEST(OneVerdict, TheComparisonJudgesEachRowAsTheSingleRun) {
   }
 }
 
+// A 15 V, 1 A bridge and reservoir load held to a tight ripple: solved on each core, the
+// ripple grows with the core as the winding's resistance falls (1.65 V on EI-96 x 30, 1.73 V
+// on x 40), and fails on cores that pass on the typed 15 V, 1.5 A alone.
+constexpr const char* kTightRipple = R"({"design":{"cboU2":"15","cboI2":"1.5"},
+  "limits":{"allowed_rise":80},
+  "loads":{"S1":{"rectifier":"bridge","filter":"capacitor","Vdc":15,"Idc":1,"C_uF":4700,
+                 "diode_V":0.8,"ripple_max_V":1.7}}})";
+
+// The case of one comparison row: the case's sheet cleared and started as the comparison
+// starts it, on the row's core and stack, with the case's limits and loads.
+std::string RowCase(const io::Case& c, const std::string& core, const std::string& stack) {
+  Workbook book = c.book;
+  ClearDesignSheet(book.design);
+  book.design.Select(Opt::opt11);
+  book.design.Select(Opt::opt13);
+  book.design[DF::TxtEI] = core;
+  book.design[DF::txtH] = stack;
+  return io::DesignFileJson(book, c.limits, c.loads);
+}
+
+// On a sheet with rectifier loads every row of the comparison is the core's design with the
+// loads solved, and its 校核 is ei-calc's overall verdict on that core's case, load items
+// (ripple) included. Before the loads were solved per row, rows failing on their ripple
+// were passed.
+TEST(OneVerdict, TheComparisonOfALoadedSheetJudgesEachRowAsEiCalc) {
+  {
+    const std::string text = kTightRipple;
+    const io::Case c = io::ParseCase(text);
+    const json rows = json::parse(run::CompareJson(text));
+    int passes = 0, rippleFails = 0, passesUnloaded = 0;
+    for (const json& row : rows) {
+      const std::string core = row["core"].get<std::string>().substr(3), stack = row["stack"];
+      const json alone = json::parse(run::RunCaseJson(RowCase(c, core, stack), "d"));
+      ASSERT_EQ(row["outcome"], alone["outcome"]) << core << " x " << stack;
+      EXPECT_EQ(row["T3"], alone["design"]["txtT3"]) << core << " x " << stack;
+      if (alone["outcome"] == "refused") {
+        EXPECT_EQ(row["check"], "");
+        continue;
+      }
+      const std::string verdict = OverallOf(alone["checks"]);
+      EXPECT_EQ(row["check"], verdict) << core << " x " << stack;
+      passes += verdict != "fail";
+      const json* r = Item(alone["checks"], "ripple_S1");
+      ASSERT_NE(r, nullptr);
+      if ((*r)["verdict"] == "fail") {
+        ++rippleFails;
+        // The same core without its load, as the comparison judged it before.
+        json unloaded = json::parse(RowCase(c, core, stack));
+        unloaded.erase("loads");
+        passesUnloaded += OverallOf(json::parse(run::RunCaseJson(unloaded.dump(), "d"))["checks"]) != "fail";
+      }
+    }
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(rippleFails, 0);
+    EXPECT_GT(passesUnloaded, 0);
+  }
+}
+
 // ei-calc's checks and its comparison row agree for the sheet's own core.
 TEST(OneVerdict, EiCalcsChecksAndItsComparisonRowAgree) {
   const std::string text = R"({"design":{"TxtEI":"57","txtH":"30","cboU2":"15","cboI2":"2"},"options":["opt11","opt13"]})";

@@ -11,8 +11,10 @@
 #endif
 
 #include "advise/advise_gather.h"
+#include "advise/advise_loads.h"
 #include "advise/slot_host.h"
 #include "design/run_design.h"
+#include "loads/load_check.h"
 #include "model/text_form.h"
 
 namespace ei::advise {
@@ -169,6 +171,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   }
   for (unsigned t = 1; t < threads; ++t) workers[0].kept.Merge(workers[t].kept);
   workers[0].kept.Finish(res);
+  SolveListedLoads(book, settings, res);
   return res;
 }
 
@@ -195,6 +198,7 @@ Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vec
   Gatherer kept(settings.objective, settings.bestCount, res.space.cores.size());
   for (const Candidate& c : all) kept.Take(c, ChoiceOf(res.space, c.index).core);
   kept.Finish(res);
+  SolveListedLoads(book, settings, res);
   return res;
 }
 
@@ -206,20 +210,34 @@ const Candidate& Result::Of(std::uint32_t index) const {
 }
 
 RunResult RunAlone(const Space& sp, std::uint32_t index, DesignSheet& sheet, DesignShared& shared) {
+  return PressAlone(sp, index, {}, sheet, shared).result;
+}
+
+loads::LoadedPress PressAlone(const Space& sp, std::uint32_t index, const loads::Loads& loads, DesignSheet& sheet,
+                              DesignShared& shared) {
   const Choice ch = ChoiceOf(sp, index);
   sheet = SheetOf(sp, ch);
   shared = DesignShared{};
   SlotHost host;
   host.slot = SlotAnswer(sp, ch);
-  return RunDesign(sheet, shared, host);
+  RunScratch scratch;
+  return loads::PressWithLoads(sheet, shared, host, loads, scratch);
 }
 
 Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& settings, std::uint32_t index,
                        DesignSheet& sheet, DesignShared& shared) {
   std::string why;
   const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
-  const RunResult r = RunAlone(sp, index, sheet, shared);
-  return Judge(sp, settings, prices ? *prices : PriceNumbers{}, ChoiceOf(sp, index), index, r, shared);
+  const loads::LoadedPress p = PressAlone(sp, index, settings.loads, sheet, shared);
+  Candidate c = Judge(sp, settings, prices ? *prices : PriceNumbers{}, ChoiceOf(sp, index), index, p.result, shared);
+  if (c.Feasible()) {
+    // The loads' own items hold as hard checks: a ripple above the load's limit fails the design.
+    std::vector<CheckItem> items;
+    loads::AddLoadItems(p.solution, settings.limits.mainsTolerance, items);
+    for (const CheckItem& i : items)
+      if (i.verdict == Verdict::Fail) c.reason = Reason::Check;
+  }
+  return c;
 }
 
 CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& settings, const Choice& c) {

@@ -14,6 +14,8 @@
 #include "advise/advise_check.h"
 #include "advise/advise_price.h"
 #include "design/run_context.h"
+#include "loads/load_solve.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 
 namespace ei::advise {
@@ -45,6 +47,10 @@ struct Settings {
   int bestCount = 20;
   Prices prices;
   process::ProcessSettings process;  // the workshop's winding settings, for the build check
+  // The sheet's rectifier loads. The search runs every candidate on the secondaries' voltages
+  // and currents as typed; the candidates it lists are then pressed with the loads solved
+  // and judged with their items too (see Advise).
+  loads::Loads loads;
   unsigned threads = 0;  // 0: one per processor core
 
   bool Free(Variable v) const { return free[static_cast<int>(v)]; }
@@ -156,6 +162,9 @@ unsigned UsableThreads(unsigned asked);
 std::vector<PriceWarning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& space);
 
 // The search. The workbook is not changed; the result does not depend on the thread count.
+// With rectifier loads, the candidates of the best list and the fronts are run again with
+// the loads solved (RunCandidate): one that fails there leaves the lists, the others carry
+// their figures under the loads, and the warnings say so.
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress = nullptr);
 
 // A search shared out to workers that cannot share memory (the page's Web Workers): each
@@ -170,9 +179,14 @@ Result AdviseFromShares(const Workbook& book, const Settings& settings, std::vec
 // text of (a refusal's message, the check items). `sheet` and `shared` receive the run's
 // sheet and shared values.
 RunResult RunAlone(const Space& space, std::uint32_t index, DesignSheet& sheet, DesignShared& shared);
+// The same as "计算" presses it on a sheet with rectifier `loads`: the loads solved on the
+// candidate first (the plain run without loads), the solution for the items of its check.
+loads::LoadedPress PressAlone(const Space& space, std::uint32_t index, const loads::Loads& loads, DesignSheet& sheet,
+                              DesignShared& shared);
 
 // The same judged as the search judges it, for the check values and the texts of a candidate
-// shown in full.
+// shown in full; with the settings' loads, pressed with them solved and judged by the hard
+// checks and the items of the loads (a ripple above its limit rules it out).
 Candidate RunCandidate(const Workbook& book, const Space& space, const Settings& settings, std::uint32_t index,
                        DesignSheet& sheet, DesignShared& shared);
 

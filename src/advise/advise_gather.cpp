@@ -48,13 +48,15 @@ Gatherer::Gatherer(Objective objective, int bestCount, std::size_t cores)
 // and steel costs the same), the cooler one first, then the one of the lower no-load current;
 // the order of the space last, so that the ranking is a total order and the same however the
 // candidates were shared out among the threads.
-bool Gatherer::Better(const Candidate& a, const Candidate& b) const {
-  const double ka = Key(a, objective_), kb = Key(b, objective_);
+bool RanksBefore(const Candidate& a, const Candidate& b, Objective objective) {
+  const double ka = Key(a, objective), kb = Key(b, objective);
   if (ka != kb) return ka < kb;
   if (a.T3 != b.T3) return a.T3 < b.T3;
   if (a.I0 != b.I0) return a.I0 < b.I0;
   return a.index < b.index;
 }
+
+bool Gatherer::Better(const Candidate& a, const Candidate& b) const { return RanksBefore(a, b, objective_); }
 
 void Gatherer::AddToBest(const Candidate& c) {
   auto worse = [this](const Candidate& a, const Candidate& b) { return Better(a, b); };

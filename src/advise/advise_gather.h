@@ -13,6 +13,9 @@
 
 namespace ei::advise {
 
+// Whether `a` ranks before `b` in the best list under `objective`.
+bool RanksBefore(const Candidate& a, const Candidate& b, Objective objective);
+
 class Gatherer {
  public:
   Gatherer(Objective objective, int bestCount, std::size_t cores);

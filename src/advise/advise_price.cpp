@@ -44,6 +44,8 @@ const char* PriceWarningKey(PriceWarning::Kind kind) {
   switch (kind) {
     case PriceWarning::Kind::WireFree: return "wire_price_zero";
     case PriceWarning::Kind::SteelOnePrice: return "steel_one_price";
+    case PriceWarning::Kind::LoadsListedOnly: return "loads_listed_only";
+    case PriceWarning::Kind::LoadsNonePass: return "loads_none_pass";
   }
   return "wire_price_zero";
 }

@@ -1,6 +1,7 @@
 #include "check/run_checks.h"
 
 #include "design/corners.h"
+#include "loads/load_check.h"
 
 namespace ei::check {
 
@@ -32,6 +33,17 @@ std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits
   std::vector<CheckItem> items;
   RunItems(run, limits, settings, items);
   return items;
+}
+
+void LoadedItems(const DesignFigures& figures, const WoundDesign* wound, const loads::Solution& solved,
+                 const DesignLimits& limits, const process::ProcessSettings& settings, std::vector<CheckItem>& items) {
+  RunItems(figures, wound, limits, settings, items);
+  loads::AddLoadItems(solved, limits.mainsTolerance, items);
+}
+
+void LoadedItems(const RunResult& run, const loads::Solution& solved, const DesignLimits& limits,
+                 const process::ProcessSettings& settings, std::vector<CheckItem>& items) {
+  LoadedItems(run.figures, run.wound ? &*run.wound : nullptr, solved, limits, settings, items);
 }
 
 Verdict Overall(const std::vector<CheckItem>& items) {

@@ -9,6 +9,7 @@
 #include "design/design_check.h"
 #include "design/run_design.h"
 #include "design/wound_design.h"
+#include "loads/load_solve.h"
 #include "process/winding_plan.h"
 
 namespace ei::check {
@@ -28,6 +29,13 @@ void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const De
                  const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts);
 std::vector<CheckItem> RunItems(const RunResult& run, const DesignLimits& limits,
                                 const process::ProcessSettings& settings);
+// The whole check of a press on a sheet with rectifier loads: the run's items, then those of
+// the loads as the press solved them (ripple, the DC voltage at the lowest mains). With no
+// loads solved it is RunItems.
+void LoadedItems(const DesignFigures& figures, const WoundDesign* wound, const loads::Solution& solved,
+                 const DesignLimits& limits, const process::ProcessSettings& settings, std::vector<CheckItem>& items);
+void LoadedItems(const RunResult& run, const loads::Solution& solved, const DesignLimits& limits,
+                 const process::ProcessSettings& settings, std::vector<CheckItem>& items);
 
 // The verdict of a list: the worst verdict of its judged items (an item only shown does not
 // count). Pass for a list without judged items.

@@ -9,7 +9,7 @@
 
 namespace ei {
 
-std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer) {
+std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer, const loads::Loads& loads) {
   std::vector<CoreOption> options;
   DesignSheet start = book.design;
   ClearDesignSheet(start);
@@ -28,7 +28,8 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
       sheet[DF::TxtEI] = size.text;
       sheet[DF::txtH] = stack;
       DesignShared shared;
-      RunResult r = RunDesign(sheet, shared, host, scratch);
+      loads::LoadedPress p = loads::PressWithLoads(sheet, shared, host, loads, scratch);
+      RunResult& r = p.result;
       CoreOption o;
       o.core = size.text;
       o.stack = stack;
@@ -36,6 +37,7 @@ std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slot
       o.message = r.message;
       o.figures = r.figures;
       o.wound = std::move(r.wound);
+      o.loads = std::move(p.solution);
       if (r.outcome != Outcome::Refused) {
         o.K1 = sheet[DF::TextK1];
         o.K2 = sheet[DF::TextK2];

@@ -10,6 +10,8 @@
 #include "design/design_check.h"
 #include "design/run_context.h"
 #include "design/wound_design.h"
+#include "loads/load_solve.h"
+#include "loads/rectifier.h"
 #include "model/sheet_model.h"
 
 namespace ei {
@@ -25,12 +27,16 @@ struct CoreOption {
   std::string price;       // the cost sheet's quote at its unit prices
   DesignFigures figures;   // for the design check of a run carried out
   std::optional<WoundDesign> wound;  // the winding rows of a design that fits, for its build
+  loads::Solution loads;   // the rectifier loads as solved for this core, for their check items
 };
 
 // Runs the design of `book` on each stocked stack of every size the lamination table knows,
 // starting every run from the sheet with its computed wires, turns and flux density cleared
-// and the catalogue bobbin; a 王字 bobbin's slot question gets `slotAnswer`. The sheet of
-// `book` is not changed.
-std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer = "0");
+// and the catalogue bobbin; a 王字 bobbin's slot question gets `slotAnswer`. Each run is a
+// press of 计算 with the sheet's rectifier `loads` solved on that core first (their
+// voltages and currents written into its rows), so that a row is the design the sheet
+// would give on that core. The sheet of `book` is not changed.
+std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer = "0",
+                                     const loads::Loads& loads = {});
 
 }  // namespace ei

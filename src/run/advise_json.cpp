@@ -212,7 +212,7 @@ std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, con
   Workbook candidate;
   candidate.design = advise::SheetOf(r.space, ch);
   candidate.cost = advise::CostSheetOf(book, r.space, settings, ch);
-  ordered_json file = ordered_json::parse(io::DesignFileJson(candidate, settings.limits));
+  ordered_json file = ordered_json::parse(io::DesignFileJson(candidate, settings.limits, settings.loads));
   ordered_json answers = ordered_json::array();
   if (std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty()) answers.push_back(slot);
   file["answers"] = std::move(answers);
@@ -230,6 +230,7 @@ AdviseCase ReadAdviseCase(std::string_view caseText) {
   AdviseCase a{io::ParseCase(caseText), {}};
   a.settings = AdviseSettingsOf(caseText, a.c.limits);
   a.settings.process = a.c.process;
+  a.settings.loads = a.c.loads;
   return a;
 }
 
@@ -282,12 +283,15 @@ std::string AnswerJson(std::string_view caseText, const io::Case& c, const Setti
   for (std::uint32_t i : r.best) {
     ordered_json b = Brief(r, i);
     b["efficiency"] = FormatDouble(r.Of(i).efficiency);
-    // The candidate on its own, as "计算" runs it: its check items as the sheet shows them.
+    // The candidate on its own, as "计算" presses it (its loads solved): its check items as
+    // the sheet shows them.
     DesignSheet sheet;
     DesignShared shared;
-    const RunResult run = advise::RunAlone(r.space, i, sheet, shared);
+    const loads::LoadedPress run = advise::PressAlone(r.space, i, settings.loads, sheet, shared);
+    std::vector<CheckItem> items;
+    check::LoadedItems(run.result, run.solution, settings.limits, c.process, items);
     ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : check::RunItems(run, settings.limits, c.process)) {
+    for (const CheckItem& item : items) {
       ordered_json one = {{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
                           {"verdict", VerdictName(item.verdict)}};
       if (!item.remark.empty()) one["remark"] = item.remark;

@@ -2,7 +2,6 @@
 
 #include "io/json_out.h"
 #include "io/loads_json.h"
-#include "loads/load_check.h"
 #include "loads/load_solve.h"
 
 #include <deque>
@@ -108,8 +107,7 @@ void Run(Case& c, ScriptedHost& host, const std::string& date, Ran& ran) {
   ran.cost.reset();
   if (c.hasCost) ran.cost = cost::RunCost(c.book.cost, c.book.shared, date);
   if (ran.result.outcome != Outcome::Refused) {
-    check::RunItems(ran.result, c.limits, c.process, ran.checks);
-    loads::AddLoadItems(ran.loads, c.limits.mainsTolerance, ran.checks);
+    check::LoadedItems(ran.result, ran.loads, c.limits, c.process, ran.checks);
   } else {
     ran.checks.clear();
   }
@@ -132,7 +130,7 @@ std::string CompareJson(std::string_view caseText) {
   std::string slot = c.answers.empty() ? "0" : c.answers.front();
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   std::vector<CheckItem> items;
-  for (const CoreOption& o : CompareCores(c.book, slot)) {
+  for (const CoreOption& o : CompareCores(c.book, slot, c.loads)) {
     nlohmann::ordered_json row;
     row["core"] = "EI-" + o.core;
     row["stack"] = o.stack;
@@ -148,11 +146,12 @@ std::string CompareJson(std::string_view caseText) {
     row["wire_weight"] = o.wireWeight;
     row["price"] = o.price;
     row["message"] = o.message;
-    // The design check under the case's limits and winding settings, as the case alone has it.
+    // The design check under the case's limits and winding settings, with the items of its
+    // loads as solved on this core: as the case alone, on this core, has it.
     if (o.outcome == Outcome::Refused) {
       row["check"] = "";
     } else {
-      check::RunItems(o.figures, o.wound ? &*o.wound : nullptr, c.limits, c.process, items);
+      check::LoadedItems(o.figures, o.wound ? &*o.wound : nullptr, o.loads, c.limits, c.process, items);
       row["check"] = VerdictName(check::Overall(items));
     }
     rows.push_back(std::move(row));

@@ -1,6 +1,5 @@
 #include "ui/check_panel.h"
 
-#include "loads/load_check.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -75,7 +74,7 @@ QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) 
   cell->setData(kPassesKey, false);
   if (o.outcome == Outcome::Refused) return cell;
   std::vector<CheckItem> items;
-  check::RunItems(o.figures, o.wound ? &*o.wound : nullptr, limits, StoredProcessSettings(), items);
+  check::LoadedItems(o.figures, o.wound ? &*o.wound : nullptr, o.loads, limits, StoredProcessSettings(), items);
   const Verdict worst = check::Overall(items);
   cell->setText(QString::fromUtf8(VerdictText(worst)));
   cell->setBackground(VerdictColour(worst));
@@ -256,8 +255,7 @@ void CheckPanel::Judge() {
   calibrated_->setText(limits_.calibration.on ? Words(CalibrationLine(limits_.calibration)) : QString());
   items_.clear();
   if (figures_) {
-    check::RunItems(*figures_, wound_ ? &*wound_ : nullptr, limits_, StoredProcessSettings(), items_);
-    loads::AddLoadItems(loads_, limits_.mainsTolerance, items_);
+    check::LoadedItems(*figures_, wound_ ? &*wound_ : nullptr, loads_, limits_, StoredProcessSettings(), items_);
   }
   table_->setRowCount(static_cast<int>(items_.size()));
   rise_->setVisible(figures_.has_value());

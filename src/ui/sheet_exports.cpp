@@ -9,7 +9,6 @@
 #include "export/process_sheet_pdf.h"
 #include "export/report_painter.h"
 #include "io/case_io.h"
-#include "loads/load_check.h"
 #include "loads/load_solve.h"
 #include "process/layer_csv.h"
 #include "ui/app_settings.h"
@@ -33,8 +32,8 @@ const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 // press solved.
 std::vector<CheckItem> CheckItems(const DesignLimits& limits, const RunResult& run, const loads::Solution& solved) {
   if (run.outcome == Outcome::Refused) return {};
-  std::vector<CheckItem> items = check::RunItems(run, limits, StoredProcessSettings());
-  loads::AddLoadItems(solved, limits.mainsTolerance, items);
+  std::vector<CheckItem> items;
+  check::LoadedItems(run, solved, limits, StoredProcessSettings(), items);
   return items;
 }
 

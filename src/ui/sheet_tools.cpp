@@ -46,7 +46,7 @@ bool SheetTools::CompareCores(QWidget* parent) {
   // The 校核 column judges with the calibration switched on: said.
   const DesignLimits& limits = windows_.Check().Limits();
   if (limits.calibration.on) notes << QString::fromStdString(CalibrationLine(limits.calibration));
-  CompareDialog dialog(ei::CompareCores(book_, slot), parent, limits, notes.join(QLatin1Char('\n')));
+  CompareDialog dialog(ei::CompareCores(book_, slot, windows_.Design().Loads()), parent, limits, notes.join(QLatin1Char('\n')));
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
   TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;
@@ -79,6 +79,7 @@ bool SheetTools::AdviseDesign(QWidget* parent) {
   windows_.ReadWindows();
   advise::Settings settings = KeptAdviseSettings(windows_.Check().Limits());
   settings.process = StoredProcessSettings();  // for the build check, as the check panel judges it
+  settings.loads = windows_.Design().Loads();  // the listed candidates are judged under them
   AdviseDialog dialog(book_, settings, parent);
   if (dialog.exec() != QDialog::Accepted || !dialog.LastResult()) return false;
   TakeAdvisedDesign(*dialog.LastResult(), dialog.RanSettings(), dialog.Chosen());
