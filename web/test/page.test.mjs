@@ -250,7 +250,8 @@ test("a design file's rectifier loads and calibration, which the page has no con
 // its best candidate: a comparison or adviser that went without the calibration differs.
 test("the comparison and the adviser of an opened design file are ei-calc's on that file, its loads and calibration included", async () => {
   const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [], limits: { allowed_rise: 30 },
-    loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 1 } },
+    // A ripple some of the adviser's listed candidates miss once the load is solved on them.
+    loads: { S1: { rectifier: 'bridge', filter: 'capacitor', Vdc: 12, Idc: 1, C_uF: 2200, diode_V: 0.8, ripple_max_V: 3 } },
     calibration: { resistance: 1.03, iron_loss: 0.91, magnetising: 1.12, thermal: 1.3 } };
   const { page, file } = await openFile(c, 'loads_compare.json');
   const native = (flag) => {
@@ -284,6 +285,10 @@ test("the comparison and the adviser of an opened design file are ei-calc's on t
   await page.waitForSelector('#adviseTable', { timeout: 20000 });
   assert.match(await page.$eval('#adviseSummary', (e) => e.textContent), new RegExp(`^${advice.candidates} 个方案，${advice.feasible} 个可行`));
   assert.equal(await page.$eval('#adviseTable tr[data-candidate]', (r) => Number(r.dataset.candidate)), advice.best[0].candidate);
+  // The listed candidates were judged under the loads, and the dialog says so.
+  const listedOnly = advice.warnings.find((w) => w.kind === 'loads_listed_only');
+  assert.ok(listedOnly);
+  assert.ok((await page.$$eval('#adviseWarnings p', (ps) => ps.map((p) => p.textContent))).includes(listedOnly.text));
   await page.close();
 });
 
