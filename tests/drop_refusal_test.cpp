@@ -63,15 +63,12 @@ TEST(DropRefusal, CorrectedTurnsRefuseFromTheFullPrimaryVoltageOn) {
     s.w[1].I = 1;
     s.w[1].R = 0.5;
     s.Kt = 1;
+    CorrectedTurns(c);
     if (row.refused) {
-      try {
-        CorrectedTurns(c);
-        ADD_FAILURE() << "not refused";
-      } catch (const Refusal& r) {
-        EXPECT_EQ(r.message, kDropMessage);
-      }
+      ASSERT_NE(c.refused, nullptr);
+      EXPECT_EQ(std::string(c.refused), kDropMessage);
     } else {
-      CorrectedTurns(c);
+      EXPECT_EQ(c.refused, nullptr);
       EXPECT_EQ(s.w[1].N, Int(9.5 * 1000 / (220 - 219.99) + 0.5));
     }
   }

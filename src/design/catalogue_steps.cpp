@@ -16,9 +16,12 @@ void ChooseCore(RunContext& c) {
   s.F = kAutomaticFrequency;
   s.fIsText = false;
   const SelectionRow* row = SelectCore(s.P2, RegulationClass(s.E5));
-  if (row == nullptr) Refuse("输出功率超过500瓦，不能自动选择铁心");
-  if (row->prompt)
-    row = c.AskNumber(kEI48or57Prompt) == 48 ? &kPromptAnswer48 : &kPromptAnswerOther;
+  if (row == nullptr) return c.RefuseRun("输出功率超过500瓦，不能自动选择铁心");
+  if (row->prompt) {
+    const double answer = c.AskNumber(kEI48or57Prompt);
+    if (c.refused) return;
+    row = answer == 48 ? &kPromptAnswer48 : &kPromptAnswerOther;
+  }
   c.WriteText(DF::TxtEI, row->ei);
   c.WriteText(DF::txtH, row->h);
   c.shared.H = *ParseSingle(row->h);
@@ -32,9 +35,9 @@ void AskStack(RunContext& c) {
   if (c.shared.H != 0) return;
   std::string_view text = StackPromptText(c.shared.EI);
   std::optional<std::string> answer = c.Ask(text);
-  if (!answer) Refuse("已取消输入：" + std::string(text));
+  if (!answer) return c.RefuseRun("已取消输入：" + std::string(text));
   std::optional<float> h = ParseSingle(*answer);
-  if (!h) Refuse("输入的不是数字：" + std::string(text));
+  if (!h) return c.RefuseRun("输入的不是数字：" + std::string(text));
   c.shared.H = *h;
 }
 

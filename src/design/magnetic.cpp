@@ -7,7 +7,7 @@ namespace ei {
 
 void CoreWeight(RunContext& c) {
   const CoreLamination* lam = FindCoreLamination(c.shared.EI);
-  if (lam == nullptr) Refuse("铁心尺寸 EI-" + c.Text(DF::TxtEI) + " 不在铁心片表中");
+  if (lam == nullptr) return c.RefuseRun("铁心尺寸 EI-" + c.Text(DF::TxtEI) + " 不在铁心片表中");
   DesignState& s = c.s;
   s.lam = *lam;
   c.shared.Gc = static_cast<float>(CoreWeightKg(s.lam, c.shared.H));

@@ -61,7 +61,7 @@ void ReadInputs(RunContext& c) {
       ok = v.has_value();
       if (ok) value[i] = *v;
     }
-    if (!ok) Refuse("「" + FieldWords(f) + "」不是数字");
+    if (!ok) return c.RefuseRun("「" + FieldWords(f) + "」不是数字");
     if (cache) {
       cache->text[i] = text;
       cache->value[i] = f.Is(kSingle) ? static_cast<double>(single[i]) : value[i];
@@ -110,10 +110,10 @@ void OutputPower(RunContext& c) {
   s.P2 = w[1].U * w[1].I;
   for (int k = 2; k < kWindingCount; ++k) s.P2 += w[k].U * w[k].I;
   c.Write(DF::txtP2, s.P2);
-  if (s.U1 == 0) Refuse("初级电压为 0，无法计算");
-  if (w[1].U == 0) Refuse("S1 负载电压为 0，无法计算");
-  if (w[1].I == 0) Refuse("S1 负载电流为 0，无法计算");
-  if (s.P2 == 0) Refuse("输出功率为 0，无法计算");
+  if (s.U1 == 0) return c.RefuseRun("初级电压为 0，无法计算");
+  if (w[1].U == 0) return c.RefuseRun("S1 负载电压为 0，无法计算");
+  if (w[1].I == 0) return c.RefuseRun("S1 负载电流为 0，无法计算");
+  if (s.P2 == 0) return c.RefuseRun("输出功率为 0，无法计算");
 }
 
 }  // namespace ei

@@ -32,10 +32,17 @@ void RunContext::FlushAll() {
 }
 
 double RunContext::AskNumber(std::string_view text) {
+  if (refused != nullptr) return 0;
   std::optional<std::string> answer = Ask(text);
-  if (!answer) Refuse("已取消输入：" + std::string(text));
+  if (!answer) {
+    RefuseRun("已取消输入：" + std::string(text));
+    return 0;
+  }
   std::optional<double> v = ParseDouble(*answer);
-  if (!v) Refuse("输入的不是数字：" + std::string(text));
+  if (!v) {
+    RefuseRun("输入的不是数字：" + std::string(text));
+    return 0;
+  }
   return *v;
 }
 

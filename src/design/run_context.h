@@ -57,8 +57,19 @@ struct RunContext {
   Host& host;
 
   const bool fast;
-  // The message of a fast run refused without throwing; the steps that set it return at once.
+  // The message of a run refused without throwing: the steps that set it return at once, the
+  // run shows no prompt after it, and the first refusal is the one the run ends with. (A
+  // quarter of the cases of a batch end so, where unwinding the steps took a twentieth of
+  // its time.) Arithmetic that cannot go on still throws a Refusal (model/guarded.h).
   const char* refused = nullptr;
+  void RefuseRun(const char* message) {
+    if (refused == nullptr) refused = message;
+  }
+  void RefuseRun(std::string message) {
+    if (refused != nullptr) return;
+    refusedText_ = std::move(message);
+    refused = refusedText_.c_str();
+  }
   InputCache* inputs = nullptr;  // numbers of the inputs read before, if the caller keeps them
   SheetUndo* undo = nullptr;     // told of every text the run changes, if the run can be undone
 
@@ -70,13 +81,11 @@ struct RunContext {
       : sheet(sh), shared(sd), host(h), fast(false), own_(std::make_unique<PendingWrites>()),
         p_(*own_) {}
 
-  // True when the primary's drop has reached U1, which refuses the run: a window run throws
-  // (model/guarded.h), a fast run marks it in `refused`. A tenth of the adviser's candidates
-  // end so, and unwinding the steps took a quarter of such a run.
+  // True when the primary's drop has reached U1, which refuses the run. A tenth of the
+  // adviser's candidates end so.
   bool DropRefused(double internalVoltage) {
     if (!DropAtOrAboveU1(internalVoltage)) [[likely]] return false;
-    if (!fast) Refuse(kDropAtOrAboveU1);
-    refused = kDropAtOrAboveU1;
+    RefuseRun(kDropAtOrAboveU1);
     return true;
   }
 
@@ -110,12 +119,15 @@ struct RunContext {
     if (!fast) sheet.surface.emplace_back(line);
   }
 
-  // A modal prompt. The sheet shows every value written so far while it is open.
+  // A modal prompt. The sheet shows every value written so far while it is open. A refused
+  // run asks nothing more: its prompt counts as cancelled.
   std::optional<std::string> Ask(std::string_view text) {
+    if (refused != nullptr) return std::nullopt;
     FlushAll();
     return host.Prompt(text);
   }
-  // Prompt whose answer must be a number.
+  // Prompt whose answer must be a number; a cancelled prompt or an answer that is no number
+  // refuses the run, and the value is then 0.
   double AskNumber(std::string_view text);
 
  private:
@@ -130,6 +142,7 @@ struct RunContext {
     p_.kind[i] = kind;
     p_.value[i] = v;
   }
+  std::string refusedText_;  // a refusal's message made for this run
   std::unique_ptr<PendingWrites> own_;
   PendingWrites& p_;
 };

@@ -28,11 +28,13 @@ namespace {
 void SettleCore(RunContext& c) {
   if (c.shared.EI == 0) {
     ChooseCore(c);
+    if (c.refused) return;
     c.shared.EI = Single(c, DF::TxtEI);
   }
   AskStack(c);
+  if (c.refused) return;
   c.WriteSingle(DF::txtH, c.shared.H);
-  if (!(c.shared.H > 0)) Refuse("铁心迭厚 H 必须大于 0");
+  if (!(c.shared.H > 0)) c.RefuseRun("铁心迭厚 H 必须大于 0");
 }
 
 // One design pass: turns from the assumed regulation, the primary, its currents and the
@@ -45,6 +47,7 @@ std::optional<Outcome> DesignPass(RunContext& c) {
   PrimaryMaterial(c);
   IronLossAndFirstCurrent(c);
   Primary(c);
+  if (c.refused) return Outcome::Refused;
   NoLoadAndLoadCondition(c);
   if (c.refused) return Outcome::Refused;
   WritePrimary(c);
@@ -83,11 +86,11 @@ void FinishDesign(RunContext& c) {
 }
 
 Outcome Design(RunContext& c, int& passes) {
-  ReadInputs(c);
-  OutputPower(c);
-  SettleCore(c);
-  CoreWeight(c);
-  BobbinWindow(c);
+  // The sheet's inputs, the core and the bobbin, each of which may refuse the run.
+  for (void (*step)(RunContext&) : {ReadInputs, OutputPower, SettleCore, CoreWeight, BobbinWindow}) {
+    step(c);
+    if (c.refused) return Outcome::Refused;
+  }
   if (std::optional<Outcome> early = DesignPasses(c, passes)) return *early;
   FinishDesign(c);
   return Outcome::Fits;
@@ -223,7 +226,8 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
   RunResult result;
   try {
     result.outcome = Design(c, result.passes);
-    if (c.refused) {  // a fast run refused without throwing: as the refusal caught below
+    if (c.refused) {  // refused without throwing: as the refusal caught below
+      if (!fast) scratch.undo.Restore(sheet);
       shared = scratch.shared;
       result.outcome = Outcome::Refused;
       result.message = c.refused;
@@ -242,7 +246,8 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     if (!fast) scratch.undo.Restore(sheet);
     shared = scratch.shared;
     result.outcome = Outcome::Refused;
-    result.message = std::move(r.message);
+    // A step that went on after a refusal without throwing keeps that first message.
+    result.message = c.refused != nullptr ? std::string(c.refused) : std::move(r.message);
   }
   return result;
 }

@@ -54,7 +54,7 @@ void TappedPrimary(RunContext& c) {
   TapSection& t23 = s.tap23;
   // A section of less than one turn cannot be wound and leaves its wire without a size: the
   // tap voltage lies between 0 and the primary voltage, or there is no tapped primary.
-  if (t12.N < 1 || t23.N < 1) Refuse("抽头段匝数不足一匝：抽头电压 U23 须在 0 与初级电压之间");
+  if (t12.N < 1 || t23.N < 1) return c.RefuseRun("抽头段匝数不足一匝：抽头电压 U23 须在 0 与初级电压之间");
   const double ratio = s.U1 / s.U23;
   if (!(t12.D > 0)) {
     // Section 2-3 gets U1/U23 times the copper area per turn of section 1-2.
