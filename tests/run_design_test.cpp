@@ -435,6 +435,57 @@ TEST(Refusal, AStackThatIsNotAboveZero) {
   });
 }
 
+// A refused press asks nothing after the prompt that refused it: the bobbin's sizes, the
+// 王字 slot and the automatic choice's EI-48/EI-57 question each end the prompts where the
+// answer was cancelled or no number, and the run keeps that first reason.
+TEST(Refusal, ARefusedRunAsksNothingMore) {
+  struct Row {
+    Opt style;
+    std::vector<std::string> answers;
+    Lines prompts;
+    std::string message;
+  };
+  const Row rows[] = {
+      {Opt::opt7, {}, {"胶芯绕线宽度(mm)"}, "已取消输入：胶芯绕线宽度(mm)"},
+      {Opt::opt7, {"x"}, {"胶芯绕线宽度(mm)"}, "输入的不是数字：胶芯绕线宽度(mm)"},
+      {Opt::opt7, {"7.7"}, {"胶芯绕线宽度(mm)", "胶芯绕线深度(mm)"}, "已取消输入：胶芯绕线深度(mm)"},
+      {Opt::opt9, {"11", "7"}, {"胶芯绕线宽度(大)(mm)", "胶芯绕线深度(大)(mm)", "胶芯绕线宽度(小)(mm)"},
+       "已取消输入：胶芯绕线宽度(小)(mm)"},
+      {Opt::opt9, {"11", "7", "9.2", "7", "?"},
+       {"胶芯绕线宽度(大)(mm)", "胶芯绕线深度(大)(mm)", "胶芯绕线宽度(小)(mm)", "胶芯绕线深度(小)(mm)", "初级大=0,次级大=1"},
+       "输入的不是数字：初级大=0,次级大=1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    DesignSheet s;
+    s[DF::TxtEI] = "48";
+    s[DF::txtH] = "26.5";
+    s.Select(row.style);
+    s.Select(Opt::opt10);
+    const DesignSheet before = s;
+    DesignShared sh;
+    test::FakeHost h({row.answers.begin(), row.answers.end()});
+    const RunResult r = RunDesign(s, sh, h);
+    EXPECT_EQ(r.outcome, Outcome::Refused);
+    EXPECT_EQ(r.message, row.message);
+    EXPECT_EQ(h.prompts, row.prompts);
+    EXPECT_EQ(s, before);
+  }
+  // The automatic choice's question cancelled: the bobbin's sizes are not asked after it.
+  DesignSheet s;
+  s[DF::cboE5] = "10";
+  s[DF::cboU2] = "12";
+  s.Select(Opt::opt10);
+  const DesignSheet before = s;
+  DesignShared sh;
+  test::FakeHost h;
+  const RunResult r = RunDesign(s, sh, h);
+  const std::string prompt = "EI-48x30.5(输入48）或EI57x19输入57";
+  EXPECT_EQ(r.message, "已取消输入：" + prompt);
+  EXPECT_EQ(h.prompts, Lines{prompt});
+  EXPECT_EQ(s, before);
+}
+
 TEST(Refusal, ArithmeticWithoutAResult) {
   ExpectRefused({
       {{{DF::cboF1, "0"}, {DF::TxtEI, "48"}, {DF::txtH, "21"}}, {},
