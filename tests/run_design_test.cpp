@@ -270,6 +270,33 @@ TEST_F(Run, BobbinChangeShowsAndAsksTheSizes) {
                    "胶芯绕线深度(小)(mm)7"}));
 }
 
+// The report shows a number in the text its field got from the same write, formed once; any
+// other number, and the same value of the other precision, is formed on its own.
+TEST(ReportNumbers, AFieldsTextIsSharedOnlyForTheNumberItLastGot) {
+  DesignSheet sheet;
+  DesignShared shared;
+  test::FakeHost host;
+  RunContext c{sheet, shared, host};
+  std::string scratch;
+  c.Write(DF::txtB, 0.1 + 0.2);
+  EXPECT_EQ(&c.NumberText(DF::txtB, 0.3, scratch), &scratch);  // another double, the same text
+  EXPECT_EQ(scratch, "0.3");
+  EXPECT_EQ(&c.NumberText(DF::txtB, 0.1 + 0.2, scratch), &sheet[DF::txtB]);
+  EXPECT_EQ(sheet[DF::txtB], "0.3");
+  c.Write(DF::txtPm, 0.0);
+  EXPECT_EQ(&c.NumberText(DF::txtPm, -0.0, scratch), &scratch);
+  c.Write(DF::txtPc, 1.23456789);
+  EXPECT_EQ(c.SingleText(DF::txtPc, 1.23456789f, scratch), "1.234568");  // the field holds a double
+  EXPECT_EQ(&c.SingleText(DF::txtPc, 1.23456789f, scratch), &scratch);
+  c.WriteSingle(DF::txtG11, 0.211f);
+  EXPECT_EQ(&c.SingleText(DF::txtG11, 0.211f, scratch), &sheet[DF::txtG11]);
+  c.WriteSingle(DF::txtG1, 7.5f);
+  EXPECT_EQ(c.SingleText(DF::txtG1, 7.25f, scratch), "7.25");
+  c.FlushAll();
+  EXPECT_EQ(sheet[DF::txtG1], "7.5");
+  EXPECT_EQ(sheet[DF::txtPc], "1.23456789");
+}
+
 TEST_F(Run, ReportOfAOneSecondaryDesign) {
   sheet.Select(Opt::opt12);
   EXPECT_EQ(Press().outcome, Outcome::Fits);

@@ -1,5 +1,8 @@
 #include "design/run_context.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "model/text_form.h"
 
 namespace ei {
@@ -29,6 +32,27 @@ void RunContext::FlushAll() {
     p_.listed[static_cast<std::size_t>(p_.dirty[k])] = false;
   }
   p_.dirtyCount = 0;
+}
+
+const std::string& RunContext::NumberText(DF f, double v, std::string& scratch) {
+  const auto i = static_cast<std::size_t>(f);
+  if (p_.kind[i] == PendingWrites::Kind::Double && std::bit_cast<std::uint64_t>(p_.value[i]) == std::bit_cast<std::uint64_t>(v)) {
+    Flush(f);
+    return sheet[f];
+  }
+  FormatDouble(v, scratch);
+  return scratch;
+}
+
+const std::string& RunContext::SingleText(DF f, float v, std::string& scratch) {
+  const auto i = static_cast<std::size_t>(f);
+  if (p_.kind[i] == PendingWrites::Kind::Single &&
+      std::bit_cast<std::uint32_t>(static_cast<float>(p_.value[i])) == std::bit_cast<std::uint32_t>(v)) {
+    Flush(f);
+    return sheet[f];
+  }
+  FormatSingle(v, scratch);
+  return scratch;
 }
 
 double RunContext::AskNumber(std::string_view text) {

@@ -111,6 +111,11 @@ struct RunContext {
     sheet[f].assign(text);
   }
   void FlushAll();
+  // The sheet's text of a number, taken from field f when the run's last write to f was that
+  // very number (its text then formed once, for the sheet and for the report), else formed
+  // into `scratch`.
+  const std::string& NumberText(DF f, double v, std::string& scratch);
+  const std::string& SingleText(DF f, float v, std::string& scratch);
   // A value that may still be the engineer's text: written back as typed.
   void WriteValue(DF f, double v, bool isText) {
     if (!isText) Write(f, v);
