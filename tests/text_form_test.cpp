@@ -34,6 +34,15 @@ TEST(TextForm, WritesShortestDecimalWithinPrecision) {
       {0.063 * 500, "31.5"},
       {1.05 * 1.5, "1.575"},
       {946 * 0.01, "9.46"},
+      // Decimals of up to four places are written from their digits, as long as the digits
+      // are at most fifteen; beyond that %.15g rounds.
+      {0.0001, "0.0001"},
+      {0.00005, "5e-05"},
+      {-0.05, "-0.05"},
+      {99999999999.9999, "99999999999.9999"},
+      {99999999999.99999, "100000000000"},
+      {999999999999.9999, "1000000000000"},
+      {123456789012345.0, "123456789012345"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDouble(c.value), c.text) << c.value;
 }

@@ -246,6 +246,34 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
   return true;
 }
 
+// A value that is a decimal of at most four places, as the sheet's cuts and roundings make
+// most figures: the double nearest m / 10^k (m below 10^15) lies within 1.1e-15 of it
+// relative, far inside half a unit of its fifteenth digit (5e-15 or more), so %.15g gives
+// that decimal. The smallest k whose division gives the value back is the shortest text;
+// 0.5 added before the cut finds m wherever there is one (m is below 2^50).
+bool ShortDecimal(double mag, bool negative, std::string& out) {
+  if (!(mag < 1e11)) return false;  // from 1e11 up, m of four places has more than 15 digits
+  for (int k = 0; k <= 4; ++k) {
+    const auto m = static_cast<std::uint64_t>(static_cast<std::int64_t>(mag * kPow10[k] + 0.5));
+    if (static_cast<double>(m) / kPow10[k] != mag) continue;
+    // Below 10^-4 no m is found, so the text never takes the exponent form.
+    char text[24];
+    char* const end = text + sizeof text;
+    char* p = end;
+    std::uint64_t rest = m;
+    for (int place = 0; place < k; ++place, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+    if (k > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    if (negative) *--p = '-';
+    out.assign(p, static_cast<std::size_t>(end - p));
+    return true;
+  }
+  return false;
+}
+
 template <typename T>
 void Format(T value, int precision, std::string& out) {
   if (value == 0) {  // -0 is shown as 0
@@ -253,6 +281,9 @@ void Format(T value, int precision, std::string& out) {
     return;
   }
   const double v = value;
+  if constexpr (sizeof(T) == sizeof(double)) {
+    if (ShortDecimal(v < 0 ? -v : v, v < 0, out)) return;  // false for NaN and infinity
+  }
   if (std::isfinite(v) && FastG(v < 0 ? -v : v, v < 0, precision, out)) return;
   char buf[64];
   auto [ptr, ec] = chars::ToCharsGeneral(buf, buf + sizeof buf, value, precision);
