@@ -378,53 +378,67 @@ inline std::string_view TextOf(std::string_view s) { return s; }
 
 }  // namespace
 
+// Short members are written by fixed-size copies into room with this much slack.
+constexpr std::size_t kSlack = 32;
+
 template <typename Str>
 void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> values) {
   Separate();
-  // Short members are written by fixed-size copies into room with this much slack.
-  constexpr std::size_t kSlack = 32;
   constexpr bool kShortMembers = kShortMemberCopies && !std::is_same_v<Str, std::string_view>;
   // The room of the whole object is made in one step and filled by copying; a text that
   // needs escaping is written by the library in between.
-  std::size_t left = 2;
-  for (std::size_t i = 0; i < values.size(); ++i) left += keys[i].size() + TextOf(values[i]).size() + 1;
-  std::size_t at = out_.size();
-  out_.resize(at + left + kSlack);
+  std::size_t room = 2;
+  for (std::size_t i = 0; i < values.size(); ++i) room += keys[i].size() + TextOf(values[i]).size() + 1;
+  const std::size_t at = out_.size();
+  out_.resize(at + room + kSlack);
   char* p = out_.data() + at;
   *p++ = '{';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    left -= keys[i].size() + TextOf(values[i]).size() + 1;
-    if constexpr (kShortMembers) {
-      // The first member's key has its comma too, written over by the next byte.
-      char* const start = i == 0 ? p - 1 : p;
-      if (char* end = ShortMember(start, keys[i], TextOf(values[i]))) {
-        if (i == 0) *start = '{';
+  std::size_t i = 0;
+  if constexpr (kShortMembers) {
+    // The first member's key has its comma too, written over by the opening brace.
+    if (!values.empty()) {
+      if (char* end = ShortMember(p - 1, keys[0], TextOf(values[0]))) {
+        p[-1] = '{';
         p = end;
-        continue;
+        i = 1;
       }
     }
-    const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
-    const std::string_view value = TextOf(values[i]);
-    p = Copy(p, key);
-    // A plain text is copied by its test; any other that needs no escaping, once it passed.
-    if (CopyPlain(p, value)) {
-      p += value.size();
-      *p++ = '"';
-      continue;
+    for (; i < values.size(); ++i) {
+      char* end = ShortMember(p, keys[i], TextOf(values[i]));
+      p = end != nullptr ? end : Member(keys, values, i, p);
     }
-    if (NeedsNoEscape(value)) {
-      p = Copy(p, value);
-      *p++ = '"';
-      continue;
-    }
-    out_.resize(static_cast<std::size_t>(p - out_.data()) - 1);  // the library writes the quotes
-    Quoted(value);
-    at = out_.size();
-    out_.resize(at + left + kSlack);
-    p = out_.data() + at;
+  } else {
+    for (; i < values.size(); ++i) p = Member(keys, values, i, p);
   }
   *p++ = '}';
   out_.resize(static_cast<std::size_t>(p - out_.data()));
+}
+
+// Member i of an object under way at p, written by its test and copies, or by the library
+// for a text that needs escaping; returns the end, with room for the members after it.
+template <typename Str>
+char* JsonOut::Member(std::span<const std::string> keys, std::span<const Str> values, std::size_t i, char* p) {
+  const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
+  const std::string_view value = TextOf(values[i]);
+  p = Copy(p, key);
+  // A plain text is copied by its test; any other that needs no escaping, once it passed.
+  if (CopyPlain(p, value)) {
+    p += value.size();
+    *p++ = '"';
+    return p;
+  }
+  if (NeedsNoEscape(value)) {
+    p = Copy(p, value);
+    *p++ = '"';
+    return p;
+  }
+  out_.resize(static_cast<std::size_t>(p - out_.data()) - 1);  // the library writes the quotes
+  Quoted(value);
+  std::size_t room = 1;  // the closing brace
+  for (std::size_t j = i + 1; j < values.size(); ++j) room += keys[j].size() + TextOf(values[j]).size() + 1;
+  const std::size_t at = out_.size();
+  out_.resize(at + room + kSlack);
+  return out_.data() + at;
 }
 
 void JsonOut::KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values) {

@@ -67,6 +67,8 @@ class JsonOut {
   void Quoted(std::string_view text);
   template <typename Str>
   void Keyed(std::span<const std::string> keys, std::span<const Str> values);
+  template <typename Str>
+  char* Member(std::span<const std::string> keys, std::span<const Str> values, std::size_t i, char* p);
   // One flag per open object or array: whether a member has been written yet. Results
   // nest three deep.
   static constexpr int kMostDepth = 16;
