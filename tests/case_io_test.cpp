@@ -42,6 +42,12 @@ TEST(JsonOut, TextsComeOutAsTheLibraryWritesThem) {
     const std::vector<std::string> values = {t, "x"};
     w.KeyedStrings(keys, values);
     EXPECT_EQ(object, json({{"k", t}, {"v", "x"}}).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
+    // In a list, before, between and after plain texts.
+    std::string list;
+    io::JsonOut l(list);
+    const std::vector<std::string> items = {t, "x", t, "能绕下", t};
+    l.StringList(items);
+    EXPECT_EQ(list, json(items).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
   }
 }
 

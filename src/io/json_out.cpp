@@ -168,6 +168,9 @@ inline char* Copy(char* to, std::string_view s) {
   return to + n;
 }
 
+// Objects and lists are written by copies into room made for them with this much slack.
+constexpr std::size_t kSlack = 32;
+
 }  // namespace
 
 // Invalid UTF-8 cannot reach a result from a parsed case, but a text from elsewhere might
@@ -317,10 +320,35 @@ void JsonOut::Bool(bool value) {
   out_ += value ? "true" : "false";
 }
 
+// The room of the whole list is made in one step, as for an object of texts.
 void JsonOut::StringList(std::span<const std::string> items) {
-  BeginArray();
-  for (const std::string& item : items) String(item);
-  EndArray();
+  Separate();
+  const auto roomFrom = [&](std::size_t first) {
+    std::size_t room = 1;  // the closing bracket
+    for (std::size_t j = first; j < items.size(); ++j) room += items[j].size() + 3;
+    return room + kSlack;
+  };
+  std::size_t at = out_.size();
+  out_.resize(at + 1 + roomFrom(0));
+  char* p = out_.data() + at;
+  *p++ = '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) *p++ = ',';
+    const std::string& item = items[i];
+    if (CopyPlain(p + 1, item) || (NeedsNoEscape(item) && Copy(p + 1, item))) {
+      *p = '"';
+      p += 1 + item.size();
+      *p++ = '"';
+      continue;
+    }
+    out_.resize(static_cast<std::size_t>(p - out_.data()));  // the library writes the quotes
+    Quoted(item);
+    at = out_.size();
+    out_.resize(at + roomFrom(i + 1));
+    p = out_.data() + at;
+  }
+  *p++ = ']';
+  out_.resize(static_cast<std::size_t>(p - out_.data()));
 }
 
 // A prepared key is the text between two values of the object: the comma, the key in
@@ -377,9 +405,6 @@ inline const std::string& TextOf(const std::string& s) { return s; }
 inline std::string_view TextOf(std::string_view s) { return s; }
 
 }  // namespace
-
-// Short members are written by fixed-size copies into room with this much slack.
-constexpr std::size_t kSlack = 32;
 
 template <typename Str>
 void JsonOut::Keyed(std::span<const std::string> keys, std::span<const Str> values) {
