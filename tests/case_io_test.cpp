@@ -42,6 +42,15 @@ TEST(JsonOut, TextsComeOutAsTheLibraryWritesThem) {
     const std::vector<std::string> values = {t, "x"};
     w.KeyedStrings(keys, values);
     EXPECT_EQ(object, json({{"k", t}, {"v", "x"}}).dump(-1, ' ', false, json::error_handler_t::replace)) << t;
+    // Members written one at a time, the text as a value and as a key.
+    std::string members;
+    io::JsonOut m(members);
+    m.BeginObject();
+    m.KeyedString("k", t);
+    m.KeyedString(t + "!", "x");
+    m.EndObject();
+    EXPECT_EQ(members, nlohmann::ordered_json({{"k", t}, {t + "!", "x"}}).dump(-1, ' ', false, json::error_handler_t::replace))
+        << t;
     // In a list, before, between and after plain texts.
     std::string list;
     io::JsonOut l(list);

@@ -321,7 +321,8 @@ void JsonOut::Bool(bool value) {
 }
 
 // The room of the whole list is made in one step, as for an object of texts.
-void JsonOut::StringList(std::span<const std::string> items) {
+template <typename Str>
+void JsonOut::List(std::span<const Str> items) {
   Separate();
   const auto roomFrom = [&](std::size_t first) {
     std::size_t room = 1;  // the closing bracket
@@ -334,7 +335,7 @@ void JsonOut::StringList(std::span<const std::string> items) {
   *p++ = '[';
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) *p++ = ',';
-    const std::string& item = items[i];
+    const std::string_view item = items[i];
     if (CopyPlain(p + 1, item) || (NeedsNoEscape(item) && Copy(p + 1, item))) {
       *p = '"';
       p += 1 + item.size();
@@ -350,6 +351,30 @@ void JsonOut::StringList(std::span<const std::string> items) {
   *p++ = ']';
   out_.resize(static_cast<std::size_t>(p - out_.data()));
 }
+void JsonOut::StringList(std::span<const std::string> items) { List(items); }
+void JsonOut::StringList(std::span<const std::string_view> items) { List(items); }
+
+void JsonOut::KeyedString(std::string_view key, std::string_view text) {
+  Separate();
+  const std::size_t at = out_.size();
+  out_.resize(at + key.size() + text.size() + 5);  // "key":"text" in one step
+  char* p = out_.data() + at;
+  *p++ = '"';
+  if (CopyPlain(p, key)) {
+    p += key.size();
+    std::memcpy(p, "\":\"", 3);
+    p += 3;
+    if (CopyPlain(p, text)) {
+      p[text.size()] = '"';
+      return;
+    }
+  }
+  out_.resize(at);
+  Quoted(key);
+  out_ += ':';
+  Quoted(text);
+}
+
 
 // A prepared key is the text between two values of the object: the comma, the key in
 // quotes, the colon and the value's opening quote, so that each member is two copies and

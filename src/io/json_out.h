@@ -36,6 +36,8 @@ class JsonOut {
   void Key(std::string_view key);
 
   void String(std::string_view text);
+  // A member of the open object: its key and its text, in one step.
+  void KeyedString(std::string_view key, std::string_view text);
   // An object of texts under fixed keys: keys[i] is the prepared key of values[i], made
   // once by PreparedKeys.
   void KeyedStrings(std::span<const std::string> keys, std::span<const std::string> values);
@@ -47,6 +49,7 @@ class JsonOut {
   // A number in its shortest form that reads back the same; null when it is not finite.
   void Number(double value);
   void StringList(std::span<const std::string> items);
+  void StringList(std::span<const std::string_view> items);
   void StringList(const std::vector<std::string>& items) { StringList(std::span(items)); }
 
   // True when `text` stands between quotes as it is in nlohmann's dump: no control
@@ -67,6 +70,8 @@ class JsonOut {
   void Quoted(std::string_view text);
   template <typename Str>
   void Keyed(std::span<const std::string> keys, std::span<const Str> values);
+  template <typename Str>
+  void List(std::span<const Str> items);
   template <typename Str>
   char* Member(std::span<const std::string> keys, std::span<const Str> values, std::size_t i, char* p);
   // One flag per open object or array: whether a member has been written yet. Results

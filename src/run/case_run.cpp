@@ -4,6 +4,7 @@
 #include "io/loads_json.h"
 #include "loads/load_solve.h"
 
+#include <array>
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -42,9 +43,9 @@ void WriteFields(JsonOut& o, const CostSheet& sheet) {
 }
 
 void WriteOptions(JsonOut& o, const DesignSheet& sheet) {
-  o.BeginArray();
-  for (std::size_t f = 0; f < kFrameCount; ++f) o.String(Def(sheet.Selected(static_cast<Frame>(f))).name);
-  o.EndArray();
+  std::array<std::string_view, kFrameCount> names;
+  for (std::size_t f = 0; f < kFrameCount; ++f) names[f] = Def(sheet.Selected(static_cast<Frame>(f))).name;
+  o.StringList(std::span<const std::string_view>(names));
 }
 
 // The values the design shares, each in its single text: the priced cost sheet's own
@@ -167,10 +168,8 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
                  std::vector<std::string>& numbers) {
   const DesignSheet& design = c.book.design;
   o.BeginObject();
-  o.Key("outcome");
-  o.String(OutcomeName(ran.result.outcome));
-  o.Key("message");
-  o.String(ran.result.message);
+  o.KeyedString("outcome", OutcomeName(ran.result.outcome));
+  o.KeyedString("message", ran.result.message);
   o.Key("design");
   WriteFields(o, design);
   o.Key("options");
@@ -186,10 +185,8 @@ void WriteResult(JsonOut& o, const Case& c, const ScriptedHost& host, const Ran&
   if (ran.cost) {
     o.Key("cost");
     WriteFields(o, c.book.cost);
-    o.Key("cost_outcome");
-    o.String(ran.cost->done ? "done" : "refused");
-    o.Key("cost_message");
-    o.String(ran.cost->message);
+    o.KeyedString("cost_outcome", ran.cost->done ? "done" : "refused");
+    o.KeyedString("cost_message", ran.cost->message);
   }
   if (ran.result.outcome != Outcome::Refused) {
     o.Key("checks");
