@@ -1,7 +1,7 @@
 #include "design/run_context.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "model/text_form.h"
 
@@ -34,9 +34,19 @@ void RunContext::FlushAll() {
   p_.dirtyCount = 0;
 }
 
+namespace {
+
+// Whether two numbers are the very same value, bit for bit (-0 is not 0).
+template <typename T>
+bool SameBits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
 const std::string& RunContext::NumberText(DF f, double v, std::string& scratch) {
   const auto i = static_cast<std::size_t>(f);
-  if (p_.kind[i] == PendingWrites::Kind::Double && std::bit_cast<std::uint64_t>(p_.value[i]) == std::bit_cast<std::uint64_t>(v)) {
+  if (p_.kind[i] == PendingWrites::Kind::Double && SameBits(p_.value[i], v)) {
     Flush(f);
     return sheet[f];
   }
@@ -46,8 +56,7 @@ const std::string& RunContext::NumberText(DF f, double v, std::string& scratch) 
 
 const std::string& RunContext::SingleText(DF f, float v, std::string& scratch) {
   const auto i = static_cast<std::size_t>(f);
-  if (p_.kind[i] == PendingWrites::Kind::Single &&
-      std::bit_cast<std::uint32_t>(static_cast<float>(p_.value[i])) == std::bit_cast<std::uint32_t>(v)) {
+  if (p_.kind[i] == PendingWrites::Kind::Single && SameBits(static_cast<float>(p_.value[i]), v)) {
     Flush(f);
     return sheet[f];
   }

@@ -421,7 +421,7 @@ inline char* ShortMember(char* to, const std::string& key, const std::string& va
 }
 #else
 constexpr bool kShortMemberCopies = false;
-inline char* ShortMember(char*, const std::string&, const std::string&) { return nullptr; }
+[[maybe_unused]] inline char* ShortMember(char*, const std::string&, const std::string&) { return nullptr; }
 #endif
 
 // A member's text, whether held or pointed to.
