@@ -250,11 +250,16 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
 // most figures: the double nearest m / 10^k (m below 10^15) lies within 1.1e-15 of it
 // relative, far inside half a unit of its fifteenth digit (5e-15 or more), so %.15g gives
 // that decimal. The smallest k whose division gives the value back is the shortest text;
-// 0.5 added before the cut finds m wherever there is one (m is below 2^50).
+// 0.5 added before the cut finds m wherever there is one (m is below 2^50). Where the
+// division gives it back, the scaled value lies within a few units of its last bit of m, so
+// a scaled value farther than 1e-12 of itself from a whole number needs no division (the
+// division takes a dozen times the time of the rest).
 bool ShortDecimal(double mag, bool negative, std::string& out) {
   if (!(mag < 1e11)) return false;  // from 1e11 up, m of four places has more than 15 digits
   for (int k = 0; k <= 4; ++k) {
-    const auto m = static_cast<std::uint64_t>(static_cast<std::int64_t>(mag * kPow10[k] + 0.5));
+    const double scaled = mag * kPow10[k];
+    const auto m = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
+    if (!(std::fabs(scaled - static_cast<double>(m)) <= scaled * 1e-12)) continue;
     if (static_cast<double>(m) / kPow10[k] != mag) continue;
     // Below 10^-4 no m is found, so the text never takes the exponent form.
     char text[24];
