@@ -3,6 +3,7 @@
 # the layers below it, never above.
 #   cmake -DSRC=<source dir>/src -P check_layers.cmake
 set(rank_model 0)
+set(rank_parallel 0)
 set(rank_steel 1)
 set(rank_windings 1)
 set(rank_catalogue 1)

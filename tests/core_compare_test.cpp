@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "compare_cases.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "io/json_out.h"
+#include "io/loads_json.h"
 #include "cost/cost_sheet.h"
+#include "run/case_run.h"
 #include "test_host.h"
 
 namespace ei {
@@ -43,6 +47,35 @@ TEST(CoreCompare, AgreesWithSingleRunsOfTheSameCores) {
   }
   EXPECT_GT(fits, 30);
   EXPECT_EQ(book.design, untouched.design);
+}
+
+// Each thread of a comparison runs its cores with a host, scratch and sheet of its own: the
+// rows, their check verdicts and the loads solved on them are the same bytes on one thread
+// and on several, for a 王字 bobbin answered "1" on every core and for a sheet whose load is
+// solved on every core.
+TEST(CoreCompare, TheRowsAreTheSameOnAnyNumberOfThreads) {
+  for (const char* text : {R"({"design":{"cboU2":"12","cboI2":"1.5"},"options":["opt9"],"answers":["1"]})",
+                           test::kTightRipple}) {
+    SCOPED_TRACE(text);
+    const std::string one = run::CompareJson(text, 1);
+    ASSERT_GT(one.size(), 10000u);
+    for (unsigned threads : {3u, 0u}) EXPECT_EQ(run::CompareJson(text, threads), one) << threads << " threads";
+    // The solved loads themselves, which the rows show only through their verdicts.
+    const io::Case c = io::ParseCase(text);
+    auto solved = [&](unsigned threads) {
+      std::string all;
+      io::JsonOut o(all);
+      for (const CoreOption& row : CompareCores(c.book, "1", c.loads, threads)) io::WriteSolution(o, row.loads);
+      return all;
+    };
+    EXPECT_EQ(solved(5), solved(1));
+  }
+}
+
+// A comparison stopped before it starts gives no rows rather than a table with gaps.
+TEST(CoreCompare, AStoppedComparisonHasNoRows) {
+  std::atomic<bool> stop{true};
+  for (unsigned threads : {1u, 4u}) EXPECT_TRUE(CompareCores(Workbook{}, "0", {}, threads, &stop).empty()) << threads;
 }
 
 TEST(DesignFile, SavedSheetOpensAsTheSameSheet) {

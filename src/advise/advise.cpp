@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <thread>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 #include "advise/advise_gather.h"
 #include "advise/advise_loads.h"
@@ -16,6 +11,7 @@
 #include "design/run_design.h"
 #include "loads/load_check.h"
 #include "model/text_form.h"
+#include "parallel/parallel.h"
 
 namespace ei::advise {
 namespace {
@@ -106,24 +102,6 @@ std::optional<PriceNumbers> StartResult(const Workbook& book, const Settings& se
 
 }  // namespace
 
-unsigned ProcessorCores() {
-#ifdef __linux__
-  // The cores this process may run on (taskset, a container's share), not all the machine has.
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-unsigned UsableThreads(unsigned asked) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  (void)asked;
-  return 1;  // WebAssembly without threads (Node.js, the page): no thread can be started
-#else
-  return asked;
-#endif
-}
-
 cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Choice& c) {
   return PriceInputsOf(prices, MetalOfOption(sp.primaryMetals[c.primaryMetal]),
                        MetalOfOption(sp.secondaryMetals[c.secondaryMetal]),
@@ -139,9 +117,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
   if (progress) progress->total = count;
 
   constexpr std::uint32_t kChunk = 256;
-  unsigned threads = settings.threads ? settings.threads : ProcessorCores();
-  threads = UsableThreads(threads);
-  threads = std::max(1u, std::min<unsigned>(threads, (count + kChunk - 1) / kChunk));
+  const unsigned threads = parallel::ThreadsFor(settings.threads, (count + kChunk - 1) / kChunk);
   std::vector<Worker> workers(threads, Worker(settings, sp));
   std::atomic<std::uint32_t> next{0};
   std::atomic<bool> stopped{false};
@@ -159,12 +135,7 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
       if (progress) progress->done.fetch_add(end - begin, std::memory_order_relaxed);
     }
   };
-  if (count > 0) {
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
-    work(workers[0]);
-    for (std::thread& t : pool) t.join();
-  }
+  if (count > 0) parallel::RunOnThreads(threads, [&](unsigned t) { work(workers[t]); });
   if (stopped) {
     res.cancelled = true;
     return res;

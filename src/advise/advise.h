@@ -151,11 +151,6 @@ struct Progress {
   std::atomic<bool> cancel{false};
 };
 
-// The processor cores the process may run on: the threads of a search by default.
-unsigned ProcessorCores();
-// The threads a build can run of those asked for: 1 where it cannot start threads.
-unsigned UsableThreads(unsigned asked);
-
 // The warnings of a search over `space`: each wire metal of the space whose price is neither
 // entered nor other than 0 on the cost sheet, and the steels of the space (two or more)
 // without an entered price, which all take the cost sheet's one core price.

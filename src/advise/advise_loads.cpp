@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
-#include <thread>
 
 #include "advise/advise_gather.h"
+#include "parallel/parallel.h"
 
 namespace ei::advise {
 namespace {
@@ -51,18 +51,12 @@ std::vector<Candidate> RunLoaded(const Workbook& book, const Settings& settings,
                                  const std::vector<std::uint32_t>& listed) {
   std::vector<Candidate> loaded(listed.size());
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  parallel::RunOnThreads(parallel::ThreadsFor(settings.threads, listed.size()), [&](unsigned) {
     DesignSheet sheet;
     DesignShared shared;
     for (std::size_t k; (k = next.fetch_add(1)) < listed.size();)
       loaded[k] = RunCandidate(book, res.space, settings, listed[k], sheet, shared);
-  };
-  const unsigned asked = settings.threads ? settings.threads : ProcessorCores();
-  const unsigned threads = std::max(1u, std::min<unsigned>(UsableThreads(asked), static_cast<unsigned>(listed.size())));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  });
   return loaded;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "advise/advise.h"
+#include "parallel/parallel.h"
 #include "io/case_io.h"
 #include "io/safe_file.h"
 #include "io/std_streams.h"
@@ -177,7 +177,7 @@ bool ReadBlock(io::LineReader& lines, io::LineReader::Got& got, std::string& err
 }  // namespace
 
 int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs, std::string& reason) {
-  jobs = advise::UsableThreads(jobs);
+  jobs = parallel::UsableThreads(jobs);
   io::LineReader lines(io::kMostInputBytes);
   std::string error;
   if (!lines.Open(path, error)) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "advise/advise.h"
+#include "parallel/parallel.h"
 #include "cli/batch_run.h"
 #include "cli/help_output.h"
 #ifdef EI_PDF_WRITER_DIR
@@ -63,8 +63,8 @@ int AnswerResult(const Options& o, const std::string& text, ei::io::CheckedOutpu
 }
 
 // --compare: the case on every catalogued core and stock stack.
-int AnswerCompare(const Options&, const std::string& text, ei::io::CheckedOutput& out) {
-  out.Buffer() = ei::run::CompareJson(text) + "\n";
+int AnswerCompare(const Options& o, const std::string& text, ei::io::CheckedOutput& out) {
+  out.Buffer() = ei::run::CompareJson(text, o.jobs) + "\n";
   return 0;
 }
 
@@ -153,14 +153,14 @@ int RunCalibrate(const Options& o) {
 int RunBatch(const Options& o) {
   std::string reason;
   const int status =
-      ei::cli::RunBatchFile(o.batch, o.date, o.jobs ? o.jobs : ei::advise::ProcessorCores(), reason);
+      ei::cli::RunBatchFile(o.batch, o.date, o.jobs ? o.jobs : ei::parallel::ProcessorCores(), reason);
   return reason.empty() ? status : Say(status, reason);
 }
 
 void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--date", o.date, "text shown wherever the long date of the run appears (UTF-8)");
   app.add_option("--batch", o.batch, "JSON Lines file: one case a line in, one result a line out");
-  app.add_option("--jobs", o.jobs, "threads of --batch (default: one per processor core; 1 for one)")
+  app.add_option("--jobs", o.jobs, "threads of --batch and --compare (default: one per processor core; 1 for one)")
       ->check(CLI::Range(1u, 1024u));
   app.add_option("--calibrate", o.calibrate,
                  "JSON Lines of built samples (case and measurements): the calibration they give (JSON)");
@@ -181,7 +181,7 @@ std::string Conflict(const Options& o, const CLI::App& app) {
                            !o.processPdf.empty()))
     return "--compare, --advise, --csv, --report-pdf and the process sheet take one case, not --batch";
   if (!o.batch.empty() && !o.file.empty()) return "give either FILE or --batch FILE, not both";
-  if (o.batch.empty() && app.count("--jobs") != 0) return "--jobs goes with --batch";
+  if (o.batch.empty() && !o.compare && app.count("--jobs") != 0) return "--jobs goes with --batch or --compare";
   if (!o.calibrate.empty() && (!o.batch.empty() || !o.file.empty()))
     return "--calibrate FILE takes its samples from FILE alone";
   // One answer a run: the calibration, the comparison, the adviser, the process sheet (JSON

@@ -2,6 +2,7 @@
 // which cores the design fits and what each costs.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ struct CoreOption {
 // press of 计算 with the sheet's rectifier `loads` solved on that core first (their
 // voltages and currents written into its rows), so that a row is the design the sheet
 // would give on that core. The sheet of `book` is not changed.
+//
+// The cores are run on up to `threads` threads (1: all on the calling thread; 0: one per
+// processor core for a sheet with rectifier loads, and the calling thread for a plain sheet,
+// whose rows take less than a thread to start), each with its own host and scratch; the rows
+// come in the catalogue's order and are the same whatever the thread count. Setting `*cancel` ends the comparison after the
+// cores under way, with no rows.
 std::vector<CoreOption> CompareCores(const Workbook& book, std::string_view slotAnswer = "0",
-                                     const loads::Loads& loads = {});
+                                     const loads::Loads& loads = {}, unsigned threads = 0,
+                                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace ei

@@ -126,12 +126,12 @@ CaseRun RunCase(std::string_view caseText, const std::string& date) {
           std::move(ran.checks)};
 }
 
-std::string CompareJson(std::string_view caseText) {
+std::string CompareJson(std::string_view caseText, unsigned threads) {
   Case c = io::ParseCase(caseText);
   std::string slot = c.answers.empty() ? "0" : c.answers.front();
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   std::vector<CheckItem> items;
-  for (const CoreOption& o : CompareCores(c.book, slot, c.loads)) {
+  for (const CoreOption& o : CompareCores(c.book, slot, c.loads, threads)) {
     nlohmann::ordered_json row;
     row["core"] = "EI-" + o.core;
     row["stack"] = o.stack;

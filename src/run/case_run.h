@@ -56,7 +56,7 @@ class ResultWriter {
 RunResult RunReadCase(io::Case& c, const std::string& date, std::string& out);
 
 // The design of a case on every catalogued core and stock stack, as a JSON array.
-std::string CompareJson(std::string_view caseText);
+std::string CompareJson(std::string_view caseText, unsigned threads = 0);
 
 // Runs a case and returns its design sheet, report lines and outcome, for the exports.
 struct CaseRun {

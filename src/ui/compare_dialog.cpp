@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <limits>
 
 #include "model/text_form.h"
@@ -83,7 +84,37 @@ QString CompareDialog::ColumnCaption(Column c) {
 
 CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* parent, const DesignLimits& limits,
                              const QString& note)
-    : QDialog(parent) {
+    : CompareDialog(parent, limits, note) {
+  Fill(options);
+}
+
+CompareDialog::CompareDialog(Inputs inputs, QWidget* parent, const DesignLimits& limits, const QString& note)
+    : CompareDialog(parent, limits, note) {
+  busy_->setText(QStringLiteral("计算中…"));
+  busy_->show();
+  table_->setCursor(Qt::WaitCursor);
+  onlyPassing_->setEnabled(false);
+  setProperty("busy", true);
+  // The worker reads its own copy of the sheets. Its rows come back as a queued call, run on
+  // the window's thread; a dialog closed first stops the worker and waits for it (one core's
+  // run at most) before it goes, and the call still queued goes with the dialog.
+  worker_ = std::thread([this, in = std::move(inputs)] {
+    auto rows = std::make_shared<std::vector<CoreOption>>();
+    QString failure;
+    try {
+      *rows = ei::CompareCores(in.book, in.slot, in.loads, 0, &cancel_);
+    } catch (const std::exception& e) {
+      failure = QString::fromStdString(e.what());
+    } catch (...) {
+      failure = QStringLiteral("未知错误");
+    }
+    QMetaObject::invokeMethod(this, [this, rows, failure] { Arrived(std::move(*rows), failure); },
+                              Qt::QueuedConnection);
+  });
+}
+
+CompareDialog::CompareDialog(QWidget* parent, const DesignLimits& limits, const QString& note)
+    : QDialog(parent), limits_(limits) {
   setObjectName(QStringLiteral("coreCompare"));
   setWindowTitle(QStringLiteral("铁心比较"));
   auto* root = new QVBoxLayout(this);
@@ -96,7 +127,12 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
     said->setWordWrap(true);
     root->addWidget(said);
   }
-  table_ = new QTableWidget(static_cast<int>(options.size()), kColumnCount, this);
+  busy_ = new QLabel(this);
+  busy_->setObjectName(QStringLiteral("compareBusy"));
+  busy_->setWordWrap(true);
+  busy_->hide();
+  root->addWidget(busy_);
+  table_ = new QTableWidget(0, kColumnCount, this);
   table_->setObjectName(QStringLiteral("compareTable"));
   for (int c = 0; c < kColumnCount; ++c)
     table_->setHorizontalHeaderItem(c, new QTableWidgetItem(ColumnCaption(static_cast<Column>(c))));
@@ -105,26 +141,6 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
   table_->verticalHeader()->setDefaultSectionSize(20);
-  for (int r = 0; r < static_cast<int>(options.size()); ++r) {
-    const CoreOption& o = options[static_cast<std::size_t>(r)];
-    auto* core = new NumberItem(o.core);
-    core->setText(QStringLiteral("EI-") + QString::fromStdString(o.core));
-    core->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    core->setData(kCoreText, QString::fromStdString(o.core));
-    core->setData(kStackText, QString::fromStdString(o.stack));
-    table_->setItem(r, kCore, core);
-    table_->setItem(r, kStack, new NumberItem(o.stack));
-    table_->setItem(r, kFits, new OutcomeItem(o));
-    const std::pair<Column, const std::string*> numbers[] = {
-        {kK1, &o.K1}, {kK2, &o.K2}, {kB, &o.B},   {kT3, &o.T3},           {kPc, &o.Pc},
-        {kPm, &o.Pm}, {kGc, &o.Gc}, {kWire, &o.wireWeight}, {kPrice, &o.price}};
-    for (const auto& [column, text] : numbers) table_->setItem(r, column, new NumberItem(*text));
-    table_->setItem(r, kCheck, NewCheckCell(o, limits));
-  }
-  // Smallest core first, each core's stacks in stock order (the sort keeps the order of equals).
-  table_->horizontalHeader()->setSortIndicator(kCore, Qt::AscendingOrder);
-  table_->setSortingEnabled(true);
-  table_->horizontalHeader()->setSortIndicatorShown(true);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setSectionResizeMode(kCheck, QHeaderView::Stretch);  // the room left, never more
@@ -145,6 +161,54 @@ CompareDialog::CompareDialog(const std::vector<CoreOption>& options, QWidget* pa
   root->addWidget(buttons);
   resize(std::max(860, WidthForColumns(*table_) + root->contentsMargins().left() + root->contentsMargins().right()), 560);
   KeepOnScreen(*this);  // no wider than the screen: there the table scrolls
+}
+
+CompareDialog::~CompareDialog() {
+  cancel_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void CompareDialog::Fill(const std::vector<CoreOption>& options) {
+  table_->setSortingEnabled(false);  // rows stay where they are put while they are filled
+  table_->setRowCount(static_cast<int>(options.size()));
+  for (int r = 0; r < static_cast<int>(options.size()); ++r) {
+    const CoreOption& o = options[static_cast<std::size_t>(r)];
+    auto* core = new NumberItem(o.core);
+    core->setText(QStringLiteral("EI-") + QString::fromStdString(o.core));
+    core->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    core->setData(kCoreText, QString::fromStdString(o.core));
+    core->setData(kStackText, QString::fromStdString(o.stack));
+    table_->setItem(r, kCore, core);
+    table_->setItem(r, kStack, new NumberItem(o.stack));
+    table_->setItem(r, kFits, new OutcomeItem(o));
+    const std::pair<Column, const std::string*> numbers[] = {
+        {kK1, &o.K1}, {kK2, &o.K2}, {kB, &o.B},   {kT3, &o.T3},           {kPc, &o.Pc},
+        {kPm, &o.Pm}, {kGc, &o.Gc}, {kWire, &o.wireWeight}, {kPrice, &o.price}};
+    for (const auto& [column, text] : numbers) table_->setItem(r, column, new NumberItem(*text));
+    table_->setItem(r, kCheck, NewCheckCell(o, limits_));
+  }
+  // Smallest core first, each core's stacks in stock order (the sort keeps the order of equals).
+  table_->horizontalHeader()->setSortIndicator(kCore, Qt::AscendingOrder);
+  table_->setSortingEnabled(true);
+  table_->horizontalHeader()->setSortIndicatorShown(true);
+  // Wide enough for the numbers now in the columns; never narrower than it is.
+  const QMargins m = layout()->contentsMargins();
+  resize(std::max(width(), WidthForColumns(*table_) + m.left() + m.right()), height());
+  KeepOnScreen(*this);
+  ShowOnlyPassing(onlyPassing_->isChecked());
+}
+
+void CompareDialog::Arrived(std::vector<CoreOption> options, const QString& failure) {
+  worker_.join();  // it has nothing left to do but return
+  table_->unsetCursor();
+  onlyPassing_->setEnabled(true);
+  setProperty("busy", false);
+  if (!failure.isEmpty()) {
+    busy_->setText(QStringLiteral("铁心比较没有完成：") + failure);
+    return;
+  }
+  busy_->hide();
+  Fill(options);
 }
 
 void CompareDialog::ShowOnlyPassing(bool only) {

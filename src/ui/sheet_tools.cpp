@@ -46,7 +46,9 @@ bool SheetTools::CompareCores(QWidget* parent) {
   // The 校核 column judges with the calibration switched on: said.
   const DesignLimits& limits = windows_.Check().Limits();
   if (limits.calibration.on) notes << QString::fromStdString(CalibrationLine(limits.calibration));
-  CompareDialog dialog(ei::CompareCores(book_, slot, windows_.Design().Loads()), parent, limits, notes.join(QLatin1Char('\n')));
+  // The rows are worked out off the window's thread: the dialog is live at once.
+  CompareDialog dialog(CompareDialog::Inputs{book_, slot, windows_.Design().Loads()}, parent, limits,
+                       notes.join(QLatin1Char('\n')));
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenCore().empty()) return false;
   TakeComparedDesign(dialog.ChosenCore(), dialog.ChosenStack(), slot);
   return true;

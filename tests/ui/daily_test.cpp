@@ -4,7 +4,9 @@
 // number, and what the cost sheet says of the design it prices.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -24,6 +26,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "../compare_cases.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
 #include "model/text_form.h"
@@ -76,6 +79,50 @@ QString PrefixOfAnEntry(const QComboBox& box) {
 }
 
 // While it lives, every modal dialog that opens (a prompt, a refusal) is closed at once.
+namespace {
+
+// The columns of the comparison by caption, with the key of ei-calc --compare's row each shows.
+const std::map<QString, std::string> kCompareKeyOf = {
+    {QStringLiteral("K1"), "K1"},         {QStringLiteral("K2"), "K2"},         {QStringLiteral("B(T)"), "B"},
+    {QStringLiteral("温升(K)"), "T3"},   {QStringLiteral("铜损(W)"), "Pm"},     {QStringLiteral("铁损(W)"), "Pc"},
+    {QStringLiteral("铁心重(Kg)"), "Gc"}, {QStringLiteral("线重(g)"), "wire_weight"},
+    {QStringLiteral("价格(元)"), "price"}};
+
+int ColumnOf(QTableWidget* table, const QString& caption) {
+  for (int c = 0; c < table->columnCount(); ++c)
+    if (table->horizontalHeaderItem(c)->text() == caption) return c;
+  return -1;
+}
+
+// Every row of the comparison's table is ei-calc --compare's row of the same core and stack:
+// its outcome, and each number under the column its caption names. `compared` counts the
+// numbers.
+void CellsAsEiCalc(QTableWidget* table, const nlohmann::json& rows, int& compared) {
+  std::map<std::pair<std::string, std::string>, nlohmann::json> expected;
+  for (const auto& row : rows) expected[{row["core"].get<std::string>(), row["stack"].get<std::string>()}] = row;
+  QVERIFY(expected.size() > 60);
+  QCOMPARE(table->rowCount(), static_cast<int>(expected.size()));
+  const std::map<std::string, QString> verdictOf = {{"fits", QStringLiteral("能绕下")},
+                                                    {"does-not-fit", QStringLiteral("绕不下")},
+                                                    {"temperature-stop", QStringLiteral("温升超限")},
+                                                    {"refused", QStringLiteral("不能计算")}};
+  for (const auto& [caption, key] : kCompareKeyOf) QVERIFY2(ColumnOf(table, caption) >= 0, qPrintable(caption));
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const std::string core = table->item(r, CompareDialog::kCore)->text().toStdString();
+    const std::string stack = table->item(r, CompareDialog::kStack)->text().toStdString();
+    const auto it = expected.find({core, stack});
+    QVERIFY2(it != expected.end(), core.c_str());
+    const nlohmann::json& e = it->second;
+    QCOMPARE(table->item(r, CompareDialog::kFits)->text(), verdictOf.at(e["outcome"].get<std::string>()));
+    for (const auto& [caption, key] : kCompareKeyOf) {
+      QCOMPARE(table->item(r, ColumnOf(table, caption))->text(), QString::fromStdString(e[key].get<std::string>()));
+      ++compared;
+    }
+  }
+}
+
+}  // namespace
+
 class ClosingModals {
  public:
   ClosingModals() {
@@ -138,43 +185,18 @@ class DailyTest : public QObject, SheetsUnderTest {
     QCOMPARE(D().Calculate().outcome, Outcome::Fits);
     Sync();
     const nlohmann::json rows = nlohmann::json::parse(run::CompareJson(io::DesignFileJson(sheets_->Book())));
-    std::map<std::pair<std::string, std::string>, nlohmann::json> expected;
-    for (const auto& row : rows) expected[{row["core"].get<std::string>(), row["stack"].get<std::string>()}] = row;
-    QVERIFY(expected.size() > 60);
-
-    const std::map<QString, std::string> keyOf = {
-        {QStringLiteral("K1"), "K1"},         {QStringLiteral("K2"), "K2"},         {QStringLiteral("B(T)"), "B"},
-        {QStringLiteral("温升(K)"), "T3"},   {QStringLiteral("铜损(W)"), "Pm"},     {QStringLiteral("铁损(W)"), "Pc"},
-        {QStringLiteral("铁心重(Kg)"), "Gc"}, {QStringLiteral("线重(g)"), "wire_weight"},
-        {QStringLiteral("价格(元)"), "price"}};
-    const std::map<std::string, QString> verdictOf = {{"fits", QStringLiteral("能绕下")},
-                                                      {"does-not-fit", QStringLiteral("绕不下")},
-                                                      {"temperature-stop", QStringLiteral("温升超限")},
-                                                      {"refused", QStringLiteral("不能计算")}};
     int compared = 0;
     std::map<std::string, QString> row48;
     WhenModal<CompareDialog>([&](CompareDialog* dialog) {
       QTableWidget* table = dialog->Table();
-      QCOMPARE(table->rowCount(), static_cast<int>(expected.size()));
-      std::map<QString, int> column;
-      for (int c = 0; c < table->columnCount(); ++c) column[table->horizontalHeaderItem(c)->text()] = c;
-      for (const auto& [caption, key] : keyOf) QVERIFY2(column.count(caption), qPrintable(caption));
+      CellsAsEiCalc(table, rows, compared);
       int take = -1;
       for (int r = 0; r < table->rowCount(); ++r) {
-        const std::string core = table->item(r, CompareDialog::kCore)->text().toStdString();
-        const std::string stack = table->item(r, CompareDialog::kStack)->text().toStdString();
-        const auto it = expected.find({core, stack});
-        QVERIFY2(it != expected.end(), core.c_str());
-        const nlohmann::json& e = it->second;
-        QCOMPARE(table->item(r, CompareDialog::kFits)->text(), verdictOf.at(e["outcome"].get<std::string>()));
-        for (const auto& [caption, key] : keyOf) {
-          QCOMPARE(table->item(r, column[caption])->text(), QString::fromStdString(e[key].get<std::string>()));
-          ++compared;
-        }
-        if (core == "EI-48" && stack == "26.5") {
-          take = r;
-          for (const auto& [caption, key] : keyOf) row48[key] = table->item(r, column[caption])->text();
-        }
+        if (table->item(r, CompareDialog::kCore)->text() != QStringLiteral("EI-48") ||
+            table->item(r, CompareDialog::kStack)->text() != QStringLiteral("26.5"))
+          continue;
+        take = r;
+        for (const auto& [caption, key] : kCompareKeyOf) row48[key] = table->item(r, ColumnOf(table, caption))->text();
       }
       QVERIFY(take >= 0);
       table->setFocus();
@@ -183,7 +205,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     });
     Action(&D(), "actionCompare")->trigger();
     QVERIFY(compared > 500);
-    QCOMPARE(row48.size(), keyOf.size());
+    QCOMPARE(row48.size(), kCompareKeyOf.size());
     // The sheet after the takeover: that core, calculated afresh, the row's numbers.
     QCOMPARE(DText(DF::TxtEI), QStringLiteral("48"));
     QCOMPARE(DText(DF::txtH), QStringLiteral("26.5"));
@@ -198,6 +220,70 @@ class DailyTest : public QObject, SheetsUnderTest {
     sheets_->ShowCost();
     Click(&sheets_->Cost(), "cmdcaculate");
     QCOMPARE(sheets_->Cost().Cell(CF::txtQ5).Text(), row48["price"]);
+  }
+
+  // A sheet with a rectifier load takes seconds to compare on one thread; the comparison runs
+  // off the window's thread. The dialog opens at once and says 计算中… with a wait cursor while
+  // the window's own timers go on firing, then fills its table with ei-calc --compare's rows of
+  // the same case. Closed while it works, it goes at once and the sheet is as it was.
+  void comparisonOfALoadedSheetRunsOffTheWindowsThread() {
+    const io::Case loaded = io::ParseCase(test::kTightRipple);
+    Type(DField(DF::cboU2), QStringLiteral("15"));
+    Type(DField(DF::cboI2), QStringLiteral("1.5"));
+    D().SetLoads(loaded.loads);
+    Sync();
+    const nlohmann::json rows =
+        nlohmann::json::parse(run::CompareJson(io::DesignFileJson(sheets_->Book(), {}, D().Loads())));
+
+    int busyTicks = 0;
+    QString busyText;
+    Qt::CursorShape busyCursor = Qt::ArrowCursor;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<CompareDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->Busy()) return;
+      ++busyTicks;  // the event loop runs while the rows are worked out
+      if (d->BusyLabel()->isVisible()) busyText = d->BusyLabel()->text();
+      busyCursor = d->Table()->cursor().shape();
+    });
+    watch.start();
+    int compared = 0;
+    bool labelHidden = false, filterOn = false;
+    WhenModal<CompareDialog>([&](CompareDialog* dialog) {
+      CellsAsEiCalc(dialog->Table(), rows, compared);
+      labelHidden = !dialog->BusyLabel()->isVisible();
+      filterOn = dialog->OnlyPassing()->isEnabled();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!sheets_->Tools().CompareCores(&D()));
+    watch.stop();
+    QVERIFY2(busyTicks >= 3, qPrintable(QString::number(busyTicks)));
+    QCOMPARE(busyText, QStringLiteral("计算中…"));
+    QCOMPARE(busyCursor, Qt::WaitCursor);
+    QVERIFY(labelHidden && filterOn);
+    QVERIFY(compared > 500);
+
+    // Closed while the comparison runs.
+    const DesignSheet before = sheets_->Book().design;
+    bool closedBusy = false;
+    QTimer closer;
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<CompareDialog*>(QApplication::activeModalWidget());
+      if (!d || closedBusy) return;
+      closedBusy = d->Busy();
+      QTest::mouseClick(d->findChild<QDialogButtonBox*>()->buttons().front(), Qt::LeftButton);
+    });
+    closer.start();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!sheets_->Tools().CompareCores(&D()));
+    closer.stop();
+    QVERIFY(closedBusy);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    Sync();
+    QCOMPARE(sheets_->Book().design, before);
   }
 
   // A 王字 design is compared under one slot answer: the dialog says which, a row taken is

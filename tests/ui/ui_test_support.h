@@ -29,7 +29,8 @@
 
 namespace ei::ui::testing {
 
-// Acts on the next modal dialog of type D as soon as it is open (within five seconds).
+// Acts on the next modal dialog of type D as soon as it is open (within five seconds) and
+// done with any work it says it is busy with (its property "busy").
 template <typename D>
 inline void WhenModal(std::function<void(D*)> act) {
   auto* timer = new QTimer;
@@ -39,6 +40,10 @@ inline void WhenModal(std::function<void(D*)> act) {
   QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
     auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
     if (dialog && dialog->property("answered").toBool()) dialog = nullptr;  // closing still
+    if (dialog && dialog->property("busy").toBool()) {
+      clock->restart();  // open, and working: the time counts from when it is done
+      return;
+    }
     if (!dialog && clock->elapsed() < 5000) return;
     timer->stop();
     timer->deleteLater();
