@@ -249,8 +249,6 @@ void JsonOut::Quoted(std::string_view text) {
   p[text.size() + 1] = '"';
 }
 
-bool JsonOut::Unescaped(std::string_view text) { return NeedsNoEscape(text); }
-
 char* JsonOut::CopyUnescaped(char* to, std::string_view text) {
   if (CopyPlain(to, text)) return to + text.size();
   return NeedsNoEscape(text) ? Copy(to, text) : nullptr;

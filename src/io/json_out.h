@@ -52,12 +52,10 @@ class JsonOut {
   void StringList(std::span<const std::string_view> items);
   void StringList(const std::vector<std::string>& items) { StringList(std::span(items)); }
 
-  // True when `text` stands between quotes as it is in nlohmann's dump: no control
-  // character, quote or backslash, and well-formed UTF-8.
-  static bool Unescaped(std::string_view text);
-  // Copies `text` to `to` when it is Unescaped, testing and copying plain ASCII a word at a
-  // time, and returns the end; nullptr when it needs escaping, `to` then holding part of it.
-  // `to` has room for the text.
+  // Copies `text` to `to` when it stands between quotes as it is in nlohmann's dump (no
+  // control character, quote or backslash, and well-formed UTF-8), testing and copying plain
+  // ASCII a word at a time, and returns the end; nullptr when it needs escaping, `to` then
+  // holding part of it. `to` has room for the text.
   static char* CopyUnescaped(char* to, std::string_view text);
 
   // The member separator that comes before a value in an array or a key in an object.
