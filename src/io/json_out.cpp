@@ -334,9 +334,9 @@ void JsonOut::List(std::span<const Str> items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) *p++ = ',';
     const std::string_view item = items[i];
-    if (CopyPlain(p + 1, item) || (NeedsNoEscape(item) && Copy(p + 1, item))) {
+    if (char* end = CopyUnescaped(p + 1, item)) {
       *p = '"';
-      p += 1 + item.size();
+      p = end;
       *p++ = '"';
       continue;
     }
@@ -469,16 +469,9 @@ char* JsonOut::Member(std::span<const std::string> keys, std::span<const Str> va
   const std::string_view key = i == 0 ? std::string_view(keys[i]).substr(1) : std::string_view(keys[i]);
   const std::string_view value = TextOf(values[i]);
   p = Copy(p, key);
-  // A plain text is copied by its test; any other that needs no escaping, once it passed.
-  if (CopyPlain(p, value)) {
-    p += value.size();
-    *p++ = '"';
-    return p;
-  }
-  if (NeedsNoEscape(value)) {
-    p = Copy(p, value);
-    *p++ = '"';
-    return p;
+  if (char* end = CopyUnescaped(p, value)) {
+    *end++ = '"';
+    return end;
   }
   out_.resize(static_cast<std::size_t>(p - out_.data()) - 1);  // the library writes the quotes
   Quoted(value);
