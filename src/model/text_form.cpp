@@ -247,8 +247,8 @@ bool FastG(double mag, bool negative, int P, std::string& out) {
 }
 
 // A value that is a decimal of at most four places, as the sheet's cuts and roundings make
-// most figures: the double nearest m / 10^k (m below 10^15) lies within 1.1e-15 of it
-// relative, far inside half a unit of its fifteenth digit (5e-15 or more), so %.15g gives
+// most figures: the double nearest m / 10^k (m below 10^15) lies within 1.2e-16 of it
+// relative, inside half a unit of its fifteenth digit (5e-16 or more), so %.15g gives
 // that decimal. The smallest k whose division gives the value back is the shortest text;
 // 0.5 added before the cut finds m wherever there is one (m is below 2^50). Where the
 // division gives it back, the scaled value lies within a few units of its last bit of m, so
