@@ -391,10 +391,11 @@ std::vector<std::string> JsonOut::PreparedKeys(std::span<const std::string_view>
 
 namespace {
 
-#if defined(__GLIBCXX__) && defined(__SSE2__)
+#if defined(__GLIBCXX__) && defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI && defined(__SSE2__)
 // A libstdc++ string keeps its characters in a block of at least sixteen bytes: its own
 // buffer of sixteen for up to fifteen characters, or one of capacity + 1 above that. The
 // first sixteen bytes from data() can be read whatever the size; those past it are junk.
+// (The old copy-on-write string of the pre-C++11 ABI allocates only size + 1: no such read.)
 constexpr bool kShortMemberCopies = true;
 
 // Writes key and value at `to` when both are at most sixteen bytes and the value is plain
