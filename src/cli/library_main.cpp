@@ -71,7 +71,7 @@ class RowLines {
   bool Flush(std::string& error) { return out_.Flush(error); }
 
  private:
-  static constexpr std::string_view kName = ",\"name\":", kCreated = ",\"created\":",
+  static constexpr std::string_view kId = "{\"id\":", kName = ",\"name\":", kCreated = ",\"created\":",
                                     kUpdated = ",\"updated\":", kRevisions = ",\"revisions\":",
                                     kDeleted = ",\"deleted\":";
   static constexpr std::size_t kMostNumber = 64, kMostInteger = 24;
@@ -140,7 +140,7 @@ class RowLines {
   }
 
   void EscapedRow(const DesignRowView& d) {
-    buf_ += "{\"id\":";
+    buf_ += kId;
     Integer(d.id);
     Member(kName, d.name);
     Member(kCreated, d.created);
@@ -185,8 +185,10 @@ class RowLines {
   std::string& buf_;  // the output's
   ei::io::JsonOut json_;
   std::vector<std::string> keys_;  // one per summary column
-  const PlainKey idKey_{"{\"id\":"}, nameKey_{",\"name\":\""}, createdKey_{",\"created\":\""},
-      updatedKey_{",\"updated\":\""}, revisionsKey_{kRevisions}, deletedKey_{",\"deleted\":\""};
+  // A text's key with its opening quote.
+  static std::string Quoting(std::string_view key) { return std::string(key) + '"'; }
+  const PlainKey idKey_{kId}, nameKey_{Quoting(kName)}, createdKey_{Quoting(kCreated)},
+      updatedKey_{Quoting(kUpdated)}, revisionsKey_{kRevisions}, deletedKey_{Quoting(kDeleted)};
   std::vector<PlainKey> plainKeys_;  // one per summary column
   std::size_t room_ = 0;             // of a row but its texts
 };
