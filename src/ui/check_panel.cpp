@@ -1,6 +1,5 @@
 #include "ui/check_panel.h"
 
-
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
