@@ -186,11 +186,6 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
   }
   io::CheckedOutput out;
   bool bad = false;
-  // Appends a calculated block to the output; false when the output cannot be written.
-  auto write = [&](const Block& b) {
-    bad = bad || b.bad;
-    return out.Put(b.out, reason);
-  };
 
   io::LineReader::Got got = io::LineReader::Got::Line;
   if (jobs <= 1) {
@@ -229,7 +224,8 @@ int RunBatchFile(const std::string& path, const std::string& date, unsigned jobs
         std::unique_ptr<Block> done = workers.Take(written, wait);
         if (!done) break;
         ++written;
-        if (!write(*done)) return 1;
+        bad = bad || done->bad;
+        if (!out.Put(done->out, reason)) return 1;
         workers.GiveBack(std::move(done->out));
         spare.push_back(std::move(done));
       }
