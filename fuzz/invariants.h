@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/check_items.h"
 #include "model/sheet_model.h"
 #include "model/text_form.h"
 
@@ -173,15 +174,14 @@ inline void CheckResult(const json& in, const std::string& outText) {
   // The design check: present for every press carried out, its items in their order.
   Expect(out.contains("checks") == (outcome != "refused"), "checks iff the last press was carried out", ctx);
   if (outcome != "refused") {
-    // The items in the order the output promises: the rated point, the build, the mains
-    // corners, then what the rectifier loads add.
-    static const std::vector<std::string> kOrder = {
-        "K1",        "K2",        "T3",        "J1",        "J12",       "J23",       "J2",
-        "J3",        "J4",        "J5",        "J6",        "J7",        "J8",        "efficiency",
-        "I0",        "regulation", "build",    "B_max",     "I0_max",    "T3_max",    "U2_min",
-        "U3_min",    "U4_min",    "U5_min",    "U6_min",    "U7_min",    "U8_min",    "ripple_S1",
-        "ripple_S2", "ripple_S3", "ripple_S4", "ripple_S5", "ripple_S6", "ripple_S7", "Vdc_S1_min",
-        "Vdc_S2_min", "Vdc_S3_min", "Vdc_S4_min", "Vdc_S5_min", "Vdc_S6_min", "Vdc_S7_min"};
+    // The items in the order the output promises, the engine's table of them: the rated
+    // point, the build, the mains corners, then what the rectifier loads add. (A list of its
+    // own here once ended at the build and failed every seed that reached the corners.)
+    static const std::vector<std::string> kOrder = [] {
+      std::vector<std::string> names;
+      for (const CheckDef& d : CheckDefs()) names.emplace_back(d.name);
+      return names;
+    }();
     std::size_t next = 0;
     std::vector<std::string> seen;
     for (const json& item : out.at("checks")) {
