@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <new>
 
 namespace ei::library {
 namespace {
@@ -17,8 +18,12 @@ constexpr std::size_t kLengthBytes = 4;
 void DeflateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const std::string stored = Deflate(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
-  sqlite3_result_blob64(ctx, stored.data(), stored.size(), SQLITE_TRANSIENT);
+  try {  // nothing may be thrown through SQLite's own frames
+    const std::string stored = Deflate(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+    sqlite3_result_blob64(ctx, stored.data(), stored.size(), SQLITE_TRANSIENT);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  }
 }
 
 void InflateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -37,8 +42,11 @@ std::string Deflate(std::string_view caseJson) {
   std::string out(kLengthBytes + size, '\0');
   const auto n = static_cast<std::uint32_t>(caseJson.size());
   for (std::size_t k = 0; k < kLengthBytes; ++k) out[k] = static_cast<char>(n >> (8 * k) & 0xFF);
-  compress2(reinterpret_cast<Bytef*>(out.data() + kLengthBytes), &size,
-            reinterpret_cast<const Bytef*>(caseJson.data()), static_cast<uLong>(caseJson.size()), Z_DEFAULT_COMPRESSION);
+  // With the room compressBound gives, only a lack of memory makes zlib fail; a stream it
+  // left unfinished must never be stored as the case.
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + kLengthBytes), &size, reinterpret_cast<const Bytef*>(caseJson.data()),
+                static_cast<uLong>(caseJson.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw std::bad_alloc();
   out.resize(kLengthBytes + size);
   return out;
 }
