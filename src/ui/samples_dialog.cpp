@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,8 +70,8 @@ QString Shown(double v, int decimals) { return QString::number(v, 'f', decimals)
 }  // namespace
 
 SamplesDialog::SamplesDialog(library::Library& lib, library::DesignId id, int revision, const Calibration& current,
-                             QWidget* parent)
-    : QDialog(parent), lib_(lib), id_(id), revision_(revision) {
+                             const FileDialogs& files, QWidget* parent)
+    : QDialog(parent), lib_(lib), files_(files), id_(id), revision_(revision) {
   setObjectName(QStringLiteral("samplesDialog"));
   setWindowTitle(QStringLiteral("样品实测与校准"));
   const std::optional<library::Revision> r = lib_.GetRevision(id, revision);
@@ -147,8 +146,7 @@ void SamplesDialog::BuildForm() {
   auto* csv = new QPushButton(QStringLiteral("从 CSV 导入…"), box);
   csv->setObjectName(QStringLiteral("importSamples"));
   connect(csv, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("导入测试台读数"), {},
-                                                      QStringLiteral("CSV (*.csv)"));
+    const QString path = files_.open(this, QStringLiteral("导入测试台读数"), {}, QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty()) ImportCsv(path);
   });
   column->addWidget(save);

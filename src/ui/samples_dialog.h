@@ -12,6 +12,7 @@
 #include "design/calibration.h"
 #include "library/library.h"
 #include "library/samples.h"
+#include "ui/file_dialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,9 +27,9 @@ class SamplesDialog : public QDialog {
   Q_OBJECT
  public:
   // The samples of revision `revision` of design `id` of `lib`; `current` is the calibration
-  // switched on now (off for none).
+  // switched on now (off for none). The bench's CSV is chosen through `files`.
   SamplesDialog(library::Library& lib, library::DesignId id, int revision, const Calibration& current,
-                QWidget* parent);
+                const FileDialogs& files, QWidget* parent);
 
   // The calibration to switch on (or, with `on` false, off) once the dialog has closed;
   // empty when the engineer changed nothing.
@@ -59,6 +60,7 @@ class SamplesDialog : public QDialog {
   std::optional<std::string> MeasuredJson();
 
   library::Library& lib_;
+  const FileDialogs& files_;
   library::DesignId id_;
   int revision_;
   std::string caseJson_;

@@ -20,8 +20,8 @@
 
 namespace ei::ui {
 
-SheetTools::SheetTools(Workbook& book, SheetWindows& windows, SheetDocument& document)
-    : book_(book), windows_(windows), document_(document) {}
+SheetTools::SheetTools(Workbook& book, SheetWindows& windows, SheetDocument& document, FileDialogs& files)
+    : book_(book), windows_(windows), document_(document), files_(files) {}
 
 // ---- Core comparison ----
 
@@ -145,7 +145,7 @@ bool SheetTools::MeasureSamples(QWidget* parent) {
     return false;
   }
   CheckPanel& check = windows_.Check();
-  SamplesDialog dialog(*lib, id, d->revisions, check.Limits().calibration, parent);
+  SamplesDialog dialog(*lib, id, d->revisions, check.Limits().calibration, files_, parent);
   dialog.exec();
   if (dialog.Chosen()) {
     DesignLimits limits = check.Limits();

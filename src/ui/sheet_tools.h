@@ -15,10 +15,11 @@ namespace ei::ui {
 
 class SheetDocument;
 class SheetWindows;
+struct FileDialogs;
 
 class SheetTools {
  public:
-  SheetTools(Workbook& book, SheetWindows& windows, SheetDocument& document);
+  SheetTools(Workbook& book, SheetWindows& windows, SheetDocument& document, FileDialogs& files);
 
   // "铁心比较": the design on every core and stack; a double click (or Enter) on a row takes
   // that design into the sheet and calculates it, so the sheet shows the row's numbers.
@@ -40,6 +41,7 @@ class SheetTools {
   Workbook& book_;
   SheetWindows& windows_;
   SheetDocument& document_;
+  FileDialogs& files_;
 };
 
 }  // namespace ei::ui

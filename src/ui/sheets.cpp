@@ -22,7 +22,7 @@ Sheets::Sheets(PrintSettings print, FileDialogs files)
       windows_(std::make_unique<SheetWindows>(book_, host_, report_, print_)),
       document_(std::make_unique<SheetDocument>(book_, *windows_, files_)),
       exports_(std::make_unique<SheetExports>(book_, *windows_, *document_, files_)),
-      tools_(std::make_unique<SheetTools>(book_, *windows_, *document_)) {
+      tools_(std::make_unique<SheetTools>(book_, *windows_, *document_, files_)) {
   DesignWindow* design = &windows_->Design();
   connect(design, &SheetWindow::backgroundClicked, this, &Sheets::ShowCost);
   connect(design, &DesignWindow::exitRequested, this, [this, design] { Quit(design); });

@@ -5,15 +5,11 @@
 // sheet's fields stay as calculated.
 #include <QApplication>
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -54,31 +50,24 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     return lib.Add("默认", caseJson, library::SummarizeCase(caseJson));
   }
 
-  // "从 CSV 导入…" pressed, the file chosen in the file dialog; what the dialog then said.
-  static QString ImportThroughTheButton(SamplesDialog& dialog, const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* files) {
-      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!name) files->reject();
-      QVERIFY(name);
-      // The dialog in the file's folder, and the file's name typed: a whole path typed key by
-      // key would move the dialog from folder to folder on every slash.
-      const QFileInfo file(path);
-      files->setDirectory(file.absolutePath());
-      name->selectAll();
-      QTest::keyClicks(name, file.fileName());
-      // "Open" clicked, as the name's completions may stand over the field and take a Return.
-      auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-      if (!open) files->reject();
-      QVERIFY(open);
-      QTest::mouseClick(open, Qt::LeftButton);
-    });
+  // "从 CSV 导入…" pressed, the file chosen in the program's open dialog (its hook, asked for
+  // a CSV file over the samples dialog); what the dialog then said.
+  QString ImportThroughTheButton(SamplesDialog& dialog, const QString& path) {
+    int asked = 0;
+    const auto before = sheets_->Files().open;
+    sheets_->Files().open = [&](QWidget* parent, const QString&, const QString&, const QString& filter) {
+      ++asked;
+      if (parent != &dialog || filter != QStringLiteral("CSV (*.csv)")) return QString();
+      return path;
+    };
     QString said;
     WhenModal<QMessageBox>([&said](QMessageBox* box) {
       said = box->text();
       box->accept();
     });
     QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("importSamples")), Qt::LeftButton);
+    sheets_->Files().open = before;
+    if (asked != 1) return QStringLiteral("the open dialog was asked %1 times").arg(asked);
     return said;
   }
 
@@ -111,7 +100,7 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     library::Library lib(dir_.filePath(QStringLiteral("designs.eilib")).toStdString());
     const std::string caseJson = io::DesignFileJson(Workbook{});
     const library::DesignId id = lib.Add("默认", caseJson, library::SummarizeCase(caseJson));
-    SamplesDialog dialog(lib, id, 1, {}, nullptr);
+    SamplesDialog dialog(lib, id, 1, {}, sheets_->Files(), nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClicks(dialog.Reading("mark"), QStringLiteral("A1"));
@@ -214,7 +203,7 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     QVERIFY2(command.errors[0].startsWith(QStringLiteral("未导入 第 3 行：")), qPrintable(command.errors[0]));
 
     library::Library lib(dir_.filePath(QStringLiteral("dialog.eilib")).toStdString());
-    SamplesDialog dialog(lib, id, 1, {}, nullptr);
+    SamplesDialog dialog(lib, id, 1, {}, sheets_->Files(), nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(ImportThroughTheButton(dialog, csv), QStringLiteral("导入了 2 个样品。\n") + command.errors[0]);
@@ -259,7 +248,7 @@ class SamplesUiTest : public QObject, SheetsUnderTest {
     library::Library lib(dir_.filePath(QStringLiteral("designs.eilib")).toStdString());
     const std::string caseJson = io::DesignFileJson(Workbook{});
     const library::DesignId id = lib.Add("默认", caseJson, library::SummarizeCase(caseJson));
-    SamplesDialog dialog(lib, id, 1, {}, nullptr);
+    SamplesDialog dialog(lib, id, 1, {}, sheets_->Files(), nullptr);
     QTest::keyClicks(dialog.Reading("I0_mA"), QStringLiteral("4l"));
     QString said;
     WhenModal<QMessageBox>([&said](QMessageBox* box) {
