@@ -37,6 +37,7 @@
 #include "model/text_form.h"
 #include "advise/example_prices.h"
 #include "ui/kept_advise_settings.h"
+#include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 #include "ui/sheet_widgets.h"
 
@@ -44,8 +45,6 @@ namespace ei::ui {
 namespace {
 constexpr int kSortKey = Qt::UserRole;
 constexpr int kCandidate = Qt::UserRole + 1;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Where the prices left empty come from, metal by metal as the sheets now stand.
 QString PriceNote(const Workbook& book) {

@@ -13,6 +13,7 @@
 #include "check/run_checks.h"
 #include "process/winding_plan.h"
 #include "ui/process_settings_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 #include "ui/sheet_widgets.h"
 
@@ -44,8 +45,6 @@ QDoubleSpinBox* LimitBox(QWidget* parent, const LimitField& f) {
   box->setKeyboardTracking(false);  // judge once the number is typed, not at every digit
   return box;
 }
-
-QString Words(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -83,7 +82,7 @@ QTableWidgetItem* NewCheckCell(const CoreOption& o, const DesignLimits& limits) 
   for (const CheckItem& i : items) {
     if (i.verdict == Verdict::Pass || !IsJudged(i.id)) continue;
     flagged << QStringLiteral("%1 = %2（限值 %3）%4")
-                   .arg(Words(CheckCaption(i.id)), Words(i.value), Words(i.limit),
+                   .arg(Q(CheckCaption(i.id)), Q(i.value), Q(i.limit),
                         QString::fromUtf8(VerdictText(i.verdict)));
   }
   if (!flagged.isEmpty()) cell->setToolTip(flagged.join(QLatin1Char('\n')));
@@ -123,7 +122,7 @@ void CheckPanel::StoreLimits(const DesignLimits& l) {
   s.setValue(QStringLiteral("calibration/on"), k.on);
   for (const CalibrationFactor& f : CalibrationFactors())
     s.setValue(QStringLiteral("calibration/") + QLatin1String(f.key), k.*f.member);
-  s.setValue(QStringLiteral("calibration/name"), QString::fromStdString(k.name));
+  s.setValue(QStringLiteral("calibration/name"), Q(k.name));
 }
 
 CheckPanel::CheckPanel(QWidget* sheet) : QWidget(sheet, Qt::Tool), limits_(StoredLimits()) {
@@ -218,7 +217,7 @@ void CheckPanel::LimitsEdited() {
   const auto defs = LimitDefs();
   for (std::size_t i = 0; i < defs.size(); ++i) edited.*defs[i].member = limitBoxes_[i]->value();
   if (std::optional<std::string> problem = LimitsProblem(edited)) {
-    limitsProblem_->setText(Words(*problem));  // the check keeps the last usable limits
+    limitsProblem_->setText(Q(*problem));  // the check keeps the last usable limits
     return;
   }
   limitsProblem_->clear();
@@ -232,7 +231,7 @@ void CheckPanel::ShowRun(const RunResult& result, const loads::Solution& solved)
   if (result.outcome == Outcome::Refused) {
     figures_.reset();
     wound_.reset();
-    state_->setText(QStringLiteral("计算未进行：") + Words(result.message));
+    state_->setText(QStringLiteral("计算未进行：") + Q(result.message));
   } else {
     figures_ = result.figures;
     wound_ = result.wound;
@@ -251,7 +250,7 @@ void CheckPanel::Forget() {
 
 void CheckPanel::Judge() {
   calibrated_->setVisible(limits_.calibration.on);
-  calibrated_->setText(limits_.calibration.on ? Words(CalibrationLine(limits_.calibration)) : QString());
+  calibrated_->setText(limits_.calibration.on ? Q(CalibrationLine(limits_.calibration)) : QString());
   items_.clear();
   if (figures_) {
     check::LoadedItems(*figures_, wound_ ? &*wound_ : nullptr, loads_, limits_, StoredProcessSettings(), items_);
@@ -260,7 +259,7 @@ void CheckPanel::Judge() {
   rise_->setVisible(figures_.has_value());
   for (int r = 0; r < static_cast<int>(items_.size()); ++r) {
     const CheckItem& i = items_[static_cast<std::size_t>(r)];
-    const QString cells[kColumnCount] = {Words(CheckCaption(i.id)), Words(i.value), Words(i.limit),
+    const QString cells[kColumnCount] = {Q(CheckCaption(i.id)), Q(i.value), Q(i.limit),
                                          QString::fromUtf8(VerdictText(i.verdict))};
     for (int c = 0; c < kColumnCount; ++c) {
       auto* cell = new QTableWidgetItem(cells[c]);
@@ -272,7 +271,7 @@ void CheckPanel::Judge() {
     if (i.id == CheckId::T3) {
       // The sheet itself paints its rise in the background colour; here it is in plain sight.
       rise_->setText(QStringLiteral("温升 T3 = %1 K　（允许 %2 K）　%3")
-                         .arg(Words(i.value), Words(i.limit), QString::fromUtf8(VerdictText(i.verdict))));
+                         .arg(Q(i.value), Q(i.limit), QString::fromUtf8(VerdictText(i.verdict))));
       QPalette p = rise_->palette();
       p.setColor(QPalette::Window, VerdictColour(i.verdict));
       rise_->setPalette(p);
@@ -288,7 +287,7 @@ void CheckPanel::ShowChoice() {
   if (!failed) return;
   QStringList over;
   for (const CheckItem& i : items_)
-    if (i.verdict == Verdict::Fail) over << Words(CheckCaption(i.id));
+    if (i.verdict == Verdict::Fail) over << Q(CheckCaption(i.id));
   choice_->setText(QStringLiteral("自动选择的铁心 EI-%1 × %2 mm 设计校核不通过（%3）。可用“设计优化”按本面板的限值另选铁心与导线。")
                        .arg(QString::number(figures_->design.EI), QString::number(figures_->design.H),
                             over.join(QStringLiteral("、"))));

@@ -29,7 +29,7 @@ constexpr int kStackText = Qt::UserRole + 2;
 // (the run did not get that far) sort before every number.
 class NumberItem : public QTableWidgetItem {
  public:
-  explicit NumberItem(const std::string& text) : QTableWidgetItem(QString::fromStdString(text)) {
+  explicit NumberItem(const std::string& text) : QTableWidgetItem(Q(text)) {
     setData(kSortKey, ParseDouble(text).value_or(-std::numeric_limits<double>::infinity()));
     setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
@@ -43,7 +43,7 @@ class OutcomeItem : public QTableWidgetItem {
  public:
   explicit OutcomeItem(const CoreOption& o) : QTableWidgetItem(FitsText(o.outcome)) {
     setData(kSortKey, static_cast<int>(o.outcome));
-    if (!o.message.empty()) setToolTip(QString::fromStdString(o.message));
+    if (!o.message.empty()) setToolTip(Q(o.message));
   }
   bool operator<(const QTableWidgetItem& other) const override {
     return data(kSortKey).toInt() < other.data(kSortKey).toInt();
@@ -104,7 +104,7 @@ CompareDialog::CompareDialog(Inputs inputs, QWidget* parent, const DesignLimits&
     try {
       *rows = ei::CompareCores(in.book, in.slot, in.loads, 0, &cancel_);
     } catch (const std::exception& e) {
-      failure = QString::fromStdString(e.what());
+      failure = Q(e.what());
     } catch (...) {
       failure = QStringLiteral("未知错误");
     }
@@ -174,10 +174,10 @@ void CompareDialog::Fill(const std::vector<CoreOption>& options) {
   for (int r = 0; r < static_cast<int>(options.size()); ++r) {
     const CoreOption& o = options[static_cast<std::size_t>(r)];
     auto* core = new NumberItem(o.core);
-    core->setText(QStringLiteral("EI-") + QString::fromStdString(o.core));
+    core->setText(QStringLiteral("EI-") + Q(o.core));
     core->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    core->setData(kCoreText, QString::fromStdString(o.core));
-    core->setData(kStackText, QString::fromStdString(o.stack));
+    core->setData(kCoreText, Q(o.core));
+    core->setData(kStackText, Q(o.stack));
     table_->setItem(r, kCore, core);
     table_->setItem(r, kStack, new NumberItem(o.stack));
     table_->setItem(r, kFits, new OutcomeItem(o));

@@ -11,6 +11,7 @@
 
 #include "ui/print_service.h"
 #include "ui/qt_host.h"
+#include "ui/qt_text.h"
 #include "ui/shortcuts.h"
 
 namespace ei::ui {
@@ -258,7 +259,7 @@ cost::CostResult CostWindow::Calculate() {
   if (needsDesign_) {
     cost::CostResult refused;
     refused.message = "请先在设计单上计算";
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(refused.message));
+    QMessageBox::warning(this, windowTitle(), Q(refused.message));
     return refused;
   }
   ReadInto(book_.cost);
@@ -277,7 +278,7 @@ cost::CostResult CostWindow::Calculate() {
     }
     outcome_->setVisible(!outcome_->text().isEmpty());
   }
-  if (!result.done) QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
+  if (!result.done) QMessageBox::warning(this, windowTitle(), Q(result.message));
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/load_dialog.h"
 #include "ui/print_service.h"
 #include "ui/qt_host.h"
+#include "ui/qt_text.h"
 
 namespace ei::ui {
 
@@ -137,7 +138,7 @@ RunResult DesignWindow::Calculate() {
   Show(book_.design);
   emit calculated(result);
   if (result.outcome == Outcome::Refused) {
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.message));
+    QMessageBox::warning(this, windowTitle(), Q(result.message));
   } else {
     MarkCarriedOverFromSheet();
     emit designed(result, frequency);
@@ -153,7 +154,7 @@ QString DesignWindow::CatalogueValue(const QString& prompt) const {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     if (it->size() <= caption.size() || it->compare(0, caption.size(), caption) != 0) continue;
     const std::string value = it->substr(caption.size());
-    if (ParseDouble(value)) return QString::fromStdString(value);
+    if (ParseDouble(value)) return Q(value);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "io/safe_file.h"
+#include "ui/qt_text.h"
 
 namespace ei::ui {
 
@@ -30,14 +31,14 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& error
   if (io::WriteFileAtomic(QFile::encodeName(path).toStdString(),
                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason))
     return true;
-  error = QString::fromStdString(reason);
+  error = Q(reason);
   return false;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& error) {
   std::string data, reason;
   if (!io::ReadRegularFile(QFile::encodeName(path).toStdString(), io::kMostInputBytes, data, reason)) {
-    error = QString::fromStdString(reason);
+    error = Q(reason);
     return false;
   }
   bytes = QByteArray::fromStdString(data);

@@ -7,11 +7,10 @@
 
 #include "run/advise_json.h"
 #include "io/case_io.h"
+#include "ui/qt_text.h"
 
 namespace ei::ui {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The adviser's keys in the program's settings, under one group.
 const char* const kGroup = "advise/";

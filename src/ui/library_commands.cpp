@@ -9,6 +9,7 @@
 
 #include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
+#include "ui/qt_text.h"
 
 namespace ei::ui {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using library::Design;
 using library::DesignId;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Title() { return LibraryTitle(); }
 
 // "\n<heading>" and the first ten of `lines`, one a line, then "……" for the rest.

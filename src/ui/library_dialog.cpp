@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/text_form.h"
+#include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
@@ -21,9 +22,6 @@ namespace {
 
 using library::Design;
 using library::DesignId;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 
 // The list's columns: caption, the column the library sorts by, the value shown.
 struct ListColumn {
@@ -250,7 +248,7 @@ void LibraryDialog::BuildButtons(QVBoxLayout* root) {
   auto* other = new QPushButton(QStringLiteral("更换设计库…"), this);
   other->setObjectName(QStringLiteral("librarySwitch"));
   other->setAutoDefault(false);
-  other->setToolTip(QString::fromStdString(library_.Path()));
+  other->setToolTip(Q(library_.Path()));
   connect(other, &QPushButton::clicked, this, [this] {
     switchRequested_ = true;
     reject();

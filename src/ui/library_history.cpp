@@ -15,6 +15,7 @@
 #include "io/case_io.h"
 #include "library/revision_diff.h"
 #include "ui/library_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
@@ -22,8 +23,6 @@ namespace {
 
 using library::Design;
 using library::DesignId;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "ui/design_window.h"
 #include "ui/file_dialogs.h"
 #include "ui/library_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_windows.h"
 
@@ -28,7 +29,6 @@ constexpr int kRetryEveryMs = 1000;
 constexpr int kRetryWaitMs = 50;
 
 QString Title() { return LibraryTitle(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

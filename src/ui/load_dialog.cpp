@@ -125,7 +125,7 @@ void LoadDialog::Check() {
   l_->setEnabled(f == Filter::Choke);
   ripple_->setEnabled(limitRipple_->isChecked());
   const std::optional<std::string> problem = loads::LoadProblem(Edited(), "S" + std::to_string(row_));
-  problem_->setText(problem ? QString::fromStdString(*problem) : QString());
+  problem_->setText(problem ? Q(*problem) : QString());
   problem_->setVisible(problem.has_value());
   ok_->setEnabled(!problem);
 }

@@ -31,13 +31,13 @@ constexpr int kMostLayers = 100;
 const QString kGroup = QStringLiteral("processSheet/");
 
 void StoreTape(QSettings& s, const QString& key, const Insulation& t) {
-  s.setValue(kGroup + key + QStringLiteral("Material"), QString::fromStdString(t.material));
+  s.setValue(kGroup + key + QStringLiteral("Material"), Q(t.material));
   s.setValue(kGroup + key + QStringLiteral("Thickness"), t.thickness);
   s.setValue(kGroup + key + QStringLiteral("Wraps"), t.wraps);
 }
 
 void ReadTape(const QSettings& s, const QString& key, Insulation& t) {
-  t.material = s.value(kGroup + key + QStringLiteral("Material"), QString::fromStdString(t.material))
+  t.material = s.value(kGroup + key + QStringLiteral("Material"), Q(t.material))
                    .toString()
                    .toStdString();
   t.thickness = s.value(kGroup + key + QStringLiteral("Thickness"), t.thickness).toDouble();
@@ -105,7 +105,7 @@ ProcessSettingsDialog::ProcessSettingsDialog(const ProcessSettings& s, QWidget* 
     return form;
   };
   auto tape = [&](const QString& title, const Insulation& t, const char* name, TapeFields& f) {
-    f.material = new QLineEdit(QString::fromStdString(t.material));
+    f.material = new QLineEdit(Q(t.material));
     f.material->setObjectName(QString::fromLatin1(name) + QStringLiteral("Material"));
     f.thickness = NumberBox(t.thickness,
         {.most = 5, .decimals = 3, .suffix = " mm", .name = (std::string(name) + "Thickness").c_str()});

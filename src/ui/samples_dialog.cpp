@@ -20,14 +20,13 @@
 #include "model/text_form.h"
 #include "run/calibrate.h"
 #include "ui/file_dialogs.h"
+#include "ui/qt_text.h"
 #include "ui/screen_fit.h"
 
 namespace ei::ui {
 namespace {
 
 using nlohmann::json;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The readings of a sample besides the windings': key of the "measured" object, caption.
 struct ReadingField {

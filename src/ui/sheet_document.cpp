@@ -15,6 +15,7 @@
 #include "ui/design_window.h"
 #include "ui/kept_advise_settings.h"
 #include "ui/library_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/sheet_windows.h"
 #include "ui/unsaved_changes.h"
 
@@ -124,7 +125,7 @@ bool SheetDocument::OpenFile(QWidget* parent, const QString& path) {
     try {
       last = library::ReadDesignExport(text).revisions.back().caseJson;
     } catch (const library::LibraryError& e) {
-      QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + QString::fromStdString(e.message));
+      QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + Q(e.message));
       return false;
     }
     if (!TakeDesignText(parent, last, QString())) return false;
@@ -140,7 +141,7 @@ bool SheetDocument::TakeDesignText(QWidget* parent, std::string_view text, const
   try {
     read = io::ParseCase(text);
   } catch (const io::CaseError& e) {
-    QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + QString::fromStdString(e.reason));
+    QMessageBox::warning(parent, kFilesTitle, QStringLiteral("无法打开设计文件：") + Q(e.reason));
     return false;
   }
   // What the windows show now counts as the sheet the file replaces; its surface lines stay.

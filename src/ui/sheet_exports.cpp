@@ -17,6 +17,7 @@
 #include "ui/pdf_pages.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/qt_host.h"
+#include "ui/qt_text.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_windows.h"
 
@@ -77,7 +78,7 @@ bool SheetExports::ReportPdf(QWidget* parent) {
   const loads::LoadedPress press = PressCopy(parent, sheet, shared, capture);
   const RunResult& result = press.result;
   if (result.outcome != Outcome::Fits || capture.report.empty()) {
-    const QString why = result.outcome == Outcome::Refused ? QString::fromStdString(result.message) : FitsText(result.outcome);
+    const QString why = result.outcome == Outcome::Refused ? Q(result.message) : FitsText(result.outcome);
     QMessageBox::warning(parent, kExportTitle, QStringLiteral("数据报告未生成：") + why);
     return false;
   }
@@ -140,14 +141,14 @@ bool SheetExports::PlanProcessSheet(QWidget* parent, DesignSheet& sheet, DesignS
   capture.keepLines = false;
   const RunResult result = PressCopy(parent, sheet, shared, capture).result;
   if (std::optional<std::string> why = process::WhyNoPlan(result)) {
-    QMessageBox::warning(parent, ProcessSheetTitle(), QStringLiteral("绕线工艺单未生成：") + QString::fromStdString(*why));
+    QMessageBox::warning(parent, ProcessSheetTitle(), QStringLiteral("绕线工艺单未生成：") + Q(*why));
     return false;
   }
   plan = process::PlanWindings(sheet, *result.wound, StoredProcessSettings(), windows_.Check().Limits().calibration);
   // Exported all the same, with the warning at its head, so that the engineer sees what to change.
   if (std::optional<std::string> warning = process::BuildWarning(plan))
     QMessageBox::warning(parent, ProcessSheetTitle(),
-                         QString::fromStdString(*warning) + QStringLiteral("\n\n工艺单照样导出，页首注明此警告。"));
+                         Q(*warning) + QStringLiteral("\n\n工艺单照样导出，页首注明此警告。"));
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/library_dialog.h"
 #include "ui/process_settings_dialog.h"
 #include "ui/qt_host.h"
+#include "ui/qt_text.h"
 #include "ui/samples_dialog.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_windows.h"
@@ -42,10 +43,10 @@ bool SheetTools::CompareCores(QWidget* parent) {
   QStringList notes;
   if (wangzi)
     notes << QStringLiteral("王字胶芯：每种铁心都按“初级大=0,次级大=1”的回答 %1 计算，取到设计单上的一行也用这个回答。")
-                 .arg(QString::fromStdString(slot));
+                 .arg(Q(slot));
   // The 校核 column judges with the calibration switched on: said.
   const DesignLimits& limits = windows_.Check().Limits();
-  if (limits.calibration.on) notes << QString::fromStdString(CalibrationLine(limits.calibration));
+  if (limits.calibration.on) notes << Q(CalibrationLine(limits.calibration));
   // The rows are worked out off the window's thread: the dialog is live at once.
   CompareDialog dialog(CompareDialog::Inputs{book_, slot, windows_.Design().Loads()}, parent, limits,
                        notes.join(QLatin1Char('\n')));
@@ -122,7 +123,7 @@ bool SheetTools::EditProcessSettings(QWidget* parent) {
   while (dialog.exec() == QDialog::Accepted) {
     const process::ProcessSettings s = dialog.Settings();
     if (std::optional<std::string> problem = process::SettingsProblem(s)) {
-      QMessageBox::warning(parent, ProcessSheetTitle(), QString::fromStdString(*problem));
+      QMessageBox::warning(parent, ProcessSheetTitle(), Q(*problem));
       continue;
     }
     StoreProcessSettings(s);

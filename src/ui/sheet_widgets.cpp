@@ -36,8 +36,6 @@ bool RightAligned(const FieldDef& def) {
 
 }  // namespace
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QString FieldCell::Text() const { return edit->text(); }
 
 void FieldCell::SetText(const QString& text) const {
@@ -70,7 +68,7 @@ FieldCell MakeField(const FieldDef& def, QWidget* parent) {
     cell.widget = cell.edit = new QLineEdit(parent);
   }
   cell.widget->setObjectName(Q(def.name));
-  cell.widget->setAccessibleName(QString::fromStdString(FieldWords(def)));
+  cell.widget->setAccessibleName(Q(FieldWords(def)));
   cell.widget->setAccessibleDescription(Q(def.name));
   cell.edit->setAlignment((RightAligned(def) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   cell.edit->setText(Q(def.text));
@@ -255,7 +253,7 @@ QFont SheetSurface::LineFont() const {
 void SheetSurface::SetLines(const std::vector<std::string>& lines, int fontPoints) {
   QStringList next;
   next.reserve(static_cast<qsizetype>(lines.size()));
-  for (const std::string& l : lines) next.push_back(QString::fromStdString(l));
+  for (const std::string& l : lines) next.push_back(Q(l));
   if (next == lines_ && fontPoints == points_) return;
   lines_ = std::move(next);
   points_ = fontPoints;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/sheet_model.h"
+#include "ui/qt_text.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -50,7 +51,7 @@ struct FieldCell {
 
   QString Text() const;
   void SetText(const QString& text) const;
-  void SetText(const std::string& text) const { SetText(QString::fromStdString(text)); }
+  void SetText(const std::string& text) const { SetText(Q(text)); }
   std::string StdText() const { return Text().toStdString(); }
 };
 
@@ -70,7 +71,6 @@ void SetLocked(const FieldCell& cell, bool locked);
 QLabel* Caption(const QString& text, QWidget* parent, bool note = false);
 QLabel* Caption(std::string_view text, QWidget* parent, bool note = false);
 QFrame* Rule(QWidget* parent);
-QString Q(std::string_view s);
 
 // How a number box of a dialog takes its number: the range, the places shown, the step of the
 // arrows and keys, the unit after the number (UTF-8) and the box's object name.
