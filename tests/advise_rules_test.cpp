@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using advise::Settings;
 using nlohmann::json;
-using Kind = advise::PriceWarning::Kind;
+using Kind = advise::Warning::Kind;
 
 // Every variable fixed but those named.
 Settings FreeOnly(std::initializer_list<advise::Variable> free) {
@@ -235,7 +235,7 @@ TEST(AdviseRules, PricesNoOneEnteredAreNamed) {
     const advise::Space sp = advise::BuildSpace(book, settings, why);
     ASSERT_TRUE(why.empty()) << c.what;
     Expected got;
-    for (const advise::PriceWarning& w : advise::PriceWarnings(book, settings, sp)) {
+    for (const advise::Warning& w : advise::PriceWarnings(book, settings, sp)) {
       (w.kind == Kind::WireFree ? got.wire : got.steel) = w.prices;
       EXPECT_EQ(w.price, w.kind == Kind::WireFree ? "0" : book.cost[CF::txtG12]) << c.what;
     }

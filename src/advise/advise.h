@@ -122,6 +122,22 @@ struct Exclusion {
   Reason reason = Reason::Refused;
 };
 
+// What the adviser says beside its candidates. Of the prices it used that no one entered,
+// and what they do to its ranking: a wire metal at 0 元/Kg is left out of the quote, so that
+// a ranking by price does not weigh how much of it a design takes; steels at the cost
+// sheet's one core price cannot be told apart by price. Of the rectifier loads: that they
+// were solved for the listed candidates only, and that none of the best list passes under
+// them.
+struct Warning {
+  enum class Kind : unsigned char { WireFree, SteelOnePrice, LoadsListedOnly, LoadsNonePass };
+  Kind kind = Kind::WireFree;
+  std::vector<std::string> prices;  // by their keys in the case format ("copper", "50/white")
+  std::string price;                // the one price all of them were taken at, 元/Kg
+  std::string text;                 // what the engineer reads
+};
+// "wire_price_zero", "steel_one_price", "loads_listed_only", "loads_none_pass"
+const char* WarningKey(Warning::Kind kind);
+
 struct Result {
   Space space;
   std::string why;  // the space is empty: the reason
@@ -130,7 +146,7 @@ struct Result {
   std::vector<std::uint32_t> paretoRise;  // feasible, no other both cheaper and cooler; by price
   std::vector<std::uint32_t> paretoLoss;  // the same against total loss
   std::vector<Exclusion> excluded;
-  std::vector<PriceWarning> warnings;  // prices no one entered, and what they do to the ranking
+  std::vector<Warning> warnings;  // prices no one entered and what they do to the ranking; the loads
   // Feasible candidates for the shape of the trade-off: those whose index is a multiple of
   // the smallest power of two that leaves at most kSampleSize of them, by index.
   std::vector<std::uint32_t> sample;
@@ -151,10 +167,10 @@ struct Progress {
   std::atomic<bool> cancel{false};
 };
 
-// The warnings of a search over `space`: each wire metal of the space whose price is neither
-// entered nor other than 0 on the cost sheet, and the steels of the space (two or more)
-// without an entered price, which all take the cost sheet's one core price.
-std::vector<PriceWarning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& space);
+// The price warnings of a search over `space`: each wire metal of the space whose price is
+// neither entered nor other than 0 on the cost sheet, and the steels of the space (two or
+// more) without an entered price, which all take the cost sheet's one core price.
+std::vector<Warning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& space);
 
 // The search. The workbook is not changed; the result does not depend on the thread count.
 // With rectifier loads, the candidates of the best list and the fronts are run again with

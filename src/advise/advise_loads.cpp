@@ -38,8 +38,8 @@ void DrawFront(const Result& res, std::vector<std::uint32_t>& front, Value value
   front = std::move(drawn);
 }
 
-PriceWarning Said(PriceWarning::Kind kind, std::string text) {
-  PriceWarning w;
+Warning Said(Warning::Kind kind, std::string text) {
+  Warning w;
   w.kind = kind;
   w.text = std::move(text);
   return w;
@@ -88,13 +88,13 @@ void SolveListedLoads(const Workbook& book, const Settings& settings, Result& re
   res.feasible -= static_cast<std::uint32_t>(failed.size());
 
   res.warnings.push_back(Said(
-      PriceWarning::Kind::LoadsListedOnly,
+      Warning::Kind::LoadsListedOnly,
       "整流负载只对列出的 " + std::to_string(listed.size()) +
           " 个方案（最佳列表与两条前沿上的）求解并校核：搜索按设计单上次级填写的电压与电流计算每个方案，"
           "列出的方案再按负载求解，数值是负载下的；其中 " + std::to_string(failed.size()) +
           " 个在负载下校核不通过（纹波超限或硬性校核项不通过），已去掉。未列出的方案与可行方案数没有按负载核过。"));
   if (hadBest && res.best.empty())
-    res.warnings.push_back(Said(PriceWarning::Kind::LoadsNonePass,
+    res.warnings.push_back(Said(Warning::Kind::LoadsNonePass,
                                 "最佳列表中的方案在整流负载下都校核不通过，没有可推荐的方案：请放宽纹波限值、"
                                 "加大滤波电容，或增加列出的方案数再找。"));
 }

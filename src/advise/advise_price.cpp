@@ -40,16 +40,6 @@ std::string SteelWords(int index) {
   return std::string("H") + kGrades[index / 2] + " " + std::string(Def(index % 2 == 0 ? Opt::opt3 : Opt::opt4).caption);
 }
 
-const char* PriceWarningKey(PriceWarning::Kind kind) {
-  switch (kind) {
-    case PriceWarning::Kind::WireFree: return "wire_price_zero";
-    case PriceWarning::Kind::SteelOnePrice: return "steel_one_price";
-    case PriceWarning::Kind::LoadsListedOnly: return "loads_listed_only";
-    case PriceWarning::Kind::LoadsNonePass: return "loads_none_pass";
-  }
-  return "wire_price_zero";
-}
-
 CF PriceRowOf(const Workbook& book, Metal m) {
   const Metal primary = PrimaryMetal(book.design);
   const Metal secondary = SecondaryMetal(book.design);

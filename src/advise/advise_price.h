@@ -5,7 +5,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cost/cost_sheet.h"
 #include "model/sheet_model.h"
@@ -52,22 +51,6 @@ struct PriceNumbers {
   double bobbin = 0, clamp = 0, lead = 0, plasticCase = 0, labour = 0;
 };
 std::optional<PriceNumbers> ReadPrices(const Prices& p, std::string& why);
-
-// What the adviser says of the prices it used that no one entered, and what they do to its
-// ranking: a wire metal at 0 元/Kg is left out of the quote, so that a ranking by price does
-// not weigh how much of it a design takes; steels at the cost sheet's one core price cannot
-// be told apart by price.
-// The same list carries what the search says of the rectifier loads: that they were solved
-// for the listed candidates only, and that none of the best list passes under them.
-struct PriceWarning {
-  enum class Kind : unsigned char { WireFree, SteelOnePrice, LoadsListedOnly, LoadsNonePass };
-  Kind kind = Kind::WireFree;
-  std::vector<std::string> prices;  // by their keys in the case format ("copper", "50/white")
-  std::string price;                // the one price all of them were taken at, 元/Kg
-  std::string text;                 // what the engineer reads
-};
-// "wire_price_zero", "steel_one_price", "loads_listed_only", "loads_none_pass"
-const char* PriceWarningKey(PriceWarning::Kind kind);
 
 // The unit prices of one design: the primary's metal for winding 1, the secondaries' for
 // windings 2 to 8, the steel of its grade and finish.

@@ -38,10 +38,10 @@ std::vector<int> SteelsOf(const Space& sp) {
   return used;
 }
 
-std::optional<PriceWarning> FreeWire(const Workbook& book, const Settings& settings, const Space& sp) {
+std::optional<Warning> FreeWire(const Workbook& book, const Settings& settings, const Space& sp) {
   const Prices cost = DefaultPrices(book);
-  PriceWarning w;
-  w.kind = PriceWarning::Kind::WireFree;
+  Warning w;
+  w.kind = Warning::Kind::WireFree;
   w.price = "0";
   std::vector<std::string> words;
   const std::vector<Metal> used = MetalsOf(sp);
@@ -68,9 +68,9 @@ std::optional<PriceWarning> FreeWire(const Workbook& book, const Settings& setti
   return w;
 }
 
-std::optional<PriceWarning> OneSteelPrice(const Workbook& book, const Settings& settings, const Space& sp) {
-  PriceWarning w;
-  w.kind = PriceWarning::Kind::SteelOnePrice;
+std::optional<Warning> OneSteelPrice(const Workbook& book, const Settings& settings, const Space& sp) {
+  Warning w;
+  w.kind = Warning::Kind::SteelOnePrice;
   w.price = book.cost[CF::txtG12];
   std::vector<std::string> words;
   for (int s : SteelsOf(sp)) {
@@ -89,10 +89,20 @@ std::optional<PriceWarning> OneSteelPrice(const Workbook& book, const Settings& 
 
 }  // namespace
 
-std::vector<PriceWarning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& sp) {
-  std::vector<PriceWarning> all;
-  if (std::optional<PriceWarning> w = FreeWire(book, settings, sp)) all.push_back(std::move(*w));
-  if (std::optional<PriceWarning> w = OneSteelPrice(book, settings, sp)) all.push_back(std::move(*w));
+const char* WarningKey(Warning::Kind kind) {
+  switch (kind) {
+    case Warning::Kind::WireFree: return "wire_price_zero";
+    case Warning::Kind::SteelOnePrice: return "steel_one_price";
+    case Warning::Kind::LoadsListedOnly: return "loads_listed_only";
+    case Warning::Kind::LoadsNonePass: return "loads_none_pass";
+  }
+  return "wire_price_zero";
+}
+
+std::vector<Warning> PriceWarnings(const Workbook& book, const Settings& settings, const Space& sp) {
+  std::vector<Warning> all;
+  if (std::optional<Warning> w = FreeWire(book, settings, sp)) all.push_back(std::move(*w));
+  if (std::optional<Warning> w = OneSteelPrice(book, settings, sp)) all.push_back(std::move(*w));
   return all;
 }
 

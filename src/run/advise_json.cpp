@@ -106,12 +106,13 @@ ordered_json Brief(const advise::Result& r, std::uint32_t index) {
   return o;
 }
 
-// The prices the search took that no one entered, each with what it does to the ranking.
-ordered_json WarningsJson(const std::vector<advise::PriceWarning>& warnings) {
+// What the search says beside its candidates: the prices it took that no one entered, each
+// with what it does to the ranking, and what it says of the rectifier loads.
+ordered_json WarningsJson(const std::vector<advise::Warning>& warnings) {
   ordered_json all = ordered_json::array();
-  for (const advise::PriceWarning& w : warnings) {
+  for (const advise::Warning& w : warnings) {
     ordered_json o;
-    o["kind"] = advise::PriceWarningKey(w.kind);
+    o["kind"] = advise::WarningKey(w.kind);
     o["prices"] = w.prices;
     o["price"] = w.price;
     o["text"] = w.text;

@@ -571,7 +571,7 @@ void AdviseDialog::ShowResult() {
   QStringList warnings;
   // A calibration switched on judged every candidate: said first.
   if (initial_.limits.calibration.on) warnings << Q(CalibrationLine(initial_.limits.calibration));
-  for (const advise::PriceWarning& w : r.warnings) warnings << Q(w.text);
+  for (const advise::Warning& w : r.warnings) warnings << Q(w.text);
   warnings_->setText(warnings.join(QLatin1Char('\n')));
   warnings_->setVisible(!warnings.isEmpty());
   FillTable();
