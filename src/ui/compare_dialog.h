@@ -39,9 +39,9 @@ class CompareDialog : public QDialog {
   CompareDialog(Inputs inputs, QWidget* parent, const DesignLimits& limits = {}, const QString& note = {});
   ~CompareDialog() override;
 
-  // True while the comparison runs (the dialog's property "busy" says the same).
-  bool Busy() const { return worker_.joinable(); }
-  // "计算中…" while the comparison runs; hidden once the rows are in.
+  // While the comparison runs the dialog's property "busy" is true (read as a property, by
+  // whatever drives a modal dialog without knowing its class) and BusyLabel() says "计算中…";
+  // the label is hidden once the rows are in.
   QLabel* BusyLabel() const { return busy_; }
 
   // The heading of a column ("铜损(W)" heads the copper loss `Pm`, "铁损(W)" the iron loss `Pc`).

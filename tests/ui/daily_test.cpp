@@ -242,7 +242,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     watch.setInterval(5);
     connect(&watch, &QTimer::timeout, [&] {
       auto* d = qobject_cast<CompareDialog*>(QApplication::activeModalWidget());
-      if (!d || !d->Busy()) return;
+      if (!d || !d->property("busy").toBool()) return;
       ++busyTicks;  // the event loop runs while the rows are worked out
       if (d->BusyLabel()->isVisible()) busyText = d->BusyLabel()->text();
       busyCursor = d->Table()->cursor().shape();
@@ -272,7 +272,7 @@ class DailyTest : public QObject, SheetsUnderTest {
     connect(&closer, &QTimer::timeout, [&] {
       auto* d = qobject_cast<CompareDialog*>(QApplication::activeModalWidget());
       if (!d || closedBusy) return;
-      closedBusy = d->Busy();
+      closedBusy = d->property("busy").toBool();
       QTest::mouseClick(d->findChild<QDialogButtonBox*>()->buttons().front(), Qt::LeftButton);
     });
     closer.start();
