@@ -328,9 +328,12 @@ QWidget* AdviseDialog::BuildSpaceTab() {
 
   auto* hardBox = new QGroupBox(QStringLiteral("必须通过的校核项"));
   auto* hard = new QFormLayout(hardBox);
-  rise_ = NumberBox(initial_.limits.allowedRise, {.least = 1, .most = 200, .decimals = 1, .step = 1, .suffix = " K"});
-  jMin_ = NumberBox(initial_.limits.currentDensityMin, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
-  jMax_ = NumberBox(initial_.limits.currentDensityMax, {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1});
+  rise_ = NumberBox(initial_.limits.allowedRise,
+                    {.least = 1, .most = 200, .decimals = 1, .step = 1, .suffix = " K", .name = "adviseRise"});
+  jMin_ = NumberBox(initial_.limits.currentDensityMin,
+                    {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1, .name = "adviseDensityMin"});
+  jMax_ = NumberBox(initial_.limits.currentDensityMax,
+                    {.least = 0.1, .most = 20, .decimals = 2, .step = 0.1, .name = "adviseDensityMax"});
   auto* range = new QHBoxLayout;
   range->addWidget(jMin_);
   range->addWidget(new QLabel(QStringLiteral("—")));

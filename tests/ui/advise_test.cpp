@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,7 @@
 #include <QSignalSpy>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLogValueAxis>
@@ -29,6 +32,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -37,6 +41,7 @@
 #include "design/run_design.h"
 #include "design/scripted_host.h"
 #include "run/advise_json.h"
+#include "run/case_run.h"
 #include "io/case_io.h"
 #include "model/text_form.h"
 #include "ui/advise_dialog.h"
@@ -161,6 +166,28 @@ class AdviseTest : public QObject, SheetsUnderTest {
 
   static QString DateShown(AdviseDialog* d, const QString& key) {
     return d->findChild<QLabel*>(QStringLiteral("date_") + key)->text();
+  }
+
+  // The tip shown when the mouse rests on `w`, "" when none is. A tip hidden goes a moment
+  // later: the one before is gone first.
+  static QString TipShown(QWidget* w) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(the tip before stays)");
+    const QPoint at = w->rect().center();
+    QTest::mouseMove(w, at);
+    QHelpEvent rest(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
+
+  // Whether `field` stands in the row of `box`, to its right: the middle of each within the
+  // height of the other, and the field wholly right of the box, as the window shows them.
+  static bool RightOfInItsRow(QWidget* box, QWidget* field, QWidget* window) {
+    const QRect b(box->mapTo(window, QPoint(0, 0)), box->size());
+    const QRect f(field->mapTo(window, QPoint(0, 0)), field->size());
+    const bool sameRow = b.top() <= f.center().y() && f.center().y() <= b.bottom() && f.top() <= b.center().y() &&
+                         b.center().y() <= f.bottom();
+    return box->isVisible() && field->isVisible() && sameRow && f.left() > b.right();
   }
 
  private slots:
@@ -725,6 +752,86 @@ class AdviseTest : public QObject, SheetsUnderTest {
     D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
     QVERIFY(same(KeptAdviseSettings({}).hard, shown));
     QVERIFY(!same(shown, kept.hard));
+  }
+
+  // Each hard check's box says its words of the engine's table and, where it holds a design
+  // to a limit of the design check, names that limit as ei-calc judges the sheet by it: in its
+  // words (K1, K2), in the tip shown when the mouse rests on it, or in the number boxes beside
+  // it, in its row to the right (the rise, the density range); in the window as it opens and
+  // in a larger one. The limits are not the defaults, so that a tip or box that kept those
+  // would show it.
+  void hardChecksNameTheirLimitsBesideTheirBoxes() {
+    FillSheet();
+    DesignLimits limits = sheets_->Check().Limits();
+    limits.allowedRise = 55;
+    limits.currentDensityMin = 2.5;
+    limits.currentDensityMax = 5.5;
+    limits.mainsTolerance = 7.5;
+    limits.fluxMax = 1.65;
+    limits.noLoadCurrentMax = 40;
+    sheets_->Check().SetLimits(limits);
+    const std::string answer = run::RunCaseJson(io::DesignFileJson(Shown(), limits), DText(DF::txtRO).toStdString());
+    const QJsonObject calc = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
+    auto limitOf = [&](const QString& item) {
+      for (const QJsonValue c : calc[u"checks"].toArray())
+        if (c[u"item"].toString() == item) return c[u"limit"].toString();
+      return QString();
+    };
+    QCOMPARE(limitOf(u"B_max"_s), u"1.65"_s);
+    QCOMPARE(limitOf(u"T3"_s), u"55"_s);
+    const QStringList density = limitOf(u"J1"_s).split(u'-');
+    QCOMPARE(density.size(), 2);
+    // What each box must say beyond its words: the texts in its words or its tip.
+    const std::map<std::string, QStringList> says = {
+        {"K1", {limitOf(u"K1"_s)}},
+        {"K2", {limitOf(u"K2"_s)}},
+        {"T3", {}},  // its rise stands beside it
+        {"J", {}},   // its range stands beside it
+        {"build", {u"绕线工艺设置"_s}},
+        {"regulation", {u"设计单所填的调整率"_s}},
+        {"I0", {u"满载初级电流的 40%"_s}},
+        {"B_max", {u"电网电压高 7.5%"_s, limitOf(u"B_max"_s) + u" T"_s}},
+        {"I0_max", {u"电网电压高 7.5%"_s, u"满载初级电流的 40%"_s}},
+    };
+    bool looked = false;
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] { d->reject(); });
+      d->findChild<QTabWidget*>(QStringLiteral("adviseSetup"))->setCurrentIndex(0);
+      auto* rise = d->findChild<QDoubleSpinBox*>(QStringLiteral("adviseRise"));
+      auto* low = d->findChild<QDoubleSpinBox*>(QStringLiteral("adviseDensityMin"));
+      auto* high = d->findChild<QDoubleSpinBox*>(QStringLiteral("adviseDensityMax"));
+      QVERIFY(rise && low && high);
+      QCOMPARE(rise->value(), limitOf(u"T3"_s).toDouble());
+      QCOMPARE(low->value(), density[0].toDouble());
+      QCOMPARE(high->value(), density[1].toDouble());
+      for (const QSize size : {d->size(), QSize(1500, 950)}) {
+        d->resize(size);
+        QTRY_COMPARE(d->size(), size);
+        QCoreApplication::processEvents();  // the layouts take the new size
+        for (const advise::HardDef& h : advise::HardDefs()) {
+          const QString where = QStringLiteral("%1 at %2×%3").arg(h.key).arg(size.width()).arg(size.height());
+          auto* box = d->findChild<QCheckBox*>(QStringLiteral("hard_") + h.key);
+          QVERIFY2(box && box->isVisible(), qPrintable(where));
+          QCOMPARE(box->text(), QString::fromUtf8(h.words));
+          const QString tip = TipShown(box);
+          QCOMPARE(tip, box->toolTip());
+          const auto said = says.find(h.key);
+          QVERIFY2(said != says.end(), qPrintable(where));
+          for (const QString& text : said->second)
+            QVERIFY2(!text.isEmpty() && (box->text().contains(text) || tip.contains(text)),
+                     qPrintable(where + u": "_s + text + u" not in "_s + box->text() + u" / "_s + tip));
+          const std::string key = h.key;
+          if (key == "T3") QVERIFY2(RightOfInItsRow(box, rise, d), qPrintable(where));
+          if (key == "J") {
+            QVERIFY2(RightOfInItsRow(box, low, d) && RightOfInItsRow(box, high, d), qPrintable(where));
+            QVERIFY2(high->mapTo(d, QPoint(0, 0)).x() > low->mapTo(d, QPoint(low->width(), 0)).x(), qPrintable(where));
+          }
+        }
+      }
+      looked = true;
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+    QVERIFY(looked);
   }
 
   // The adviser's settings go into the design file once the adviser has been used, and a file
