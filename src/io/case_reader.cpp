@@ -202,6 +202,14 @@ class CaseReader {
     if (s.find('\0') != std::string_view::npos) Bad(kNulInText);
     return Value(Kind::String, s);
   }
+  // A key or a text the quick scan has found to be printable ASCII, which holds no NUL.
+  bool PlainKey(std::string_view k) {
+    if (!fault_.empty()) return true;
+    if (depth_ == 1) TopKey(k);
+    else if (depth_ == 2) FieldKey(k);
+    return true;
+  }
+  bool PlainString(std::string_view s) { return Value(Kind::String, s); }
 
  private:
   static constexpr const char* kNulInText = "内容含有 NUL 字符（\\u0000），不是可用的文本";
@@ -340,7 +348,8 @@ class CaseReader {
       case Section::Cost:
         if (kind != Kind::String) return Bad(std::string(section_ == Section::Design ? "design." : "cost.") +
                                              std::string(key_) + " 必须是字符串");
-        if (Utf16Length(text) > kMostFieldChars)
+        // A text has no more UTF-16 units than bytes: only a long one needs counting.
+        if (text.size() > kMostFieldChars && Utf16Length(text) > kMostFieldChars)
           return Bad("字段 \"" + std::string(key_) + "\" 的内容超过 " + std::to_string(kMostFieldChars) + " 个字符");
         // Copied into the field's own buffer, which a batch keeps from case to case.
         if (section_ == Section::Design) c_.book.design[*design_].assign(text);
@@ -424,7 +433,10 @@ class QuickScan {
 
   // JSON's blanks.
   void Blanks() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    // Compact text has none: a byte above the space is the usual answer, in one test.
+    while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+           (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+      ++p_;
   }
   bool At(char ch) const { return p_ != end_ && *p_ == ch; }
 
@@ -434,7 +446,7 @@ class QuickScan {
     if (*p_ == '"') {
       std::string_view s;
       if (!String(s)) return false;
-      sink_.String(s);
+      sink_.PlainString(s);
       return true;
     }
     if (*p_ == '{') return depth < kMostDepth && Container(depth + 1, '}');
@@ -455,7 +467,7 @@ class QuickScan {
         if (object) {
           std::string_view key;
           if (!At('"') || !String(key)) return false;
-          sink_.Key(key);
+          sink_.PlainKey(key);
           Blanks();
           if (!At(':')) return false;
           ++p_;
@@ -478,17 +490,22 @@ class QuickScan {
   // A string of printable ASCII without a backslash, from its opening quote on.
   bool String(std::string_view& s) {
     const char* from = ++p_;
-    for (; p_ != end_; ++p_) {
-      const auto b = static_cast<unsigned char>(*p_);
-      if (b == '"') {
-        s = std::string_view(from, static_cast<std::size_t>(p_ - from));
-        ++p_;
-        return true;
-      }
-      if (b < 0x20 || b > 0x7E || b == '\\') return false;
+    // One table test a byte: most bytes of a string are plain, and only those go on.
+    for (; p_ != end_ && kStringByte[static_cast<unsigned char>(*p_)] == kPlain; ++p_) {
     }
-    return false;
+    if (p_ == end_ || *p_ != '"') return false;  // the end, or a byte outside the form
+    s = std::string_view(from, static_cast<std::size_t>(p_ - from));
+    ++p_;
+    return true;
   }
+  // What a byte inside a string is to the scan: plain printable ASCII, or the closing quote
+  // or a byte outside the form (a control byte, a backslash, DEL or above), which end it.
+  static constexpr unsigned char kPlain = 0, kEnds = 1;
+  static constexpr std::array<unsigned char, 256> kStringByte = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = b < 0x20 || b > 0x7E || b == '"' || b == '\\' ? kEnds : kPlain;
+    return t;
+  }();
 
   // A whole number as the library reads it: an optional minus and the digits, no leading
   // zero; at most 18 digits, so that it cannot overflow (a longer one, a fraction or an
