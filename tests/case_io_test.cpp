@@ -276,6 +276,15 @@ TEST(CaseReader, ARenewedCaseIsANewCase) {
                reused);
   reused.book.design.surface.push_back("能绕下");
   reused.book.shared.EI = 48;
+  // Every field with a text other than its default: of the default's length, where the
+  // renewal copies short texts in place, and longer or shorter.
+  const io::Case defaults;
+  for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+    const std::size_t n = defaults.book.design.texts[i].size();
+    reused.book.design.texts[i].assign(i % 3 == 0 ? n : i % 3 == 1 ? n + 9 : n / 2, 'x');
+  }
+  for (std::size_t i = 0; i < kCostFieldCount; ++i)
+    reused.book.cost.texts[i].assign(defaults.book.cost.texts[i].size(), 'y');
   io::RenewCase(reused);
   io::ReadCase("{}", reused);
   const io::Case fresh = io::ParseCase("{}");

@@ -15,6 +15,7 @@
 #include "io/loads_json.h"
 #include "io/process_settings_json.h"
 #include "io/safe_file.h"
+#include "model/string_blocks.h"
 #include "model/utf8.h"
 
 namespace ei::io {
@@ -573,20 +574,13 @@ Case ParseCase(std::string_view caseText) {
 namespace {
 
 // Sets every text to its default, keeping the buffers. Most defaults are empty (the result
-// fields) or a few characters, and a field often holds the same length of text again, so
-// the general assignment, a library call and a copy call each, is kept for the rest.
+// fields) or a few characters, and a field often holds the same length of text again,
+// which AssignText copies without the general assignment's library call.
 template <std::size_t N>
 void RenewTexts(std::array<std::string, N>& texts, const std::array<std::string, N>& defaults) {
   for (std::size_t i = 0; i < N; ++i) {
-    std::string& t = texts[i];
-    const std::string& d = defaults[i];
-    if (d.empty()) {
-      t.clear();
-    } else if (t.size() == d.size() && d.size() <= 4) {
-      for (std::size_t k = 0; k < d.size(); ++k) t[k] = d[k];
-    } else {
-      t = d;
-    }
+    if (defaults[i].empty()) texts[i].clear();
+    else AssignText(texts[i], defaults[i]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "io/json_out.h"
 
 #include "model/float_chars.h"
+#include "model/string_blocks.h"
 
 #include <charconv>
 #include <cmath>
@@ -391,12 +392,9 @@ std::vector<std::string> JsonOut::PreparedKeys(std::span<const std::string_view>
 
 namespace {
 
-#if defined(__GLIBCXX__) && defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI && defined(__SSE2__)
-// A libstdc++ string keeps its characters in a block of at least sixteen bytes: its own
-// buffer of sixteen for up to fifteen characters, or one of capacity + 1 above that. The
-// first sixteen bytes from data() can be read whatever the size; those past it are junk.
-// (The old copy-on-write string of the pre-C++11 ABI allocates only size + 1: no such read.)
-constexpr bool kShortMemberCopies = true;
+#if defined(__SSE2__)
+// The 16-byte reads of short texts below rest on the string's block of sixteen bytes.
+constexpr bool kShortMemberCopies = kSixteenByteBlocks;
 
 // Writes key and value at `to` when both are at most sixteen bytes and the value is plain
 // printable ASCII: the key, then the value's text and its closing quote, each one 16-byte
