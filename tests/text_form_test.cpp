@@ -80,6 +80,30 @@ TEST(TextForm, AgreesWithPrintfGOnManyValues) {
   EXPECT_GT(checked, 250000);
 }
 
+// A figure written again gets the text it got before: a pool of values, several sharing the
+// memo's slots, written in a random order over and over, negative and whole ones among
+// them, each text against the library's.
+TEST(TextForm, FiguresWrittenAgainKeepTheirText) {
+  std::mt19937_64 rng(7);
+  std::vector<double> pool;
+  for (int i = 0; i < 20000; ++i) {
+    switch (i % 4) {
+      case 0: pool.push_back(static_cast<double>(rng() % 100000) * 0.01); break;
+      case 1: pool.push_back(-static_cast<double>(rng() % 1000)); break;
+      case 2: pool.push_back(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 80))); break;
+      default: pool.push_back(-std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 300))); break;
+    }
+  }
+  std::string text = "a text of some length first";
+  for (int i = 0; i < 400000; ++i) {
+    const double v = pool[rng() % pool.size()];
+    FormatDouble(v, text);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::general, 15);
+    ASSERT_EQ(text, std::string(buf, r.ptr)) << std::hexfloat << v;
+  }
+}
+
 // Values exactly halfway between two P-digit decimals: %g rounds them to the even digit,
 // which the scaled integer alone cannot tell, so they must reach the full conversion.
 TEST(TextForm, ExactHalvesRoundToTheEvenDigit) {

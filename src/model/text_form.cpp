@@ -1,6 +1,9 @@
 #include "model/text_form.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <cmath>
@@ -312,7 +315,43 @@ bool IsNumberText(std::string_view text) { return ParseDouble(text).has_value();
 std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text); }
 std::optional<float> ParseSingle(std::string_view text) { return Parse<float>(text); }
 
-void FormatDouble(double value, std::string& out) { Format(value, 15, out); }
+namespace {
+
+// The texts of the doubles written last, by their bits. A run writes the same figures again
+// and again (a field, then its line in the report, its check item or its cost-sheet copy;
+// the limits, wire sizes and prices in case after case), and finding one here is a few loads
+// where the conversion takes a couple of hundred instructions and branches that cannot be
+// foretold. Direct-mapped on a hash of the bits; an entry holds the whole text, which has at
+// most 22 characters ("-1.23456789012345e-100"). The same bits always give the same text,
+// so what the memo holds changes only the time.
+struct MemoEntry {
+  std::uint64_t bits = 0;  // +0.0, which is never looked up: 0 is written before the memo
+  std::uint8_t size = 0;
+  char text[23];
+};
+constexpr int kMemoBits = 12;  // 4096 entries of 32 bytes: a few figures short of all a batch meets again
+thread_local std::array<MemoEntry, std::size_t{1} << kMemoBits> memo;
+
+}  // namespace
+
+void FormatDouble(double value, std::string& out) {
+  if (value == 0) {  // -0 is shown as 0
+    out.assign(1, '0');
+    return;
+  }
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  MemoEntry& m = memo[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
+  if (m.bits == bits) {
+    out.assign(m.text, m.size);
+    return;
+  }
+  Format(value, 15, out);
+  if (out.size() <= sizeof m.text) {
+    m.bits = bits;
+    m.size = static_cast<std::uint8_t>(out.size());
+    std::memcpy(m.text, out.data(), out.size());
+  }
+}
 void FormatSingle(float value, std::string& out) { Format(value, 7, out); }
 std::string FormatDouble(double value) {
   std::string s;
