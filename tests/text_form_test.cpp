@@ -81,7 +81,7 @@ TEST(TextForm, AgreesWithPrintfGOnManyValues) {
 }
 
 // A figure written again gets the text it got before: a pool of values, several sharing the
-// memo's slots, written in a random order over and over, negative and whole ones among
+// memos' slots, written in a random order over and over, negative and whole ones among
 // them, each text against the library's.
 TEST(TextForm, FiguresWrittenAgainKeepTheirText) {
   std::mt19937_64 rng(7);
@@ -101,6 +101,11 @@ TEST(TextForm, FiguresWrittenAgainKeepTheirText) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::general, 15);
     ASSERT_EQ(text, std::string(buf, r.ptr)) << std::hexfloat << v;
+    const float f = static_cast<float>(v);  // the singles have a memo of their own
+    if (!std::isfinite(f)) continue;
+    FormatSingle(f, text);
+    const auto rf = std::to_chars(buf, buf + sizeof buf, f == 0 ? 0.0f : f, std::chars_format::general, 7);
+    ASSERT_EQ(text, std::string(buf, rf.ptr)) << std::hexfloat << f;
   }
 }
 

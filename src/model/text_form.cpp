@@ -8,6 +8,7 @@
 #include <limits>
 #include <cmath>
 #include <system_error>
+#include <type_traits>
 
 #include "model/float_chars.h"
 
@@ -317,7 +318,7 @@ std::optional<float> ParseSingle(std::string_view text) { return Parse<float>(te
 
 namespace {
 
-// The texts of the doubles written last, by their bits. A run writes the same figures again
+// The texts of the numbers written last, by their bits. A run writes the same figures again
 // and again (a field, then its line in the report, its check item or its cost-sheet copy;
 // the limits, wire sizes and prices in case after case), and finding one here is a few loads
 // where the conversion takes a couple of hundred instructions and branches that cannot be
@@ -329,30 +330,40 @@ struct MemoEntry {
   std::uint8_t size = 0;
   char text[23];
 };
-constexpr int kMemoBits = 12;  // 4096 entries of 32 bytes: a few figures short of all a batch meets again
-thread_local std::array<MemoEntry, std::size_t{1} << kMemoBits> memo;
+template <int Bits>
+using Memo = std::array<MemoEntry, std::size_t{1} << Bits>;
+// 4,096 doubles of 32 bytes: a few figures short of all a batch meets again; the singles
+// (wire sizes and weights for the cost sheet) are fewer.
+thread_local Memo<12> doubles;
+thread_local Memo<10> singles;
 
-}  // namespace
-
-void FormatDouble(double value, std::string& out) {
+template <typename T, std::size_t N>
+void Memoized(T value, int precision, std::array<MemoEntry, N>& memo, std::string& out) {
+  static_assert(std::has_single_bit(N));
+  constexpr int kBits = std::countr_zero(N);
   if (value == 0) {  // -0 is shown as 0
     out.assign(1, '0');
     return;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  MemoEntry& m = memo[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
+  using Word = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+  const std::uint64_t bits = std::bit_cast<Word>(value);
+  MemoEntry& m = memo[(bits * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
   if (m.bits == bits) {
     out.assign(m.text, m.size);
     return;
   }
-  Format(value, 15, out);
+  Format(value, precision, out);
   if (out.size() <= sizeof m.text) {
     m.bits = bits;
     m.size = static_cast<std::uint8_t>(out.size());
     std::memcpy(m.text, out.data(), out.size());
   }
 }
-void FormatSingle(float value, std::string& out) { Format(value, 7, out); }
+
+}  // namespace
+
+void FormatDouble(double value, std::string& out) { Memoized(value, 15, doubles, out); }
+void FormatSingle(float value, std::string& out) { Memoized(value, 7, singles, out); }
 std::string FormatDouble(double value) {
   std::string s;
   FormatDouble(value, s);
