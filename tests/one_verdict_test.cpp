@@ -1,7 +1,13 @@
 // One verdict wherever a design is judged: ei-calc's checks, the core comparison's 校核, the
-// adviser's hard checks and the process sheet all take the run's one item list.
+// adviser's hard checks and its candidates' checks, the library's outcome and results, and the
+// process sheet's build and test values all take the run's one item list and figures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "advise/advise_check.h"
@@ -9,10 +15,16 @@
 #include "compare/core_compare.h"
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "library/library.h"
+#include "library/summary.h"
+#include "model/text_form.h"
+#include "process/test_values.h"
+#include "run/advise_json.h"
 #include "run/case_run.h"
 #include "run/process_sheet_json.h"
 #include "compare_cases.h"
 #include "test_host.h"
+#include "varied_cases.h"
 
 namespace ei {
 namespace {
@@ -177,6 +189,208 @@ TEST(OneVerdict, EiCalcsChecksAndItsComparisonRowAgree) {
     if (row["core"] == "EI-57" && row["stack"] == "30") {
       EXPECT_EQ(row["check"], OverallOf(result["checks"]));
     }
+}
+
+// ---- Every place against ei-calc's checks, over generated cases ----
+
+double Number(const json& text) { return ParseDouble(text.get<std::string>()).value(); }
+
+// The case of a comparison row with the keys a design file does not carry (the winding
+// settings) and the 王字 slot answer the comparison gives every row.
+std::string RowCaseOf(const std::string& text, const std::string& core, const std::string& stack) {
+  const io::Case c = io::ParseCase(text);
+  json row = json::parse(RowCase(c, core, stack));
+  const json whole = json::parse(text);
+  if (whole.contains("process")) row["process"] = whole["process"];
+  if (c.book.design.On(Opt::opt9)) row["answers"] = {c.answers.empty() ? "0" : c.answers.front()};
+  return row.dump();
+}
+
+// The comparison's row of the core and stack the case's last press designed on, against
+// ei-calc's checks of that row's case; whether the comparison has that row.
+bool ComparisonAgrees(const std::string& text, const json& result) {
+  const std::string core = "EI-" + result["shared"]["EI"].get<std::string>();
+  const std::string stack = result["shared"]["H"];
+  for (const json& row : json::parse(run::CompareJson(text))) {
+    if (row["core"] != core || row["stack"] != stack) continue;
+    const json alone = json::parse(run::RunCaseJson(RowCaseOf(text, core.substr(3), stack), "D"));
+    EXPECT_EQ(row["outcome"], alone["outcome"]) << core << " x " << stack;
+    EXPECT_EQ(row["check"], alone["outcome"] == "refused" ? "" : OverallOf(alone["checks"])) << core << " x " << stack;
+    return true;
+  }
+  return false;
+}
+
+// The library keeps the outcome and the key results the run shows, and finds the design by
+// its outcome.
+void LibraryAgrees(library::Library& lib, const std::string& text, const json& result) {
+  const library::Summary s = library::SummarizeCase(text);
+  EXPECT_EQ(s.outcome, result["outcome"]);
+  const json& d = result["design"];
+  if (result["outcome"] != "refused") {
+    EXPECT_EQ(s.k1, ParseDouble(d["TextK1"].get<std::string>()));
+    EXPECT_EQ(s.k2, ParseDouble(d["TextK2"].get<std::string>()));
+    EXPECT_EQ(s.tempRise, ParseDouble(d["txtT3"].get<std::string>()));
+  }
+  const library::DesignId id = lib.Add("case", text, s);
+  library::Query q;
+  q.outcome = result["outcome"];
+  const std::vector<library::DesignId> found = lib.Find(q);
+  EXPECT_NE(std::find(found.begin(), found.end(), id), found.end());
+}
+
+// The turn fields of each winding of the process sheet, in its winding order's names.
+const char* TurnsField(const std::string& winding) {
+  static const std::pair<const char*, const char*> kTurns[] = {
+      {"P1", "TextN1"}, {"1-2", "txtN12"}, {"2-3", "txtN23"}, {"S1", "TextN2"}, {"S2", "TexTN3"}, {"S3", "TextN4"},
+      {"S4", "TextN5"}, {"S5", "TexTN6"}, {"S6", "TextN7"}, {"S7", "TextN8"}};
+  for (const auto& [w, f] : kTurns)
+    if (winding == w) return f;
+  return "";
+}
+const char* const kNoLoadVolts[] = {"txtU20", "txtU30", "txtU40", "txtU50", "txtU60", "txtU70", "txtU80"};
+const char* const kLoadVolts[] = {"txtU22", "txtU33", "txtU44", "txtU55", "txtU66", "txtU77", "txtU88"};
+
+void Within(const json& band, double value, const std::string& what) {
+  EXPECT_LE(band["low"].get<double>(), value) << what << " " << band;
+  EXPECT_GE(band["high"].get<double>(), value) << what << " " << band;
+}
+
+// A coil wound as the process sheet lists it passes the sheet's own tests: the turns are the
+// sheet's; each resistance band holds the resistance of the listed turns of the run's wire
+// (its length per turn, at the room's temperature, the calibration's factor on it); the
+// voltage bands hold the sheet's voltages; the no-load current allows the check's; the build
+// is the check's item.
+void ProcessSheetAgrees(const run::CaseRun& ran, const json& sheet, const json& result) {
+  const json& d = result["design"];
+  const json* build = Item(result["checks"], "build");
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(sheet["build"], *build);
+  EXPECT_EQ(sheet.contains("calibrated"), result.contains("calibrated"));
+  const json& tests = sheet["tests"];
+  const double celsius = tests["temperature_c"];
+  const double factor = ran.limits.calibration.on ? ran.limits.calibration.resistance : 1;
+  const WoundDesign& wound = *ran.result.wound;
+  for (std::size_t i = 0; i < sheet["windings"].size(); ++i) {
+    const json& w = sheet["windings"][i];
+    const std::string name = w["winding"];
+    SCOPED_TRACE(name);
+    EXPECT_EQ(w["turns"].get<double>(), Number(d[TurnsField(name)]));
+    // The run's wire of one turn: its length figure over the turns it was worked out on.
+    const int row = name == "P1" || name == "1-2" || name == "2-3" ? 0 : std::stoi(name.substr(1));
+    const double lengthTurns = name == "1-2" ? wound.tap12.N : name == "2-3" ? wound.tap23.N : wound.w[row].NLw;
+    const double perTurn = w["length_m"].get<double>() / lengthTurns;
+    const process::Conductor& metal = process::ConductorOf(w["wire"]["metal"].get<std::string>());
+    const double coil = process::ResistanceAt20(perTurn * w["turns"].get<double>(), w["wire"]["bare_mm"],
+                                                w["wire"]["strands"], metal) *
+                        factor * (1 + metal.alpha * (celsius - 20));
+    const json& r = tests["resistance"][i];
+    EXPECT_EQ(r["winding"], name);
+    Within(r, r["nominal"], "nominal");
+    Within(r, coil, "the coil of the listed turns");
+  }
+  for (std::size_t k = 0; k < tests["no_load_voltage"].size(); ++k) {
+    Within(tests["no_load_voltage"][k], Number(d[kNoLoadVolts[k]]), "no-load voltage");
+    Within(tests["load_voltage"][k], Number(d[kLoadVolts[k]]), "load voltage");
+  }
+  const json* i0 = Item(result["checks"], "I0");
+  ASSERT_NE(i0, nullptr);
+  EXPECT_EQ(tests["no_load_current"]["nominal"].get<double>(), Number((*i0)["value"]));
+  EXPECT_GE(tests["no_load_current"]["high"].get<double>(), Number((*i0)["value"]));
+}
+
+// The process sheet as the real ei-calc --process-sheet-json prints it.
+json ProcessSheetCommand(const std::string& text) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("ei_one_verdict_" + std::to_string(getpid()) + ".json")).string();
+  std::ofstream(file, std::ios::binary) << text;
+  FILE* p = popen((std::string(EI_CALC_EXE) + " --date D --process-sheet-json " + file).c_str(), "r");
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  std::filesystem::remove(file);
+  return json::parse(out);
+}
+
+// Generated cases of every kind (limits tight, loose and at the very values of the case's
+// own items, calibrations, winding settings, rectifier loads) through every place that
+// judges or lists the design: each agrees with ei-calc's checks of the same case.
+TEST(OneVerdict, EveryPlaceAgreesWithTheChecksOfVariedCases) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ei_one_verdict_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    library::Library lib((folder / "designs.sqlite").string());
+    std::vector<std::string> cases = test::VariedCases(120, 31, 40);
+    int compared = 0, fitting = 0, borderline = 0, verdicts[3] = {};
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const std::string text = cases[k];
+      SCOPED_TRACE(text);
+      const json result = json::parse(run::RunCaseJson(text, "D"));
+      LibraryAgrees(lib, text, result);
+      if (result["outcome"] == "refused") continue;
+      compared += ComparisonAgrees(text, result);
+      const std::string overall = OverallOf(result["checks"]);
+      ++verdicts[overall == "pass" ? 0 : overall == "note" ? 1 : 2];
+      if (result["outcome"] == "fits") {
+        ++fitting;
+        const run::CaseRun ran = run::RunCase(text, "D");
+        const process::WindingPlan plan =
+            process::PlanWindings(ran.book.design, *ran.result.wound, ran.process, ran.limits.calibration);
+        const json sheet = json::parse(run::ProcessSheetJson(ran.book.design, ran.book.shared, plan));
+        ProcessSheetAgrees(ran, sheet, result);
+        if (fitting % 10 == 1) EXPECT_EQ(ProcessSheetCommand(text), sheet);
+      }
+      // The same case with its limits at the values of its own items, where a verdict turns.
+      if (k % 3 == 0 && !json::parse(text).contains("loads")) {
+        json edge = json::parse(text);
+        if (const json* t3 = Item(result["checks"], "T3")) edge["limits"]["allowed_rise"] = Number((*t3)["value"]);
+        if (const json* b = Item(result["checks"], "B_max")) edge["limits"]["flux_max"] = Number((*b)["value"]);
+        if (const json* j = Item(result["checks"], "J2")) {
+          const double at = Number((*j)["value"]);
+          edge["limits"]["current_density_max"] = at;
+          edge["limits"]["current_density_min"] = std::min(at, edge["limits"]["current_density_min"].get<double>());
+        }
+        cases.push_back(edge.dump());
+        ++borderline;
+      }
+    }
+    EXPECT_GT(compared, 60);
+    EXPECT_GT(fitting, 40);
+    EXPECT_GT(borderline, 20);
+    for (int v : verdicts) EXPECT_GT(v, 5);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The adviser's best candidates over the cores, bobbins and flux densities, with the build
+// among the hard checks: each candidate's checks are ei-calc's of the case it carries, and no
+// item the search held it to fails there.
+TEST(OneVerdict, TheAdvisersBestPassEiCalcsChecksOfTheirCases) {
+  const std::vector<std::string> hardKeys = {"K1", "K2", "T3", "regulation", "build", "B_max", "I0_max"};
+  advise::HardChecks hard;
+  for (const advise::HardDef& d : advise::HardDefs())
+    hard.*d.on = std::find(hardKeys.begin(), hardKeys.end(), d.key) != hardKeys.end();
+  int advised = 0, listed = 0;
+  for (const std::string& text : test::VariedCases(60, 32)) {
+    json c = json::parse(text);
+    if (!c["design"].contains("TxtEI") || c["design"]["TxtEI"] == "0" || advised == 8) continue;
+    c["advise"] = {{"free", {"core", "bobbin", "flux"}}, {"best", 3}, {"threads", 4}, {"hard", hardKeys}};
+    SCOPED_TRACE(c.dump());
+    const json answer = json::parse(run::AdviseJson(c.dump()));
+    ++advised;
+    for (const json& b : answer["best"]) {
+      const json alone = json::parse(run::RunCaseJson(b["case"].dump(), "D"));
+      EXPECT_EQ(alone["checks"], b["checks"]);
+      for (const json& i : alone["checks"]) {
+        const CheckId id = FindCheck(i["item"].get<std::string>()).value();
+        if (IsJudged(id) && advise::MustPass(id, hard)) EXPECT_EQ(i["verdict"], "pass") << i;
+      }
+      ++listed;
+    }
+  }
+  EXPECT_EQ(advised, 8);
+  EXPECT_GT(listed, 15);
 }
 
 }  // namespace

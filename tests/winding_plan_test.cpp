@@ -260,13 +260,21 @@ TEST_F(Plan, WangziPutsThePrimaryInTheSlotTheEngineerNamed) {
 // metal's resistivity at 20 °C (copper 0.017241, IEC 60028; 铜包铝 0.02676, CCA of 15 % copper;
 // aluminium 0.028264 Ω·mm²/m), never the calculation's hot figure. The default primary: 197.65 m
 // of 0.12 mm copper, 301.3 Ω at 20 °C where the sheet shows 343.15 Ω.
+// The resistance of the coil as wound: the run's wire per turn times the turns listed. The
+// default sheet's S1 is corrected from the 95 turns its length figure was worked out on to the
+// 98 it is wound with.
 TEST_F(Plan, ResistanceFromTheWoundLengthAndTheMetalsResistivity) {
   const WindingPlan copper = Make();
   const ResistanceTest& p1 = copper.tests.resistance[0];
   EXPECT_NEAR(Named(copper, "P1").lengthM, 197.65, 0.005);
+  EXPECT_EQ(Named(copper, "P1").coilLengthM, Named(copper, "P1").lengthM);
   EXPECT_EQ(p1.at20, 301.3);
   EXPECT_EQ(p1.value.nominal, 301.3);  // measured at 20 °C
   EXPECT_EQ(sheet[DF::txtR1], "343.15");
+  const PlannedWinding& s1 = Named(copper, "S1");
+  EXPECT_EQ(wound.w[1].NLw, 95);
+  EXPECT_EQ(s1.turns, 98);
+  EXPECT_NEAR(s1.coilLengthM, s1.lengthM / 95 * 98, 1e-9);
   const struct {
     Opt primary, secondary;
     double rho;
@@ -281,7 +289,7 @@ TEST_F(Plan, ResistanceFromTheWoundLengthAndTheMetalsResistivity) {
       const ResistanceTest& r = p.tests.resistance[static_cast<std::size_t>(&w - &p.windings[0])];
       SCOPED_TRACE(w.metal + " " + w.name);
       EXPECT_EQ(r.resistivity, m.rho);
-      const double want = m.rho * w.lengthM / w.strands / (w.strands * std::numbers::pi / 4 * w.bare * w.bare);
+      const double want = m.rho * w.coilLengthM / w.strands / (w.strands * std::numbers::pi / 4 * w.bare * w.bare);
       EXPECT_NEAR(r.at20, want, 0.0005 * want);
     }
   }

@@ -26,6 +26,7 @@ struct Winding {
   double R = 0;       // resistance, ohm
   double G = 0;       // wire weight, g
   double Lw = 0;      // length figure: one strand's wire length in units of 10 m
+  double NLw = 0;     // the turns Lw, R and G were worked out on (a secondary's are corrected after)
   double U0 = 0;      // no-load voltage, V
   double Uload = 0;   // load voltage behind the resistive drops, V
   double Upct = 0;    // regulation, %

@@ -41,6 +41,7 @@ void UntappedPrimary(RunContext& c) {
   p.A = p.Do * p.Do * p.N * p.Np;
   const double Lw = MeanTurn(c, 0, p.A) * p.N * 0.001;
   p.Lw = Lw;
+  p.NLw = p.N;
   ResistanceWeight rw = Wire(Lw, p.D, p.Np, Eb, {s.Kd1, s.Kr1}, kWireMetalFactor);
   p.R = rw.R;
   c.shared.G[0] = static_cast<float>(rw.G);
@@ -145,6 +146,7 @@ void Secondary(RunContext& c, int k, double S) {
   w.A = w.Do * w.Do * w.N * w.Np;
   const double Lw = MeanTurn(c, S, w.A) * w.N * 0.001;
   w.Lw = Lw;
+  w.NLw = w.N;
   ResistanceWeight rw = Wire(Lw, d, w.Np, s.wire.Eb, {s.Kd2, s.Kr2}, kWireMetalFactor);
   w.R = rw.R;
   if (single) {

@@ -83,7 +83,7 @@ struct Spread {
 Spread SpreadOf(const PlannedWinding& w, const ProcessSettings& s, double factor) {
   const Conductor& c = ConductorOf(w.metal);
   Spread r;
-  r.r20 = ResistanceAt20(w.lengthM, w.bare, w.strands, c) * factor;
+  r.r20 = ResistanceAt20(w.coilLengthM, w.bare, w.strands, c) * factor;
   r.resistivity = c.resistivity;
   r.alpha = c.alpha;
   const std::optional<windings::GradedWire> wire = windings::LookUpGraded(w.bare, windings::WireGrade::One);

@@ -38,6 +38,7 @@ struct Row {
   const char* name;
   int row;  // of the sheet's winding table
   double bare, overall, strands, turns, Lw, G, R;
+  double lengthTurns;  // the turns the run worked Lw, G and R out on
 };
 struct Rows {
   std::array<Row, kWindingCount + 1> row;
@@ -52,21 +53,21 @@ Rows RowsOf(const WoundDesign& d) {
   // A single-precision diameter (the primary's and the first secondary's) as its seven digits
   // read, so that the wire table takes the size the sheet shows.
   auto add = [&r, &d](const char* name, int row, double bare, double overall, double strands, double turns,
-                      double Lw, double G, double R) {
+                      double Lw, double G, double R, double lengthTurns) {
     if (IsSingleRow(row) && !(d.tapped && row == 0)) bare = AsShown(bare);
-    r.row[static_cast<std::size_t>(r.count++)] = {name, row, bare, overall, strands, turns, Lw, G, R};
+    r.row[static_cast<std::size_t>(r.count++)] = {name, row, bare, overall, strands, turns, Lw, G, R, lengthTurns};
   };
   if (d.tapped) {
     // Section 2-3 is wound first and section 1-2 over it, as the run's turn lengths assume.
     for (const auto& [name, t] : {std::pair{"2-3", &d.tap23}, std::pair{"1-2", &d.tap12}})
-      add(name, 0, t->D, t->Do, 1, t->N, t->Lw, t->G, t->R);
+      add(name, 0, t->D, t->Do, 1, t->N, t->Lw, t->G, t->R, t->N);
   } else {
     const Winding& p = d.w[0];
-    add("P1", 0, p.D, p.Do, p.Np, p.N, p.Lw, p.G, p.R);
+    add("P1", 0, p.D, p.Do, p.Np, p.N, p.Lw, p.G, p.R, p.NLw);
   }
   for (int k = kFirstSecondary; k <= d.secondaries; ++k) {
     const Winding& w = d.w[static_cast<std::size_t>(k)];
-    add(kSecondaryNames[k], k, w.D, w.Do, w.Np, w.N, w.Lw, w.G, w.R);
+    add(kSecondaryNames[k], k, w.D, w.Do, w.Np, w.N, w.Lw, w.G, w.R, w.NLw);
   }
   const double primaryTurns = d.tapped ? d.tap12.N + d.tap23.N : d.w[0].N;
   r.voltsPerTurn = primaryTurns > 0 ? d.U1 / primaryTurns : 0;
@@ -291,6 +292,7 @@ class Planner {
     w.buildAfter = space.build;
     // The run's length figure is one strand's wire in units of 10 m.
     w.lengthM = r.Lw * 10 * r.strands;
+    w.coilLengthM = CoilLength(w.lengthM, r.lengthTurns, w.turns);
     w.weightG = single ? AsShown(r.G) : Shown(r.G);
     const double buy = 1 + 0.01 * s_.scrapPercent;
     w.buyLengthM = Rounded(w.lengthM * buy, 2);
@@ -313,6 +315,11 @@ class Planner {
 bool Usable(double v) { return std::isfinite(v) && v >= 0; }
 
 }  // namespace
+
+double CoilLength(double lengthM, double lengthTurns, int turnsWound) {
+  if (!(lengthTurns > 0) || lengthTurns == turnsWound) return lengthM;
+  return lengthM / lengthTurns * turnsWound;
+}
 
 bool TapedAfter(const PlannedWinding& w, int layer) {
   const int last = static_cast<int>(w.layers.size()) - 1;

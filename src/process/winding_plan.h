@@ -95,6 +95,11 @@ struct PlannedWinding {
   Lead start, finish;
   std::optional<int> tapTurn;  // the tap, counted from the start of the primary
   double lengthM = 0;     // wire of all strands, m (the run's length figure)
+  // Wire of all strands in the turns wound, m: the run's length per turn times `turns`. A
+  // secondary's length figure stands for the turns at the start of the run's last pass, which
+  // it then corrects for the resistive drops, often by a tenth; a coil of the listed turns
+  // measures the resistance of this length.
+  double coilLengthM = 0;
   double weightG = 0;     // the run's wire weight, g
   double buyLengthM = 0;  // with the scrap allowance, m
   double buyWeightG = 0;  // with the scrap allowance, g
@@ -107,6 +112,10 @@ struct PlannedWinding {
 inline constexpr const char* kFromWireTable = "线规表";
 inline constexpr const char* kInterpolated = "线规表插值";
 inline constexpr const char* kFromCalculation = "计算线径表";
+
+// The wire of a coil of `turnsWound` turns, from `lengthM` of wire worked out on `lengthTurns`
+// turns of the same winding (the length of all when `lengthTurns` is not known).
+double CoilLength(double lengthM, double lengthTurns, int turnsWound);
 
 // Whether the interlayer tape follows a winding's `layer` (0 the first).
 bool TapedAfter(const PlannedWinding& w, int layer);
