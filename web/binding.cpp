@@ -34,7 +34,8 @@ using namespace ei;
 struct Session {
   Workbook book;
   process::ProcessSettings process;  // the workshop's winding settings of the last press
-  RunResult result;   // of the last press of the design sheet's 计算
+  Calibration calibration;           // the calibration the last press was judged by
+  RunResult result;   // of the last press of the design sheet's 计算, refused or not
   bool pressed = false;
 };
 Session& S() {
@@ -141,13 +142,13 @@ std::string Press(const std::string& caseText, const std::string& date) {
     c.runs = 1;
     c.hasCost = false;
     std::string out;
-    RunResult r = run::RunReadCase(c, date, out);
-    if (r.outcome != Outcome::Refused) {
-      S().result = std::move(r);
-      S().pressed = true;
-    }
+    // A refused press leaves no process sheet, as ei-calc has none for the case: the design
+    // of an earlier press is not the sheet's any more.
+    S().result = run::RunReadCase(c, date, out);
+    S().pressed = true;
     S().book = std::move(c.book);
     S().process = c.process;
+    S().calibration = c.limits.calibration;
     return out;
   });
 }
@@ -214,12 +215,13 @@ std::string Save(const std::string& caseText) {
   });
 }
 
-// The winding process sheet of the last press that fitted (ei-calc --process-sheet-json).
+// The winding process sheet of the last press (ei-calc --process-sheet-json): its test values
+// under the calibration the press was judged by.
 std::string ProcessSheet() {
   const Session& s = S();
   if (!s.pressed) return Error("请先按“计算”");
   if (std::optional<std::string> why = process::WhyNoPlan(s.result)) return Error(*why);
-  const process::WindingPlan plan = process::PlanWindings(s.book.design, *s.result.wound, s.process);
+  const process::WindingPlan plan = process::PlanWindings(s.book.design, *s.result.wound, s.process, s.calibration);
   return run::ProcessSheetJson(s.book.design, s.book.shared, plan);
 }
 

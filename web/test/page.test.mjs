@@ -245,6 +245,28 @@ test("a design file's rectifier loads and calibration, which the page has no con
   await page.close();
 });
 
+// The calibration moves the process sheet's resistances and no-load current: a process sheet
+// made without it differs from ei-calc's. After a press that is refused the page has none, as
+// ei-calc has none for that sheet, rather than the sheet of the press before.
+test("the process sheet of an opened design file is ei-calc's on that file, its calibration included", async () => {
+  const c = { design: { cboU2: '12', cboI2: '1.5' }, options: [],
+    calibration: { resistance: 1.1, iron_loss: 0.9, magnetising: 1.3, thermal: 1.05 } };
+  const { page, file } = await openFile(c, 'calibrated_process.json');
+  await pressAnswering(page, []);
+  const r = runNative(['--date', await longDate(page), '--process-sheet-json', file]);
+  assert.equal(r.status, 0, r.stderr);
+  const native = JSON.parse(r.stdout.toString());
+  assert.ok(native.calibrated);
+  assert.deepEqual(await page.evaluate(() => EI.engine.processSheet()), native);
+  const refused = await page.evaluate((date) => {
+    const sheet = EI.press.sheetCase();
+    return EI.engine.press({ ...sheet, design: { ...sheet.design, cboU1: 'abc' } }, date).outcome;
+  }, await longDate(page));
+  assert.equal(refused, 'refused');
+  assert.ok((await page.evaluate(() => EI.engine.processSheet())).error);
+  await page.close();
+});
+
 // The rise limit and the thermal factor are such that the calibration turns one row of the
 // comparison (EI-96 × 40) from a note to a failure and changes the adviser's feasible set and
 // its best candidate: a comparison or adviser that went without the calibration differs.
