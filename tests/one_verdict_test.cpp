@@ -339,7 +339,9 @@ TEST(OneVerdict, EveryPlaceAgreesWithTheChecksOfVariedCases) {
             process::PlanWindings(ran.book.design, *ran.result.wound, ran.process, ran.limits.calibration);
         const json sheet = json::parse(run::ProcessSheetJson(ran.book.design, ran.book.shared, plan));
         ProcessSheetAgrees(ran, sheet, result);
-        if (fitting % 10 == 1) EXPECT_EQ(ProcessSheetCommand(text), sheet);
+        if (fitting % 10 == 1) {
+          EXPECT_EQ(ProcessSheetCommand(text), sheet);
+        }
       }
       // The same case with its limits at the values of its own items, where a verdict turns.
       if (k % 3 == 0 && !json::parse(text).contains("loads")) {
@@ -384,7 +386,9 @@ TEST(OneVerdict, TheAdvisersBestPassEiCalcsChecksOfTheirCases) {
       EXPECT_EQ(alone["checks"], b["checks"]);
       for (const json& i : alone["checks"]) {
         const CheckId id = FindCheck(i["item"].get<std::string>()).value();
-        if (IsJudged(id) && advise::MustPass(id, hard)) EXPECT_EQ(i["verdict"], "pass") << i;
+        if (IsJudged(id) && advise::MustPass(id, hard)) {
+          EXPECT_EQ(i["verdict"], "pass") << i;
+        }
       }
       ++listed;
     }
