@@ -275,6 +275,11 @@ TEST_F(Plan, ResistanceFromTheWoundLengthAndTheMetalsResistivity) {
   EXPECT_EQ(wound.w[1].NLw, 95);
   EXPECT_EQ(s1.turns, 98);
   EXPECT_NEAR(s1.coilLengthM, s1.lengthM / 95 * 98, 1e-9);
+  // The wire drawn for S1 is that of its 98 turns, with the 3 % allowance: the length figure
+  // with the allowance would be short of the coil.
+  EXPECT_DOUBLE_EQ(s1.buyLengthM, Rounded(s1.coilLengthM * 1.03, 2));
+  EXPECT_DOUBLE_EQ(s1.buyWeightG, Rounded(s1.weightG * 98 / 95 * 1.03, 2));
+  EXPECT_GT(s1.buyLengthM, Rounded(s1.lengthM * 1.03, 2));
   const struct {
     Opt primary, secondary;
     double rho;

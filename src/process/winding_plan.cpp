@@ -294,9 +294,12 @@ class Planner {
     w.lengthM = r.Lw * 10 * r.strands;
     w.coilLengthM = CoilLength(w.lengthM, r.lengthTurns, w.turns);
     w.weightG = single ? AsShown(r.G) : Shown(r.G);
+    // The wire to draw is that of the turns wound, which for a secondary are often a tenth
+    // more than its length figure stands for: more than the scrap allowance would cover.
     const double buy = 1 + 0.01 * s_.scrapPercent;
-    w.buyLengthM = Rounded(w.lengthM * buy, 2);
-    w.buyWeightG = Rounded(w.weightG * buy, 2);
+    const double wound = w.lengthM > 0 ? w.coilLengthM / w.lengthM : 1;
+    w.buyLengthM = Rounded(w.coilLengthM * buy, 2);
+    w.buyWeightG = Rounded(w.weightG * wound * buy, 2);
     w.resistance = Shown(r.R);
     plan_.windings.push_back(std::move(w));
     return plan_.windings.back();

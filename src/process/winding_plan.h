@@ -101,8 +101,8 @@ struct PlannedWinding {
   // measures the resistance of this length.
   double coilLengthM = 0;
   double weightG = 0;     // the run's wire weight, g
-  double buyLengthM = 0;  // with the scrap allowance, m
-  double buyWeightG = 0;  // with the scrap allowance, g
+  double buyLengthM = 0;  // the wire of the turns wound with the scrap allowance, m
+  double buyWeightG = 0;  // the weight of that wire, g
   double resistance = 0;  // the run's DC resistance, ohm (the calculation's, with its hot allowance)
 };
 
