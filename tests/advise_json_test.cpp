@@ -59,13 +59,14 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
 
 // 15 V on EI-60 (every stack) feeding a 15 V, 1 A bridge and 4700 uF reservoir held to
 // 1.32 V of ripple, which the cheapest designs just miss once the load is solved on them
-// (1.35 V on the search's first).
+// (1.35 V on the search's first). The layer build is not held: the subject is the ripple.
 std::string LoadedCase(const char* ripple) {
   std::string text = R"({"design":{"cboU2":"15","cboI2":"1.5","TxtEI":"60","txtH":"0"},
     "limits":{"allowed_rise":80},
     "loads":{"S1":{"rectifier":"bridge","filter":"capacitor","Vdc":15,"Idc":1,"C_uF":4700,
                    "diode_V":0.8,"ripple_max_V":RIPPLE}},
-    "advise":{"free":["grade","finish","primary_metal","secondary_metal","bobbin","flux"],"best":4,"threads":2}})";
+    "advise":{"free":["grade","finish","primary_metal","secondary_metal","bobbin","flux"],"best":4,"threads":2,
+              "hard":["K1","K2","T3","regulation","B_max"]}})";
   text.replace(text.find("RIPPLE"), 6, ripple);
   return text;
 }

@@ -60,12 +60,18 @@ struct CoresAndFlux : ::testing::Test {
   Settings settings = FreeOnly({advise::Variable::Core, advise::Variable::Flux});
 };
 
-// The regulation and the flux at the highest mains must pass unless the engineer says
-// otherwise; the no-load currents are judged only when asked for. Each, set the other way,
-// changes what is taken.
-TEST_F(CoresAndFlux, RegulationAndHighestMainsFluxAreHardByDefault) {
+// The regulation, the flux at the highest mains and the layer build must pass unless the
+// engineer says otherwise; the no-load currents are judged only when asked for. Each, set the
+// other way, changes what is taken: the build on its own against the default, the others
+// with the build off, since it already rules out every design here of too high a regulation.
+TEST_F(CoresAndFlux, RegulationHighestMainsFluxAndBuildAreHardByDefault) {
   const std::uint32_t byDefault = advise::Advise(book, settings).feasible;
-  ASSERT_GT(byDefault, 100u);
+  ASSERT_GT(byDefault, 50u);
+  Settings unbuilt = settings;
+  unbuilt.hard.build = false;
+  const std::uint32_t withoutBuild = advise::Advise(book, unbuilt).feasible;
+  EXPECT_GT(withoutBuild, byDefault);
+  ASSERT_GT(withoutBuild, 100u);
   const struct {
     bool advise::HardChecks::*on;
     bool hardByDefault;
@@ -74,20 +80,20 @@ TEST_F(CoresAndFlux, RegulationAndHighestMainsFluxAreHardByDefault) {
                {&advise::HardChecks::I0, false},
                {&advise::HardChecks::I0_max, false}};
   for (const auto& c : cases) {
-    Settings other = settings;
+    Settings other = unbuilt;
     other.hard.*c.on = !c.hardByDefault;
     const std::uint32_t feasible = advise::Advise(book, other).feasible;
     if (c.hardByDefault) {
-      EXPECT_GT(feasible, byDefault);
+      EXPECT_GT(feasible, withoutBuild);
     } else {
-      EXPECT_LT(feasible, byDefault);
+      EXPECT_LT(feasible, withoutBuild);
     }
   }
-  // A case without "hard" is judged as with these five.
+  // A case without "hard" is judged as with these six.
   const std::string space = R"("free":["core","flux"])";
   const json plain = json::parse(run::AdviseJson("{\"advise\":{" + space + "}}"));
   const json named = json::parse(
-      run::AdviseJson("{\"advise\":{" + space + R"(,"hard":["K1","K2","T3","regulation","B_max"]}})"));
+      run::AdviseJson("{\"advise\":{" + space + R"(,"hard":["K1","K2","T3","build","regulation","B_max"]}})"));
   EXPECT_EQ(plain["feasible"], byDefault);
   EXPECT_EQ(named["feasible"], byDefault);
 }
@@ -98,6 +104,7 @@ TEST_F(CoresAndFlux, RegulationAndHighestMainsFluxAreHardByDefault) {
 // highest mains) within the share of the full-load primary current the limits allow.
 TEST_F(CoresAndFlux, EachHardCheckRulesOutWhatTheCheckShows) {
   settings.hard.I0 = settings.hard.I0_max = true;
+  settings.hard.build = false;  // the items of the figures are the subject; the build has its own tests
   const advise::Result r = advise::Advise(book, settings);
   ASSERT_GT(r.feasible, 10u);
   int taken = 0, out = 0;
@@ -139,6 +146,32 @@ TEST(AdviseRules, TheBestOfTheDefaultSheetPassesItsRegulation) {
   EXPECT_EQ(run["checks"], a["best"][0]["checks"]);
 }
 
+// The default search of the default sheet recommends no design its own check fails: every
+// best candidate ei-calc lists passes each item the search holds hard by default as ei-calc's
+// check of it judges it, the items only shown (the regulation) within the limit they are held
+// to, and its layer build among them.
+TEST(AdviseRules, NoBestOfTheDefaultSheetFailsAnItemHeldHard) {
+  const json a = json::parse(EiCalc("--advise", "{}"));
+  ASSERT_EQ(a["best"].size(), 20u);
+  const advise::HardChecks hard;
+  int builds = 0;
+  for (const json& b : a["best"]) {
+    for (const json& item : b["checks"]) {
+      const std::optional<CheckId> id = FindCheck(item["item"].get<std::string>());
+      ASSERT_TRUE(id) << item;
+      if (!advise::MustPass(*id, hard)) continue;
+      if (IsJudged(*id)) {
+        EXPECT_EQ(item["verdict"], "pass") << b["candidate"] << " " << item;
+      } else {
+        EXPECT_LE(*ParseDouble(item["value"].get<std::string>()), *ParseDouble(item["limit"].get<std::string>()))
+            << b["candidate"] << " " << item;
+      }
+      if (*id == CheckId::build) ++builds;
+    }
+  }
+  EXPECT_EQ(builds, 20);
+}
+
 // Two candidates of EI-41 × 26.5 in grade 11 black with copper wire at the cost sheet's
 // 0 元/Kg cost the same, and 王字 with the primary in the big slot at 1.5 T heats exactly as
 // much as 王字 with the secondaries there at 1.45 T: the lower no-load current ranks first,
@@ -151,6 +184,7 @@ TEST(AdviseRules, TiesGoToTheCoolerThenToTheLowerNoLoadCurrent) {
   book.design.Select(Opt::opt4);
   Settings settings = FreeOnly({advise::Variable::Bobbin, advise::Variable::Flux});
   settings.grid = {1.45, 1.5, 0.05};
+  settings.hard.build = false;  // the ranking is the subject: every candidate here is taken without it
   const advise::Result r = advise::Advise(book, settings);
   ASSERT_EQ(r.space.count, 12u);  // four bobbins, the default flux and the two of the grid
   auto find = [&](advise::Bobbin bobbin, const char* flux) {

@@ -10,6 +10,7 @@
 #include "cost/cost_sheet.h"
 #include "design/run_design.h"
 #include "model/text_form.h"
+#include "process/winding_plan.h"
 #include "test_host.h"
 
 namespace ei {
@@ -68,9 +69,13 @@ ByHand RunByHand(const Workbook& book, const advise::Space& sp, const Settings& 
   std::deque<std::string> answers;
   if (std::string slot = advise::SlotAnswer(sp, ch); !slot.empty()) answers.push_back(slot);
   test::FakeHost host(answers);
-  h.outcome = RunDesign(h.sheet, shared, host).outcome;
+  const RunResult run = RunDesign(h.sheet, shared, host);
+  h.outcome = run.outcome;
   if (h.outcome == Outcome::Refused) return h;
   h.passes = h.outcome == Outcome::Fits && PassesOnTheSheet(h.sheet, settings.limits.allowedRise);
+  // The layer build as the winding process sheet of the design lays it out, layer by layer.
+  if (h.passes && settings.hard.build)
+    h.passes = process::CheckBuild(process::PlanWindings(h.sheet, *run.wound, settings.process)).verdict == Verdict::Pass;
   CostSheet cost = advise::CostSheetOf(book, sp, settings, ch);
   EXPECT_EQ(cost[CF::cboH50], h.sheet[DF::cboH50]);  // the quote names the candidate's grade
   EXPECT_TRUE(cost::RunCost(cost, shared, "").done);
@@ -388,6 +393,7 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
 // its windings, as "计算" leaves them, come out in the window under the winding settings.
 TEST_F(SmallSpace, HardBuildKeepsOnlyDesignsWhoseLayersComeOutInTheWindow) {
   settings.process.interlayerRule.every = 3;  // some designs pass, some do not
+  settings.hard.build = false;
   const advise::Result withoutResult = advise::Advise(book, settings);
   const std::vector<Candidate> without = Every(book, withoutResult, settings);
   settings.hard.build = true;

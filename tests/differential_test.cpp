@@ -2,7 +2,8 @@
 // inputs (the fuzz targets fuzz_quick_scan and fuzz_build_item check the same on random
 // ones): the quick case scan against nlohmann's parser, at and around every bound of its
 // form (control characters, printable ASCII, the 18 digits of a whole number, the nesting,
-// the blanks), and the build item against the full layer plan under many winding settings.
+// the blanks), the build item against the full layer plan under many winding settings, and
+// the adviser's fast runs against the same candidates run alone.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "advise/advise.h"
+#include "advise/slot_host.h"
 #include "case_gen.h"
 #include "differential.h"
 #include "check/run_checks.h"
+#include "io/case_io.h"
 #include "io/json_out.h"
+#include "model/text_form.h"
 #include "run/case_run.h"
 
 namespace ei {
@@ -115,6 +120,83 @@ TEST(Differential, TheBuildItemIsTheFullPlansBuildCheck) {
     }
   }
   EXPECT_GT(fitting, 500);
+  EXPECT_EQ(differing, 0);
+}
+
+// Fails on a one-token change of what a fast run leaves for the layer build (a field of the
+// winding rows not written, or left over from the candidate before) or of the adviser's
+// judgement of it: the build of a fast run, its scratch reused from candidate to candidate as
+// a worker of the adviser reuses it, is the build item of the same candidate run alone as
+// "计算" runs it, over the cores, stacks, bobbins and flux densities of generated sheets
+// (tapped primaries, up to seven secondaries) under many winding settings, many of the builds
+// within a tenth of a millimetre of their depth.
+TEST(Differential, TheFastRunsBuildIsTheFullRunsBuildItem) {
+  const std::vector<std::string> cases = bench::GeneratedCases(400, 24);
+  std::mt19937 rng(219);
+  advise::Settings search;
+  search.free.fill(false);
+  for (advise::Variable v : {advise::Variable::Core, advise::Variable::Bobbin, advise::Variable::Flux})
+    search.free[static_cast<int>(v)] = true;
+  search.grid = {1.2, 1.6, 0.2};
+  advise::HardChecks buildOnly;
+  for (const advise::HardDef& d : advise::HardDefs()) buildOnly.*d.on = false;
+  buildOnly.build = true;
+  RunScratch scratch;  // one for every candidate of every sheet, as a worker keeps it
+  scratch.mode = RunMode::Fast;
+  scratch.keepWound = true;
+  int spaces = 0, fitting = 0, near = 0, differing = 0;
+  int verdicts[3] = {};
+  for (const std::string& text : cases) {
+    io::Case c;
+    try {
+      c = io::ParseCase(text);
+    } catch (const io::CaseError&) {
+      continue;
+    }
+    c.book.design[DF::Combo25] = rng() % 2 ? "QZ-1" : "UEW2";  // the wire grade, of either coat
+    std::string why;
+    const advise::Space sp = advise::BuildSpace(c.book, search, why);
+    if (!why.empty() || sp.count == 0) continue;
+    ++spaces;
+    DesignSheet sheet = sp.start, alone;
+    advise::SlotHost host;
+    for (int n = 0; n < 40; ++n) {
+      const std::uint32_t index = rng() % sp.count;
+      const advise::Choice ch = advise::ChoiceOf(sp, index);
+      advise::ApplyChoice(sp, ch, sheet);
+      host.slot = advise::SlotAnswer(sp, ch);
+      DesignShared shared, aloneShared;
+      const RunResult fast = RunDesign(sheet, shared, host, scratch);
+      const RunResult full = advise::RunAlone(sp, index, alone, aloneShared);
+      ASSERT_EQ(fast.outcome, full.outcome) << index << "\n" << text;
+      if (full.outcome != Outcome::Fits) continue;
+      ASSERT_TRUE(full.wound);
+      ++fitting;
+      const process::ProcessSettings ps =
+          n % 3 == 0 ? process::ProcessSettings{} : fuzz::SettingsOf([&](std::uint32_t k) { return rng() % k; });
+      CheckItem item;
+      for (const CheckItem& i : check::RunItems(full, c.limits, ps))
+        if (i.id == CheckId::build) item = i;
+      const CheckItem shown = process::BuildItem(scratch.wound, ps);
+      const CheckItem bare = process::BuildItem(scratch.wound, ps, CheckTexts::None);
+      const advise::CheckFail judged = advise::JudgeRun(fast, &scratch.wound, fast.figures, buildOnly, c.limits, ps);
+      const bool same = item.id == CheckId::build && shown.value == item.value && shown.limit == item.limit &&
+                        shown.verdict == item.verdict && bare.verdict == item.verdict &&
+                        bare.value.empty() && bare.limit.empty() &&
+                        (judged == advise::CheckFail::None) == (item.verdict == Verdict::Pass);
+      if (!same && ++differing <= 5)
+        ADD_FAILURE() << index << ": fast " << shown.value << " / " << shown.limit << ", alone " << item.value
+                      << " / " << item.limit << "\n" << text;
+      ++verdicts[static_cast<int>(item.verdict)];
+      const std::optional<double> value = ParseDouble(item.value), limit = ParseDouble(item.limit);
+      if (value && limit && std::fabs(*value - *limit) <= 0.1) ++near;
+    }
+  }
+  EXPECT_GT(spaces, 300);
+  EXPECT_GT(fitting, 8000);
+  EXPECT_GT(verdicts[static_cast<int>(Verdict::Pass)], 300);
+  EXPECT_GT(verdicts[static_cast<int>(Verdict::Fail)], 5000);
+  EXPECT_GT(near, 120);
   EXPECT_EQ(differing, 0);
 }
 

@@ -76,11 +76,11 @@ TEST(OneVerdict, TheHeavyWireSheetFailsItsBuildEverywhere) {
 
   // The adviser's hard build check.
   run::CaseRun ran = run::RunCase(kHeavyWire, "d");
-  advise::HardChecks hard;
+  advise::HardChecks hard;  // the build held, as by default
   hard.T3 = false;  // the rise fails too: the build alone must rule the design out
-  EXPECT_EQ(advise::JudgeRun(ran.result, hard, {}, ran.process), advise::CheckFail::None);
-  hard.build = true;
   EXPECT_EQ(advise::JudgeRun(ran.result, hard, {}, ran.process), advise::CheckFail::Check);
+  hard.build = false;
+  EXPECT_EQ(advise::JudgeRun(ran.result, hard, {}, ran.process), advise::CheckFail::None);
 
   // The process sheet.
   const process::WindingPlan plan = process::PlanWindings(ran.book.design, *ran.result.wound, ran.process);

@@ -26,8 +26,9 @@ struct Worker {
   Gatherer kept;
 };
 
-Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& prices,
-                const Choice& ch, std::uint32_t index, const RunResult& r, const DesignShared& shared) {
+// `wound`: the run's winding rows, null where it has none.
+Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& prices, const Choice& ch,
+                std::uint32_t index, const RunResult& r, const WoundDesign* wound, const DesignShared& shared) {
   Candidate c;
   c.index = index;
   c.outcome = r.outcome;
@@ -55,7 +56,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
     case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
     case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
     default:
-      switch (JudgeRun(r, f, settings.hard, settings.limits, settings.process)) {
+      switch (JudgeRun(r, wound, f, settings.hard, settings.limits, settings.process)) {
         case CheckFail::None: c.reason = Reason::None; break;
         case CheckFail::Check: c.reason = Reason::Check; break;
         case CheckFail::Temperature: c.reason = Reason::Temperature; break;
@@ -75,7 +76,8 @@ Candidate RunOne(const Space& sp, const Settings& settings, const PriceNumbers& 
   w.host.slot = SlotAnswer(sp, ch);
   DesignShared shared;
   const RunResult r = RunDesign(w.sheet, shared, w.host, w.scratch);
-  return Judge(sp, settings, prices, ch, index, r, shared);
+  const bool wound = r.outcome == Outcome::Fits && w.scratch.keepWound;  // then in the scratch
+  return Judge(sp, settings, prices, ch, index, r, wound ? &w.scratch.wound : nullptr, shared);
 }
 
 void Evaluate(const Space& sp, const Settings& settings, const PriceNumbers& prices, Worker& w,
@@ -200,7 +202,8 @@ Candidate RunCandidate(const Workbook& book, const Space& sp, const Settings& se
   std::string why;
   const std::optional<PriceNumbers> prices = ReadPrices(WithCostSheetPrices(settings.prices, book), why);
   const loads::LoadedPress p = PressAlone(sp, index, settings.loads, sheet, shared);
-  Candidate c = Judge(sp, settings, prices ? *prices : PriceNumbers{}, ChoiceOf(sp, index), index, p.result, shared);
+  Candidate c = Judge(sp, settings, prices ? *prices : PriceNumbers{}, ChoiceOf(sp, index), index, p.result,
+                      p.result.wound ? &*p.result.wound : nullptr, shared);
   if (c.Feasible()) {
     // The loads' own items hold as hard checks: a ripple above the load's limit fails the design.
     std::vector<CheckItem> items;

@@ -68,26 +68,28 @@ CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& l
   DesignFigures calibrated;
   const DesignFigures& f =
       limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
-  return JudgeRun(run, f, hard, limits, process);
+  return JudgeRun(run, run.wound ? &*run.wound : nullptr, f, hard, limits, process);
 }
 
-CheckFail JudgeRun(const RunResult& run, const DesignFigures& judged, const HardChecks& hard, const Limits& limits,
-                   const process::ProcessSettings& process) {
-  // The build can be judged only with the winding rows, which a run keeps when asked.
-  if (hard.build && !run.wound) return CheckFail::Check;
+CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,
+                   const HardChecks& hard, const Limits& limits, const process::ProcessSettings& process) {
+  if (hard.build && !wound) return CheckFail::Check;
   // A run that never worked out its regulation cannot be held to it.
   if (hard.regulation && !run.figures.regulationReached) return CheckFail::Check;
-  // Every item, the shown ones too, judged on the figures the check shows them from (a
-  // calibration's where one is on).
+  // Every item of the figures and the corners, the shown ones too, judged on the figures the
+  // check shows them from (a calibration's where one is on); the build comes below.
   static thread_local std::vector<CheckItem> items;  // reused from candidate to candidate
-  check::JudgedItems(judged, run.wound ? &*run.wound : nullptr, limits, process, items,
-                     CheckTexts::None);  // the verdicts are all it reads
+  check::JudgedItems(judged, nullptr, limits, process, items, CheckTexts::None);  // the verdicts are all it reads
   bool rise = false;
   for (const CheckItem& i : items) {
     if (!MustPass(i.id, hard) || Holds(i, judged, limits)) continue;
     if (i.id != CheckId::T3) return CheckFail::Check;
     rise = true;
   }
+  // The layer build, the dearest item to work out, last: only a run that nothing else has
+  // ruled out needs it, and its verdict is the one the check's build item gives.
+  if (hard.build && !Holds(process::BuildItem(*wound, process, CheckTexts::None), judged, limits))
+    return CheckFail::Check;
   return rise ? CheckFail::Temperature : CheckFail::None;
 }
 

@@ -1,8 +1,9 @@
 // Which items of the design check (设计校核) must pass for a candidate to be taken: by
-// default the window fills K1 and K2, the temperature rise, the regulation and the flux
-// density at the highest mains; the current densities, the no-load current (rated and at the
-// highest mains) and the layer build of the windings (under the workshop's winding settings)
-// when the engineer asks for them. The items and their verdicts are the run's whole check
+// default the window fills K1 and K2, the temperature rise, the regulation, the flux density
+// at the highest mains and the layer build of the windings (under the workshop's winding
+// settings: a design the winding room cannot wind is no design to recommend, whatever its
+// fill factors say); the current densities and the no-load current (rated and at the highest
+// mains) when the engineer asks for them. The items and their verdicts are the run's whole check
 // (check::RunItems), as everywhere else; the two items the check only shows (I0, regulation)
 // are held to the limit they are shown against: the regulation the sheet assumed, the share
 // of the full-load primary current the limits allow the no-load current.
@@ -20,7 +21,7 @@ namespace ei::advise {
 using Limits = DesignLimits;
 
 struct HardChecks {
-  bool K1 = true, K2 = true, T3 = true, J = false, build = false;
+  bool K1 = true, K2 = true, T3 = true, J = false, build = true;
   bool regulation = true, I0 = false, B_max = true, I0_max = false;
 };
 
@@ -52,12 +53,15 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 
 // What rules a completed run out: Check (K1, K2, a current density, the build, the
 // regulation, a no-load current or the flux density at the highest mains), Temperature (the
-// rise above the allowed rise), or nothing. The build needs the run's winding rows.
+// rise above the allowed rise), or nothing. The build needs the run's winding rows: a hard
+// build rules out a run without them.
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);
-// The same on the run's figures as JudgedFigures gives them, for a caller that has them.
-CheckFail JudgeRun(const RunResult& run, const DesignFigures& judged, const HardChecks& hard, const Limits& limits,
-                   const process::ProcessSettings& process);
+// The same on the run's figures as JudgedFigures gives them and on winding rows kept apart
+// from the result (a fast run's, in its scratch; null where there are none), for a caller
+// that has them.
+CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,
+                   const HardChecks& hard, const Limits& limits, const process::ProcessSettings& process);
 
 }  // namespace ei::advise

@@ -18,7 +18,7 @@ void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const De
                  const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts) {
   CheckDesign(judged, limits, items, texts);
   // The layers of a design that fits, against the bobbin's depth.
-  if (wound) items.push_back(process::BuildItem(*wound, settings));
+  if (wound) items.push_back(process::BuildItem(*wound, settings, texts));
   // The winding as designed at the highest and lowest mains.
   AppendCornerItems(judged, limits, items, texts);
 }

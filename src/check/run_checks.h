@@ -16,8 +16,8 @@ namespace ei::check {
 
 // Every item of a run carried out, in the order of the check, into `items` (what it held is
 // replaced; its texts keep their buffers). `wound` is the design's winding rows, null where
-// the run did not end "能绕下" (no build item then). With CheckTexts::None the items of the
-// figures and the corners come without texts, their verdicts the same.
+// the run did not end "能绕下" (no build item then). With CheckTexts::None the items come
+// without texts, their verdicts the same.
 void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
               const process::ProcessSettings& settings, std::vector<CheckItem>& items,
               CheckTexts texts = CheckTexts::All);

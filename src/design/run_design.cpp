@@ -185,9 +185,10 @@ CircuitFigures CircuitOf(const RunContext& c) {
   return f;
 }
 
-WoundDesign WoundOf(const RunContext& c) {
+// The winding rows into `d`, every field of it written: a fast run fills the same buffer
+// run after run.
+void WoundOf(const RunContext& c, const AsDesigned& design, WoundDesign& d) {
   const DesignState& s = c.s;
-  WoundDesign d;
   d.w = s.w;
   d.tap12 = s.tap12;
   d.tap23 = s.tap23;
@@ -207,7 +208,7 @@ WoundDesign WoundOf(const RunContext& c) {
   d.WindDepthSmall = s.WindDepthSmall;
   d.secondariesInBig = s.secondariesInBig;
   d.grade = windings::GradeOf(c.sheet[DF::Combo25]);
-  return d;
+  d.design = design;
 }
 
 }  // namespace
@@ -237,10 +238,10 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host, RunScr
     FiguresOf(c, result.outcome, result.figures);
     result.circuit = CircuitOf(c);
     // The winding rows are for the process sheet and its build check, which a fast run
-    // needs only when asked.
-    if (result.outcome == Outcome::Fits && (!fast || scratch.keepWound)) {
-      result.wound = WoundOf(c);
-      result.wound->design = result.figures.design;
+    // needs only when asked, and then in the scratch's buffer.
+    if (result.outcome == Outcome::Fits) {
+      if (!fast) WoundOf(c, result.figures.design, result.wound.emplace());
+      else if (scratch.keepWound) WoundOf(c, result.figures.design, scratch.wound);
     }
   } catch (Refusal& r) {
     if (!fast) scratch.undo.Restore(sheet);

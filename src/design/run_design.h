@@ -46,15 +46,19 @@ RunResult RunDesign(DesignSheet& sheet, DesignShared& shared, Host& host);
 // The same, reusing the caller's scratch copy for the undo of a refusal, so that repeated
 // runs allocate nothing. In `RunMode::Fast` (see run_context.h) the sheet's texts are not
 // kept up to date: the run's numbers are in `pending` (the fields written, by number) and in
-// the result's figures, the result has no winding rows, and the sheet of a refused fast run
-// is left as the run left it; the shared values are put back in both modes.
+// the result's figures, the result has no winding rows (a fast run that fits leaves them in
+// the scratch when asked), and the sheet of a refused fast run is left as the run left it;
+// the shared values are put back in both modes.
 struct RunScratch {
   RunMode mode = RunMode::Window;
   SheetUndo undo;
   DesignShared shared;
   PendingWrites pending;
   InputCache inputs;
-  bool keepWound = false;  // a fast run keeps the winding rows too (for the layer build check)
+  // A fast run that ends "能绕下" leaves its winding rows in `wound` (for the layer build
+  // check), the one buffer filled run after run; what it holds after any other end is stale.
+  bool keepWound = false;
+  WoundDesign wound;
 
   // The text a field of the sheet shows after a fast run: its pending number in the sheet's
   // text form, or the text the sheet holds.

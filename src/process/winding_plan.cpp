@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "model/text_form.h"
@@ -28,9 +30,38 @@ std::string MetalOf(const DesignSheet& sheet, Opt copper, Opt clad, Opt aluminiu
   return std::string(Def(copper).caption);
 }
 
+// The answers of a pure function of one double and a small tag, the last few kept in each
+// thread by the value's bits: the adviser lays out the build of every candidate that fits,
+// and their windings take the few sizes the wire rules give, hundreds of thousands of times.
+template <typename Answer>
+class Remembered {
+ public:
+  template <typename Work>
+  const Answer& Of(double value, int tag, Work work) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    // The slot from every bit, multiplied through: a size twice or half another shares its
+    // mantissa, and a single-precision value's last 29 bits are 0.
+    Slot& s = slots_[((bits ^ static_cast<std::uint64_t>(tag)) * 0x9E3779B97F4A7C15u) >> 56];
+    if (!s.filled || s.bits != bits || s.tag != tag) s = {bits, tag, true, work()};
+    return s.answer;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t bits = 0;
+    int tag = 0;
+    bool filled = false;
+    Answer answer{};
+  };
+  std::array<Slot, 256> slots_{};
+};
+
 // A single-precision value as the double its seven-digit text reads back as.
 double AsShown(double single) {
-  return ParseDouble(FormatSingle(static_cast<float>(single))).value_or(single);
+  static thread_local Remembered<double> shown;
+  return shown.Of(single, 0, [single] {
+    return ParseDouble(FormatSingle(static_cast<float>(single))).value_or(single);
+  });
 }
 
 // The windings of a run in winding order, with the figures the plan takes from it.
@@ -81,9 +112,17 @@ struct LaidWire {
   const char* basis;
 };
 LaidWire LaidWireOf(const Row& r, windings::WireGrade grade) {
-  if (const std::optional<windings::GradedWire> w = windings::LookUpGraded(r.bare, grade))
-    return {w->overall, w->interpolated ? kInterpolated : kFromWireTable};
-  return {r.overall, kFromCalculation};
+  struct InTable {
+    bool found;
+    LaidWire wire;
+  };
+  static thread_local Remembered<InTable> table;
+  const InTable& t = table.Of(r.bare, static_cast<int>(grade), [&r, grade]() -> InTable {
+    if (const std::optional<windings::GradedWire> w = windings::LookUpGraded(r.bare, grade))
+      return {true, {w->overall, w->interpolated ? kInterpolated : kFromWireTable}};
+    return {false, {}};
+  });
+  return t.found ? t.wire : LaidWire{r.overall, kFromCalculation};
 }
 
 // The interlayer tape of a winding of `bare` wire whose adjacent layers differ by up to
@@ -190,14 +229,18 @@ struct SpaceBuild {
   bool laid = true;
 };
 
-CheckItem Judge(const SpaceBuild* spaces, int count) {
+// The item of the spaces: the verdict, and with CheckTexts::All the value and limit shown.
+CheckItem Judge(const SpaceBuild* spaces, int count, CheckTexts texts = CheckTexts::All) {
   CheckItem check{CheckId::build, "", "", Verdict::Pass};
+  const bool shown = texts == CheckTexts::All;
   const SpaceBuild* fullest = nullptr;
   for (int i = 0; i < count; ++i) {
     const SpaceBuild& space = spaces[i];
     if (!space.laid) {
-      check.value = "无法排线";
-      check.limit = FormatDouble(space.depth);
+      if (shown) {
+        check.value = "无法排线";
+        check.limit = FormatDouble(space.depth);
+      }
       check.verdict = Verdict::Fail;
       return check;
     }
@@ -206,8 +249,10 @@ CheckItem Judge(const SpaceBuild* spaces, int count) {
   if (fullest == nullptr) return check;
   // Judged as shown, to 0.01 mm: a build that reads as the depth fits.
   const double build = Rounded(fullest->build, 2);
-  check.value = FormatDouble(build);
-  check.limit = FormatDouble(fullest->depth);
+  if (shown) {
+    check.value = FormatDouble(build);
+    check.limit = FormatDouble(fullest->depth);
+  }
   check.verdict = build > fullest->depth ? Verdict::Fail : Verdict::Pass;
   return check;
 }
@@ -423,7 +468,7 @@ std::optional<std::string> BuildWarning(const WindingPlan& plan) {
 
 // The same figures as the plan's, without laying out its texts and layer lists: ei-calc judges
 // the build of every design it runs.
-CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
+CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings, CheckTexts texts) {
   const Layout layout = LayoutOf(wound);
   const Rows rows = RowsOf(wound);
   SpaceBuild spaces[2];
@@ -440,7 +485,7 @@ CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings) {
   }
   for (int i = 0; i < layout.count; ++i)
     if (placed[i] > 0) spaces[i].build += settings.outer.Build();
-  return Judge(spaces, layout.count);
+  return Judge(spaces, layout.count, texts);
 }
 
 }  // namespace ei::process

@@ -193,8 +193,9 @@ std::optional<std::string> WhyNoPlan(const RunResult& run);
 // "无法排线" when a winding gets not one turn between the margins. `fail` when the layers
 // do not come out in the depth. It informs only: the run's own verdict stands.
 CheckItem CheckBuild(const WindingPlan& plan);
-// The same straight from a run's windings (the check needs no order data or lead colours).
-CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings);
+// The same straight from a run's windings (the check needs no order data or lead colours);
+// with CheckTexts::None the verdict alone, value and limit left empty.
+CheckItem BuildItem(const WoundDesign& wound, const ProcessSettings& settings, CheckTexts texts = CheckTexts::All);
 
 // The warning at the head of the process sheet of a design whose layers do not come out in
 // its bobbin: "按此工艺绕不下：" and, for every space that fails, what is over by how much (or the

@@ -1,11 +1,13 @@
 #include "run/advise_json.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "design/run_design.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
 #include "model/text_form.h"
+#include "parallel/parallel.h"
 
 namespace ei::run {
 namespace {
@@ -267,6 +269,32 @@ std::string AdviseFromSharesJson(std::string_view caseText, std::vector<advise::
 
 namespace {
 
+// One candidate of the best list: its brief, and the candidate on its own, as "计算" presses it
+// (its loads solved): its check items as the sheet shows them, and the case that reproduces
+// it, with the workshop's winding settings (`process`, the case's own) so that its build item
+// comes out the same when the case runs alone.
+ordered_json BestJson(const io::Case& c, const Settings& settings, const advise::Result& r, std::uint32_t i,
+                      const ordered_json* process) {
+  ordered_json b = Brief(r, i);
+  b["efficiency"] = FormatDouble(r.Of(i).efficiency);
+  DesignSheet sheet;
+  DesignShared shared;
+  const loads::LoadedPress run = advise::PressAlone(r.space, i, settings.loads, sheet, shared);
+  std::vector<CheckItem> items;
+  check::LoadedItems(run.result, run.solution, settings.limits, c.process, items);
+  ordered_json checks = ordered_json::array();
+  for (const CheckItem& item : items) {
+    ordered_json one = {{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
+                        {"verdict", VerdictName(item.verdict)}};
+    if (!item.remark.empty()) one["remark"] = item.remark;
+    checks.push_back(std::move(one));
+  }
+  b["checks"] = std::move(checks);
+  b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
+  if (process) b["case"]["process"] = *process;
+  return b;
+}
+
 std::string AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r) {
   if (!r.why.empty()) Bad(r.why);
 
@@ -276,33 +304,18 @@ std::string AnswerJson(std::string_view caseText, const io::Case& c, const Setti
   out["objective"] = advise::ObjectiveKey(settings.objective);
   out["warnings"] = WarningsJson(r.warnings);
   if (settings.limits.calibration.on) out["calibrated"] = true;  // judged by the case's calibration
-  // The workshop's winding settings go with each candidate's case, so that its build item
-  // comes out the same when the case runs alone.
   const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());
   const ordered_json* process = doc.contains("process") ? &doc["process"] : nullptr;
+  // The best candidates pressed and written on the search's threads, each into its own place:
+  // after the search itself they are what the answer waits for.
+  std::vector<ordered_json> listed(r.best.size());
+  std::atomic<std::size_t> next{0};
+  parallel::RunOnThreads(parallel::ThreadsFor(settings.threads, listed.size()), [&](unsigned) {
+    for (std::size_t k; (k = next.fetch_add(1)) < listed.size();)
+      listed[k] = BestJson(c, settings, r, r.best[k], process);
+  });
   ordered_json best = ordered_json::array();
-  for (std::uint32_t i : r.best) {
-    ordered_json b = Brief(r, i);
-    b["efficiency"] = FormatDouble(r.Of(i).efficiency);
-    // The candidate on its own, as "计算" presses it (its loads solved): its check items as
-    // the sheet shows them.
-    DesignSheet sheet;
-    DesignShared shared;
-    const loads::LoadedPress run = advise::PressAlone(r.space, i, settings.loads, sheet, shared);
-    std::vector<CheckItem> items;
-    check::LoadedItems(run.result, run.solution, settings.limits, c.process, items);
-    ordered_json checks = ordered_json::array();
-    for (const CheckItem& item : items) {
-      ordered_json one = {{"item", CheckName(item.id)}, {"value", item.value}, {"limit", item.limit},
-                          {"verdict", VerdictName(item.verdict)}};
-      if (!item.remark.empty()) one["remark"] = item.remark;
-      checks.push_back(std::move(one));
-    }
-    b["checks"] = std::move(checks);
-    b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
-    if (process) b["case"]["process"] = *process;
-    best.push_back(std::move(b));
-  }
+  for (ordered_json& b : listed) best.push_back(std::move(b));
   out["best"] = std::move(best);
   ordered_json pareto;
   ordered_json rise = ordered_json::array(), loss = ordered_json::array();

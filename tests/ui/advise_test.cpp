@@ -425,6 +425,45 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(KeptAdviseSettings({}).hard.build);
   }
 
+  // A first search, nothing kept, holds the layer build with the other checks the engine holds
+  // by default, as the boxes show; started with the mouse, it lists ei-calc's best candidates
+  // of the same sheets in ei-calc's order, and none of them fails an item of its check that
+  // the search holds hard.
+  void aFirstSearchHoldsTheLayerBuild() {
+    FillSheet();
+    WhenModal<AdviseDialog>([&](AdviseDialog* d) {
+      auto close = qScopeGuard([d] {
+        if (d->isVisible()) d->reject();
+      });
+      const advise::HardChecks defaults;
+      for (const advise::HardDef& h : advise::HardDefs())
+        QCOMPARE(d->findChild<QCheckBox*>(QStringLiteral("hard_") + h.key)->isChecked(), defaults.*h.on);
+      NarrowSpace(d);
+      QSignalSpy ended(d, &AdviseDialog::finished);
+      QTest::mouseClick(d->StartButton(), Qt::LeftButton);
+      QVERIFY(ended.wait(30000));
+      QVERIFY(d->LastResult());
+      const QJsonArray best = CliAnswer(d->RanSettings().limits)[u"best"].toArray();
+      QVERIFY(!best.isEmpty());
+      QCOMPARE(d->LastResult()->best.size(), static_cast<std::size_t>(best.size()));
+      int held = 0;
+      for (qsizetype k = 0; k < best.size(); ++k) {
+        const auto candidate = static_cast<std::uint32_t>(best[k][u"candidate"].toInteger());
+        QCOMPARE(d->LastResult()->best[static_cast<std::size_t>(k)], candidate);
+        QCOMPARE(d->RowOf(candidate), static_cast<int>(k));
+        for (const QJsonValue item : best[k][u"checks"].toArray()) {
+          const std::optional<CheckId> id = FindCheck(item[u"item"].toString().toStdString());
+          QVERIFY(id);
+          if (!advise::MustPass(*id, defaults)) continue;
+          ++held;
+          QVERIFY2(item[u"verdict"].toString() != u"fail", qPrintable(item[u"item"].toString()));
+        }
+      }
+      QVERIFY(held >= 6 * best.size());  // K1, K2, T3, build, regulation, B_max of each
+    });
+    D().findChild<QAction*>(QStringLiteral("actionAdvise"))->trigger();
+  }
+
   // A price left empty shows the cost sheet's and follows it from one search to the next; a
   // typed price that is no number stops the search and is not kept.
   void pricesLeftEmptyFollowTheCostSheet() {
@@ -494,10 +533,11 @@ class AdviseTest : public QObject, SheetsUnderTest {
     WhenModal<AdviseDialog>([&](AdviseDialog* d) {
       auto close = qScopeGuard([d] { d->reject(); });
       NarrowSpace(d);
-      // A hot design mostly misses its regulation and its flux at the highest mains too (then
-      // 校核不通过): without those checks some core is ruled out by its rise alone.
+      // A hot design mostly misses its regulation, its flux at the highest mains and its layer
+      // build too (then 校核不通过): without those checks some core is ruled out by its rise alone.
       d->findChild<QCheckBox*>(QStringLiteral("hard_regulation"))->setChecked(false);
       d->findChild<QCheckBox*>(QStringLiteral("hard_B_max"))->setChecked(false);
+      d->findChild<QCheckBox*>(QStringLiteral("hard_build"))->setChecked(false);
       RunSearch(d);
       const advise::Result* r = d->LastResult();
       QVERIFY(r);
