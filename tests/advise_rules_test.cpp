@@ -60,8 +60,8 @@ struct CoresAndFlux : ::testing::Test {
   Settings settings = FreeOnly({advise::Variable::Core, advise::Variable::Flux});
 };
 
-// The regulation, the flux at the highest mains and the layer build must pass unless the
-// engineer says otherwise; the no-load currents are judged only when asked for. Each, set the
+// The regulation, the flux and the rise at the highest mains and the layer build must pass
+// unless the engineer says otherwise; the no-load currents are judged only when asked for. Each, set the
 // other way, changes what is taken: the build on its own against the default, the others
 // with the build off, since it already rules out every design here of too high a regulation.
 TEST_F(CoresAndFlux, RegulationHighestMainsFluxAndBuildAreHardByDefault) {
@@ -77,6 +77,7 @@ TEST_F(CoresAndFlux, RegulationHighestMainsFluxAndBuildAreHardByDefault) {
     bool hardByDefault;
   } cases[] = {{&advise::HardChecks::regulation, true},
                {&advise::HardChecks::B_max, true},
+               {&advise::HardChecks::T3_max, true},
                {&advise::HardChecks::I0, false},
                {&advise::HardChecks::I0_max, false}};
   for (const auto& c : cases) {
@@ -89,11 +90,11 @@ TEST_F(CoresAndFlux, RegulationHighestMainsFluxAndBuildAreHardByDefault) {
       EXPECT_LT(feasible, withoutBuild);
     }
   }
-  // A case without "hard" is judged as with these six.
+  // A case without "hard" is judged as with these seven.
   const std::string space = R"("free":["core","flux"])";
   const json plain = json::parse(run::AdviseJson("{\"advise\":{" + space + "}}"));
   const json named = json::parse(
-      run::AdviseJson("{\"advise\":{" + space + R"(,"hard":["K1","K2","T3","build","regulation","B_max"]}})"));
+      run::AdviseJson("{\"advise\":{" + space + R"(,"hard":["K1","K2","T3","build","regulation","B_max","T3_max"]}})"));
   EXPECT_EQ(plain["feasible"], byDefault);
   EXPECT_EQ(named["feasible"], byDefault);
 }

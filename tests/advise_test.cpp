@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "check/run_checks.h"
 #include "cost/cost_sheet.h"
 #include "design/run_design.h"
 #include "model/text_form.h"
@@ -76,6 +77,11 @@ ByHand RunByHand(const Workbook& book, const advise::Space& sp, const Settings& 
   // The layer build as the winding process sheet of the design lays it out, layer by layer.
   if (h.passes && settings.hard.build)
     h.passes = process::CheckBuild(process::PlanWindings(h.sheet, *run.wound, settings.process)).verdict == Verdict::Pass;
+  // The corners at the highest mains, where held, as the design check's items judge them.
+  if (h.passes && (settings.hard.B_max || settings.hard.T3_max))
+    for (const CheckItem& item : check::RunItems(run, settings.limits, settings.process))
+      if ((item.id == CheckId::B_max && settings.hard.B_max) || (item.id == CheckId::T3_max && settings.hard.T3_max))
+        h.passes = h.passes && item.verdict == Verdict::Pass;
   CostSheet cost = advise::CostSheetOf(book, sp, settings, ch);
   EXPECT_EQ(cost[CF::cboH50], h.sheet[DF::cboH50]);  // the quote names the candidate's grade
   EXPECT_TRUE(cost::RunCost(cost, shared, "").done);

@@ -77,7 +77,8 @@ TEST(OneVerdict, TheHeavyWireSheetFailsItsBuildEverywhere) {
   // The adviser's hard build check.
   run::CaseRun ran = run::RunCase(kHeavyWire, "d");
   advise::HardChecks hard;  // the build held, as by default
-  hard.T3 = false;  // the rise fails too: the build alone must rule the design out
+  hard.T3 = hard.T3_max = false;  // the rise fails too, here and at the highest mains: the
+                                  // build alone must rule the design out
   EXPECT_EQ(advise::JudgeRun(ran.result, hard, {}, ran.process), advise::CheckFail::Check);
   hard.build = false;
   EXPECT_EQ(advise::JudgeRun(ran.result, hard, {}, ran.process), advise::CheckFail::None);

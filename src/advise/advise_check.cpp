@@ -18,6 +18,7 @@ std::span<const HardDef> HardDefs() {
       {"I0", &HardChecks::I0, "空载电流不超过上限"},
       {"B_max", &HardChecks::B_max, "最高电网电压时磁密不超过上限"},
       {"I0_max", &HardChecks::I0_max, "最高电网电压时空载电流不超过上限"},
+      {"T3_max", &HardChecks::T3_max, "最高电网电压时温升不超过"},
   };
   return kHard;
 }
@@ -32,6 +33,7 @@ bool MustPass(CheckId item, const HardChecks& hard) {
     case CheckId::I0: return hard.I0;
     case CheckId::B_max: return hard.B_max;
     case CheckId::I0_max: return hard.I0_max;
+    case CheckId::T3_max: return hard.T3_max;
     case CheckId::J1: case CheckId::J12: case CheckId::J23: case CheckId::J2: case CheckId::J3:
     case CheckId::J4: case CheckId::J5: case CheckId::J6: case CheckId::J7: case CheckId::J8:
       return hard.J;
@@ -83,7 +85,8 @@ CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignF
   bool rise = false;
   for (const CheckItem& i : items) {
     if (!MustPass(i.id, hard) || Holds(i, judged, limits)) continue;
-    if (i.id != CheckId::T3) return CheckFail::Check;
+    // Too hot at the rated mains or at the highest: the rise rules it out.
+    if (i.id != CheckId::T3 && i.id != CheckId::T3_max) return CheckFail::Check;
     rise = true;
   }
   // The layer build, the dearest item to work out, last: only a run that nothing else has

@@ -22,7 +22,7 @@ using Limits = DesignLimits;
 
 struct HardChecks {
   bool K1 = true, K2 = true, T3 = true, J = false, build = true;
-  bool regulation = true, I0 = false, B_max = true, I0_max = false;
+  bool regulation = true, I0 = false, B_max = true, I0_max = false, T3_max = true;
 };
 
 // The hard checks by their keys (as the case format and the dialog name them), each once,
@@ -53,7 +53,7 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 
 // What rules a completed run out: Check (K1, K2, a current density, the build, the
 // regulation, a no-load current or the flux density at the highest mains), Temperature (the
-// rise above the allowed rise), or nothing. The build needs the run's winding rows: a hard
+// rise above the allowed rise, at the rated mains or at the highest), or nothing. The build needs the run's winding rows: a hard
 // build rules out a run without them.
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,

@@ -114,7 +114,7 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   const DesignFigures judged = advise::JudgedFigures(run.figures, settings.limits);
   for (const CheckItem& item : items) {
     if (advise::Holds(item, judged, settings.limits)) continue;
-    const bool rise = item.id == CheckId::T3;
+    const bool rise = item.id == CheckId::T3 || item.id == CheckId::T3_max;
     if (!advise::MustPass(item.id, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
     // An item the check only shows fails here as a hard check, against the limit it was held to.
     const Verdict verdict = IsJudged(item.id) ? item.verdict : Verdict::Fail;
@@ -191,6 +191,9 @@ QString HardTip(bool advise::HardChecks::*on, const DesignLimits& l) {
   if (on == &H::I0_max)
     return QStringLiteral("电网电压高 %1% 时的空载电流不超过满载初级电流的 %2%（设计校核的限值）")
         .arg(Q(FormatDouble(l.mainsTolerance)), Q(FormatDouble(l.noLoadCurrentMax)));
+  if (on == &H::T3_max)
+    return QStringLiteral("电网电压高 %1% 时满载的温升不超过所填的允许温升（设计校核的限值）")
+        .arg(Q(FormatDouble(l.mainsTolerance)));
   return {};
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 // The adviser's keys in the program's settings, under one group.
 const char* const kGroup = "advise/";
+// The generation of the kept hard-check boxes: 2 from when the layer build is held by default.
+constexpr int kHardGeneration = 2;
 
 // A price's date, kept as the pair (date, the price text it was set for).
 QString DateFor(const QSettings& kept, const QString& key, const std::string& price) {
@@ -58,8 +60,13 @@ advise::Settings KeptAdviseSettings(const DesignLimits& limits) {
   s.grid.from = kept.value(g + "grid/from", s.grid.from).toDouble();
   s.grid.to = kept.value(g + "grid/to", s.grid.to).toDouble();
   s.grid.step = kept.value(g + "grid/step", s.grid.step).toDouble();
-  for (const advise::HardDef& d : advise::HardDefs())
-    s.hard.*d.on = kept.value(g + "hard/" + d.key, s.hard.*d.on).toBool();
+  // Boxes kept before the layer build was held by default say nothing of it when off: the
+  // box was off unless ticked, and an untouched one takes today's default.
+  const bool beforeBuildHeld = kept.value(g + "hard/generation", 1).toInt() < kHardGeneration;
+  for (const advise::HardDef& d : advise::HardDefs()) {
+    const bool on = kept.value(g + "hard/" + d.key, s.hard.*d.on).toBool();
+    if (!(beforeBuildHeld && d.on == &advise::HardChecks::build && !on)) s.hard.*d.on = on;
+  }
   s.objective = static_cast<advise::Objective>(
       std::clamp(kept.value(g + "objective", 0).toInt(), 0, static_cast<int>(advise::Objective::Efficiency)));
   s.bestCount = std::clamp(kept.value(g + "best", s.bestCount).toInt(), 1, 1000);
@@ -90,6 +97,7 @@ void KeepAdviseSettings(const advise::Settings& s) {
   kept.setValue(g + "grid/to", s.grid.to);
   kept.setValue(g + "grid/step", s.grid.step);
   for (const advise::HardDef& d : advise::HardDefs()) kept.setValue(g + "hard/" + d.key, s.hard.*d.on);
+  kept.setValue(g + "hard/generation", kHardGeneration);
   kept.setValue(g + "objective", static_cast<int>(s.objective));
   kept.setValue(g + "best", s.bestCount);
   for (int m = 0; m < advise::kMetalCount; ++m) kept.setValue(g + "prices/" + MetalPriceKey(m), Q(s.prices.metal[m]));

@@ -580,7 +580,12 @@ class AdviseTest : public QObject, SheetsUnderTest {
             if (c.K2 >= 0.85) QVERIFY2(why.contains(QString::fromStdString(FormatDouble(c.K2))) && why.contains(u"K2"), qPrintable(why));
             break;
           case advise::Reason::Temperature:
-            QVERIFY2(why.contains(u"T3") && why.contains(QString::fromStdString(FormatDouble(c.T3))), qPrintable(why));
+            // Too hot at the rated mains (its T3 said), or at the highest only.
+            QVERIFY2(why.contains(u"温升"), qPrintable(why));
+            if (c.T3 > limits.allowedRise)
+              QVERIFY2(why.contains(u"T3") && why.contains(QString::fromStdString(FormatDouble(c.T3))), qPrintable(why));
+            else
+              QVERIFY2(why.contains(QString::fromStdString(CheckCaption(CheckId::T3_max))), qPrintable(why));
             break;
           default: break;
         }
@@ -794,6 +799,25 @@ class AdviseTest : public QObject, SheetsUnderTest {
     QVERIFY(!same(shown, kept.hard));
   }
 
+  // Boxes kept by a version that did not hold the layer build by default: its box off says
+  // nothing and takes today's default, and a hard check it had no box for takes its default;
+  // once kept again, the build's box off is the engineer's choice and stays off.
+  void hardChecksKeptBeforeTheBuildWasHeldTakeTodaysDefault() {
+    {
+      QSettings old;
+      for (const advise::HardDef& h : advise::HardDefs())
+        if (std::string_view(h.key) != "T3_max") old.setValue(QStringLiteral("advise/hard/") + h.key, false);
+      old.setValue(QStringLiteral("advise/objective"), 0);
+    }
+    advise::Settings kept = KeptAdviseSettings({});
+    QVERIFY(kept.hard.build);
+    QVERIFY(kept.hard.T3_max);
+    QVERIFY(!kept.hard.K1 && !kept.hard.B_max && !kept.hard.regulation);
+    kept.hard.build = false;
+    KeepAdviseSettings(kept);
+    QVERIFY(!KeptAdviseSettings({}).hard.build);
+  }
+
   // Each hard check's box says its words of the engine's table and, where it holds a design
   // to a limit of the design check, names that limit as ei-calc judges the sheet by it: in its
   // words (K1, K2), in the tip shown when the mouse rests on it, or in the number boxes beside
@@ -832,6 +856,7 @@ class AdviseTest : public QObject, SheetsUnderTest {
         {"I0", {u"满载初级电流的 40%"_s}},
         {"B_max", {u"电网电压高 7.5%"_s, limitOf(u"B_max"_s) + u" T"_s}},
         {"I0_max", {u"电网电压高 7.5%"_s, u"满载初级电流的 40%"_s}},
+        {"T3_max", {u"电网电压高 7.5%"_s, u"允许温升"_s}},
     };
     bool looked = false;
     WhenModal<AdviseDialog>([&](AdviseDialog* d) {
