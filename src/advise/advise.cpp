@@ -8,6 +8,7 @@
 #include "advise/advise_gather.h"
 #include "advise/advise_loads.h"
 #include "advise/slot_host.h"
+#include "design/calibration.h"
 #include "design/run_design.h"
 #include "loads/load_check.h"
 #include "model/text_form.h"
@@ -44,9 +45,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   // Judged as the samples of a calibration predict it, where one is on; the price is the
   // sheet's.
   DesignFigures calibrated;
-  const DesignFigures& f = settings.limits.calibration.on
-                               ? (calibrated = JudgedFigures(r.figures, settings.limits))
-                               : r.figures;
+  const DesignFigures& f = JudgedOn(r.figures, settings.limits.calibration, calibrated);
   c.loss = f.Pc + f.Pm;
   c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree
   c.T3 = f.T3;

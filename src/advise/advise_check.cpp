@@ -46,7 +46,8 @@ double RatedNoLoad(const DesignFigures& f) {
 }
 
 DesignFigures JudgedFigures(const DesignFigures& f, const Limits& limits) {
-  return limits.calibration.on ? Calibrated(f, limits.calibration) : f;
+  DesignFigures calibrated;
+  return JudgedOn(f, limits.calibration, calibrated);
 }
 
 // A judged item by its verdict; an item the check only shows by what it is shown against:
@@ -68,9 +69,8 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& f, const Limits& 
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process) {
   DesignFigures calibrated;
-  const DesignFigures& f =
-      limits.calibration.on ? (calibrated = JudgedFigures(run.figures, limits)) : run.figures;
-  return JudgeRun(run, run.wound ? &*run.wound : nullptr, f, hard, limits, process);
+  return JudgeRun(run, run.wound ? &*run.wound : nullptr, JudgedOn(run.figures, limits.calibration, calibrated), hard,
+                  limits, process);
 }
 
 CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,

@@ -1,5 +1,6 @@
 #include "check/run_checks.h"
 
+#include "design/calibration.h"
 #include "design/corners.h"
 #include "loads/load_check.h"
 
@@ -9,9 +10,7 @@ void RunItems(const DesignFigures& figures, const WoundDesign* wound, const Desi
               const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts) {
   // What is judged is what the samples of a calibration predict, where one is on.
   DesignFigures calibrated;
-  const DesignFigures& f =
-      limits.calibration.on ? (calibrated = Calibrated(figures, limits.calibration)) : figures;
-  JudgedItems(f, wound, limits, settings, items, texts);
+  JudgedItems(JudgedOn(figures, limits.calibration, calibrated), wound, limits, settings, items, texts);
 }
 
 void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const DesignLimits& limits,

@@ -45,6 +45,9 @@ double RiseAtLosses(const DesignFigures& f, double copper, double iron);
 // `ironLoss` and `magnetising`, the rise from those losses times `thermal`. The same
 // figures when the calibration is off.
 DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
+// The figures a design is judged on: the calibration's where one is on, written into
+// `scratch`, or `f` itself, so that a search judging many runs copies none without one.
+const DesignFigures& JudgedOn(const DesignFigures& f, const Calibration& c, DesignFigures& scratch);
 
 // The line every page and export that used a calibration carries: "已按样品校准：电阻 ×1.05，…",
 // with the calibration's name first where it has one ("已按样品校准：EI41 样品（电阻 ×1.05，…）").
