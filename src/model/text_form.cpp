@@ -1,7 +1,6 @@
 #include "model/text_form.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "model/bits.h"
 #include "model/float_chars.h"
 
 namespace ei {
@@ -337,17 +337,14 @@ using Memo = std::array<MemoEntry, std::size_t{1} << Bits>;
 thread_local Memo<12> doubles;
 thread_local Memo<10> singles;
 
-template <typename T, std::size_t N>
-void Memoized(T value, int precision, std::array<MemoEntry, N>& memo, std::string& out) {
-  static_assert(std::has_single_bit(N));
-  constexpr int kBits = std::countr_zero(N);
+template <int Bits, typename T>
+void Memoized(T value, int precision, Memo<Bits>& memo, std::string& out) {
   if (value == 0) {  // -0 is shown as 0
     out.assign(1, '0');
     return;
   }
-  using Word = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-  const std::uint64_t bits = std::bit_cast<Word>(value);
-  MemoEntry& m = memo[(bits * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+  const std::uint64_t bits = BitsOf(value);
+  MemoEntry& m = memo[(bits * 0x9E3779B97F4A7C15u) >> (64 - Bits)];
   if (m.bits == bits) {
     out.assign(m.text, m.size);
     return;
@@ -362,8 +359,8 @@ void Memoized(T value, int precision, std::array<MemoEntry, N>& memo, std::strin
 
 }  // namespace
 
-void FormatDouble(double value, std::string& out) { Memoized(value, 15, doubles, out); }
-void FormatSingle(float value, std::string& out) { Memoized(value, 7, singles, out); }
+void FormatDouble(double value, std::string& out) { Memoized<12>(value, 15, doubles, out); }
+void FormatSingle(float value, std::string& out) { Memoized<10>(value, 7, singles, out); }
 std::string FormatDouble(double value) {
   std::string s;
   FormatDouble(value, s);

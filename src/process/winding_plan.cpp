@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 
+#include "model/bits.h"
 #include "model/text_form.h"
 #include "process/test_values.h"
 #include "windings/graded_wire.h"
@@ -38,7 +38,7 @@ class Remembered {
  public:
   template <typename Work>
   const Answer& Of(double value, int tag, Work work) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitsOf(value);
     // The slot from every bit, multiplied through: a size twice or half another shares its
     // mantissa, and a single-precision value's last 29 bits are 0.
     Slot& s = slots_[((bits ^ static_cast<std::uint64_t>(tag)) * 0x9E3779B97F4A7C15u) >> 56];
