@@ -34,7 +34,7 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   c.index = index;
   c.outcome = r.outcome;
   if (r.outcome == Outcome::Refused) return c;
-  const int steel = SteelIndex(sp.grades[ch.grade], sp.finishes[ch.finish] == Opt::opt3);
+  const int steel = SteelOf(sp, ch);
   c.price = cost::PriceDesign(shared, PriceInputsOf(prices, MetalOfOption(sp.primaryMetals[ch.primaryMetal]),
                                                     MetalOfOption(sp.secondaryMetals[ch.secondaryMetal]), steel))
                 .quote;
@@ -106,7 +106,12 @@ std::optional<PriceNumbers> StartResult(const Workbook& book, const Settings& se
 cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Choice& c) {
   return PriceInputsOf(prices, MetalOfOption(sp.primaryMetals[c.primaryMetal]),
                        MetalOfOption(sp.secondaryMetals[c.secondaryMetal]),
-                       SteelIndex(sp.grades[c.grade], sp.finishes[c.finish] == Opt::opt3));
+                       SteelOf(sp, c));
+}
+
+int SteelOf(const Space& sp, const Choice& c) {
+  // SteelIndex counts a grade's white finish, then its black one.
+  return sp.gradePrice[static_cast<std::size_t>(c.grade)] + (sp.finishes[c.finish] == Opt::opt3 ? 0 : 1);
 }
 
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress) {
@@ -222,7 +227,7 @@ CostSheet CostSheetOf(const Workbook& book, const Space& sp, const Settings& set
   cost[unit[0]] = primary;
   for (int k = 1; k < 8; ++k) cost[unit[k]] = secondary;
   cost[CF::cboH50] = sp.grades[c.grade];  // the grade the steel price is for, as the quote shows it
-  cost[CF::txtG12] = p.steel[SteelIndex(sp.grades[c.grade], sp.finishes[c.finish] == Opt::opt3)];
+  cost[CF::txtG12] = p.steel[SteelOf(sp, c)];
   cost[CF::txtY4] = p.bobbin;
   cost[CF::txtV3] = p.clamp;
   cost[CF::txtX12] = p.lead;
