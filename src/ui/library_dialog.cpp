@@ -75,6 +75,9 @@ void LibraryModel::Search(const library::Query& query) {
   try {
     list_.Load(query_);
   } catch (...) {
+    // The caller says why the search failed; the rows it leaves cannot be read for the same
+    // reason, and the view reading them afterwards must not say it again.
+    faultSaid_ = true;
     endResetModel();
     throw;
   }

@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include "io/case_io.h"
 #include "library/design_export.h"
@@ -188,6 +190,9 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
 
     bool acted = false;
     WhenModal<LibraryDialog>([&](LibraryDialog* dialog) {
+      auto close = qScopeGuard([dialog] {
+        if (dialog->isVisible()) dialog->reject();
+      });
       QCOMPARE(dialog->Model().rowCount(), 300);
       dialog->View()->selectRow(0);
       lib.Connection().Exec("ALTER TABLE designs RENAME TO designs_gone; ALTER TABLE revisions RENAME TO revisions_gone");
@@ -214,7 +219,23 @@ class LibraryUiTest : public QObject, SheetsUnderTest {
       dialog->Search();
       QCOMPARE(said.size(), 4);
       for (const QString& m : said) QVERIFY2(m.contains(QStringLiteral("designs")) || m.contains(QStringLiteral("revisions")), qPrintable(m));
-      dialog->reject();
+      // The rows the failed search left are read again by the view (every row, where it sizes
+      // its columns to their contents): the same fault, said once already. A message that
+      // comes all the same is answered and counted, not left open.
+      QStringList again;
+      QTimer answer;
+      answer.setInterval(10);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          again << box->text();
+          box->accept();
+        }
+      });
+      answer.start();
+      for (int row = 0; row < dialog->Model().rowCount(); ++row) dialog->Model().index(row, 2).data();
+      QTest::qWait(100);
+      answer.stop();
+      QVERIFY2(again.isEmpty(), qPrintable(again.join(u"; ")));
       acted = true;
     });
     Trigger("actionLibrary");
