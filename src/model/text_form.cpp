@@ -7,7 +7,6 @@
 #include <limits>
 #include <cmath>
 #include <system_error>
-#include <type_traits>
 
 #include "model/bits.h"
 #include "model/float_chars.h"
