@@ -46,8 +46,7 @@ double RatedNoLoad(const DesignFigures& f) {
 }
 
 DesignFigures JudgedFigures(const DesignFigures& f, const Limits& limits) {
-  DesignFigures calibrated;
-  return JudgedOn(f, limits.calibration, calibrated);
+  return Calibrated(f, limits.calibration);  // the figures themselves without a calibration
 }
 
 // A judged item by its verdict; an item the check only shows by what it is shown against:
