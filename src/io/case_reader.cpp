@@ -189,21 +189,18 @@ class CaseReader {
   }
   bool NumberOutOfRange() const { return overflow_; }
 
-  // The same events from the quick scan (below), which hands texts as views.
+  // A key or a text from the library's parser. "\u0000" reaches it as a NUL byte, which no
+  // field can hold and the window would cut the text at.
   bool Key(std::string_view k) {
-    if (!fault_.empty()) return true;
-    if (k.find('\0') != std::string_view::npos) Bad(kNulInText);
-    else if (depth_ == 1) TopKey(k);
-    else if (depth_ == 2) FieldKey(k);
-    return true;
+    if (fault_.empty() && k.find('\0') != std::string_view::npos) Bad(kNulInText);
+    return PlainKey(k);
   }
   bool String(std::string_view s) {
-    // "\u0000" reaches a text as a NUL byte, which no field can hold and the window would
-    // cut the text at.
     if (s.find('\0') != std::string_view::npos) Bad(kNulInText);
-    return Value(Kind::String, s);
+    return PlainString(s);
   }
-  // A key or a text the quick scan has found to be printable ASCII, which holds no NUL.
+  // The same events from the quick scan (below), which hands texts as views it has found to
+  // be printable ASCII, holding no NUL.
   bool PlainKey(std::string_view k) {
     if (!fault_.empty()) return true;
     if (depth_ == 1) TopKey(k);
