@@ -125,6 +125,13 @@ LaidWire LaidWireOf(const Row& r, windings::WireGrade grade) {
   return t.found ? t.wire : LaidWire{r.overall, kFromCalculation};
 }
 
+// The wire of a coil of `turnsWound` turns, from `lengthM` of wire worked out on `lengthTurns`
+// turns of the same winding (the length of all when `lengthTurns` is not known).
+double CoilLength(double lengthM, double lengthTurns, int turnsWound) {
+  if (!(lengthTurns > 0) || lengthTurns == turnsWound) return lengthM;
+  return lengthM / lengthTurns * turnsWound;
+}
+
 // The interlayer tape of a winding of `bare` wire whose adjacent layers differ by up to
 // `layerVolts`: after every layer, every n-th layer, or none (0).
 int TapeEvery(double bare, double layerVolts, const InterlayerRule& rule) {
@@ -363,11 +370,6 @@ class Planner {
 bool Usable(double v) { return std::isfinite(v) && v >= 0; }
 
 }  // namespace
-
-double CoilLength(double lengthM, double lengthTurns, int turnsWound) {
-  if (!(lengthTurns > 0) || lengthTurns == turnsWound) return lengthM;
-  return lengthM / lengthTurns * turnsWound;
-}
 
 bool TapedAfter(const PlannedWinding& w, int layer) {
   const int last = static_cast<int>(w.layers.size()) - 1;

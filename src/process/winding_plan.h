@@ -113,10 +113,6 @@ inline constexpr const char* kFromWireTable = "线规表";
 inline constexpr const char* kInterpolated = "线规表插值";
 inline constexpr const char* kFromCalculation = "计算线径表";
 
-// The wire of a coil of `turnsWound` turns, from `lengthM` of wire worked out on `lengthTurns`
-// turns of the same winding (the length of all when `lengthTurns` is not known).
-double CoilLength(double lengthM, double lengthTurns, int turnsWound);
-
 // Whether the interlayer tape follows a winding's `layer` (0 the first).
 bool TapedAfter(const PlannedWinding& w, int layer);
 
