@@ -59,7 +59,8 @@ TEST(AdviseJson, EveryBestCandidateIsReproducedByItsCase) {
 
 // 15 V on EI-60 (every stack) feeding a 15 V, 1 A bridge and 4700 uF reservoir held to
 // 1.32 V of ripple, which the cheapest designs just miss once the load is solved on them
-// (1.35 V on the search's first). The layer build is not held: the subject is the ripple.
+// (1.35 V on the search's first). Neither the layer build nor the rise at the highest mains
+// is held: the subject is the ripple.
 std::string LoadedCase(const char* ripple) {
   std::string text = R"({"design":{"cboU2":"15","cboI2":"1.5","TxtEI":"60","txtH":"0"},
     "limits":{"allowed_rise":80},

@@ -1,12 +1,13 @@
 // Which items of the design check (设计校核) must pass for a candidate to be taken: by
 // default the window fills K1 and K2, the temperature rise, the regulation, the flux density
-// at the highest mains and the layer build of the windings (under the workshop's winding
-// settings: a design the winding room cannot wind is no design to recommend, whatever its
-// fill factors say); the current densities and the no-load current (rated and at the highest
-// mains) when the engineer asks for them. The items and their verdicts are the run's whole check
-// (check::RunItems), as everywhere else; the two items the check only shows (I0, regulation)
-// are held to the limit they are shown against: the regulation the sheet assumed, the share
-// of the full-load primary current the limits allow the no-load current.
+// and the rise at full load at the highest mains and the layer build of the windings (under
+// the workshop's winding settings: a design the winding room cannot wind is no design to
+// recommend, whatever its fill factors say); the current densities and the no-load current
+// (rated and at the highest mains) when the engineer asks for them. The items and their
+// verdicts are the run's whole check (check::RunItems), as everywhere else; the two items the
+// check only shows (I0, regulation) are held to the limit they are shown against: the
+// regulation the sheet assumed, the share of the full-load primary current the limits allow
+// the no-load current.
 #pragma once
 
 #include <span>
@@ -53,8 +54,8 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 
 // What rules a completed run out: Check (K1, K2, a current density, the build, the
 // regulation, a no-load current or the flux density at the highest mains), Temperature (the
-// rise above the allowed rise, at the rated mains or at the highest), or nothing. The build needs the run's winding rows: a hard
-// build rules out a run without them.
+// rise above the allowed rise, at the rated mains or at the highest), or nothing. The build
+// needs the run's winding rows: a hard build rules out a run without them.
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);
