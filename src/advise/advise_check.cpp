@@ -18,7 +18,7 @@ std::span<const HardDef> HardDefs() {
       {"I0", &HardChecks::I0, "空载电流不超过上限"},
       {"B_max", &HardChecks::B_max, "最高电网电压时磁密不超过上限"},
       {"I0_max", &HardChecks::I0_max, "最高电网电压时空载电流不超过上限"},
-      {"T3_max", &HardChecks::T3_max, "最高电网电压时温升不超过"},
+      {"T3_max", &HardChecks::T3_max, "最高电网电压时温升不超过允许温升"},
   };
   return kHard;
 }
