@@ -306,6 +306,11 @@ json ProcessSheetCommand(const std::string& text) {
       (std::filesystem::temp_directory_path() / ("ei_one_verdict_" + std::to_string(getpid()) + ".json")).string();
   std::ofstream(file, std::ios::binary) << text;
   FILE* p = popen((std::string(EI_CALC_EXE) + " --date D --process-sheet-json " + file).c_str(), "r");
+  if (p == nullptr) {
+    ADD_FAILURE() << "ei-calc did not start";
+    std::filesystem::remove(file);
+    return json();
+  }
   std::string out;
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);

@@ -110,8 +110,7 @@ cost::PriceInputs PricesOf(const Space& sp, const PriceNumbers& prices, const Ch
 }
 
 int SteelOf(const Space& sp, const Choice& c) {
-  // SteelIndex counts a grade's white finish, then its black one.
-  return sp.gradePrice[static_cast<std::size_t>(c.grade)] + (sp.finishes[c.finish] == Opt::opt3 ? 0 : 1);
+  return SteelIndex(sp.gradeRows[static_cast<std::size_t>(c.grade)], sp.finishes[c.finish] == Opt::opt3);
 }
 
 Result Advise(const Workbook& book, const Settings& settings, Progress* progress) {

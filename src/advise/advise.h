@@ -69,7 +69,7 @@ struct Space {
   DesignSheet start;  // the sheet every candidate starts from, results cleared as "清  零" does
   std::vector<CoreStack> cores;
   std::vector<std::string> grades;
-  std::vector<int> gradePrice;  // each grade's row of the steel prices (SteelIndex of its white finish)
+  std::vector<int> gradeRows;  // each grade's row of the steel prices (GradeRow), read once
   std::vector<Opt> finishes;
   std::vector<Opt> primaryMetals, secondaryMetals;
   std::vector<Bobbin> bobbins;
@@ -97,7 +97,7 @@ void ApplyChoice(const Space& space, const Choice& c, DesignSheet& sheet);
 std::string SlotAnswer(const Space& space, const Choice& c);
 // The unit prices the candidate is priced with, as the cost sheet's entries would be.
 cost::PriceInputs PricesOf(const Space& space, const PriceNumbers& prices, const Choice& c);
-// The steel price the candidate's grade and finish take (SteelIndex, read once per grade).
+// The steel price the candidate's grade and finish take, by the space's grade rows.
 int SteelOf(const Space& space, const Choice& c);
 
 // Why a candidate is not taken.

@@ -22,14 +22,14 @@ const char* MetalKey(Metal m) {
   return "copper";
 }
 
-int SteelIndex(const std::string& grade, bool white) {
+int GradeRow(const std::string& grade) {
   int g = 0;
   // As the steel data read the grade: 11, 18 and 23 by number, every other number is 50.
   if (std::optional<double> v = ParseDouble(grade)) {
     for (int i = 1; i < 4; ++i)
       if (*v == *ParseDouble(kGrades[i])) g = i;
   }
-  return g * 2 + (white ? 0 : 1);
+  return g;
 }
 
 std::string SteelKey(int index) {

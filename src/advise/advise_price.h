@@ -19,9 +19,11 @@ const char* MetalKey(Metal m);  // "copper", "clad", "aluminium"
 // The grades of cboH50's list and the two finishes, the order of the steel prices.
 inline constexpr std::array<const char*, 4> kGrades = {"50", "11", "18", "23"};
 inline constexpr int kSteelCount = 8;
-// Index of a grade text ("50", "11", "18", "23"; any other number is priced as grade 50, as the
-// steel data read it) and finish (white 0, black 1) among the steel prices.
-int SteelIndex(const std::string& grade, bool white);
+// The row of a grade text among the steel prices ("50", "11", "18", "23": 0 to 3; any other
+// number is priced as grade 50, as the steel data read it).
+int GradeRow(const std::string& grade);
+// Index of a grade's row and finish (white first, then black) among the steel prices.
+constexpr int SteelIndex(int gradeRow, bool white) { return gradeRow * 2 + (white ? 0 : 1); }
 std::string SteelKey(int index);    // "50/white", "11/black", ...
 std::string SteelWords(int index);  // "H50 白片", "H11 黑片", ... (what the engineer reads)
 

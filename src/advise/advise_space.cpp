@@ -136,7 +136,7 @@ Space BuildSpace(const Workbook& book, const Settings& settings, std::string& wh
 
   if (settings.Free(Variable::Grade)) sp.grades.assign(kGrades.begin(), kGrades.end());
   else sp.grades = {sheet[DF::cboH50]};
-  for (const std::string& grade : sp.grades) sp.gradePrice.push_back(SteelIndex(grade, true));
+  for (const std::string& grade : sp.grades) sp.gradeRows.push_back(GradeRow(grade));
   if (settings.Free(Variable::Finish)) sp.finishes = {Opt::opt3, Opt::opt4};
   else sp.finishes = {sheet.Selected(Frame::FrameH18)};
   if (settings.Free(Variable::PrimaryMetal)) sp.primaryMetals = {Opt::opt14, Opt::opt15, Opt::opt16};

@@ -31,8 +31,8 @@ std::vector<Metal> MetalsOf(const Space& sp) {
 // The steels (grade and finish) some candidate of the space is made of, in price order.
 std::vector<int> SteelsOf(const Space& sp) {
   std::vector<int> used;
-  for (const std::string& grade : sp.grades)
-    for (Opt finish : sp.finishes) used.push_back(SteelIndex(grade, finish == Opt::opt3));
+  for (int row : sp.gradeRows)
+    for (Opt finish : sp.finishes) used.push_back(SteelIndex(row, finish == Opt::opt3));
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
   return used;
