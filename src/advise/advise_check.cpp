@@ -45,10 +45,6 @@ double RatedNoLoad(const DesignFigures& f) {
   return NoLoadShown(NoLoad(f.design, f.design.U1, f.design.F));
 }
 
-DesignFigures JudgedFigures(const DesignFigures& f, const Limits& limits) {
-  return Calibrated(f, limits.calibration);  // the figures themselves without a calibration
-}
-
 // A judged item by its verdict; an item the check only shows by what it is shown against:
 // the actual regulation to the one the sheet assumed (the class the engineer entered), the
 // rated no-load current to the share of the full-load primary current the limits allow it.

@@ -41,8 +41,6 @@ bool MustPass(CheckId item, const HardChecks& hard);
 // The no-load current of a run's figures at their rated mains, mA, as the check shows it.
 double RatedNoLoad(const DesignFigures& figures);
 
-// The figures a run is judged on: the calibration's where one is on, the run's otherwise.
-DesignFigures JudgedFigures(const DesignFigures& figures, const Limits& limits);
 
 // Whether an item of a run's check holds as a hard check, on the run's judged figures, and
 // the limit it is held to: a judged item by its verdict against its own limit; the regulation
@@ -59,7 +57,7 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);
-// The same on the run's figures as JudgedFigures gives them and on winding rows kept apart
+// The same on the run's figures as JudgedOn gives them and on winding rows kept apart
 // from the result (a fast run's, in its scratch; null where there are none), for a caller
 // that has them.
 CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,

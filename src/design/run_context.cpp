@@ -1,8 +1,8 @@
 #include "design/run_context.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "model/bits.h"
 #include "model/text_form.h"
 
 namespace ei {
@@ -33,16 +33,6 @@ void RunContext::FlushAll() {
   }
   p_.dirtyCount = 0;
 }
-
-namespace {
-
-// Whether two numbers are the very same value, bit for bit (-0 is not 0).
-template <typename T>
-bool SameBits(T a, T b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace
 
 const std::string& RunContext::NumberText(DF f, double v, std::string& scratch) {
   const auto i = static_cast<std::size_t>(f);

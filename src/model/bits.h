@@ -17,4 +17,10 @@ auto BitsOf(T value) {
   return word;
 }
 
+// Whether two numbers are the very same value, bit for bit (-0 is not 0, a NaN is itself).
+template <typename T>
+bool SameBits(T a, T b) {
+  return BitsOf(a) == BitsOf(b);
+}
+
 }  // namespace ei

@@ -111,7 +111,8 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   QStringList failed;
   std::vector<CheckItem> items;
   check::RunItems(run, settings.limits, settings.process, items);
-  const DesignFigures judged = advise::JudgedFigures(run.figures, settings.limits);
+  DesignFigures calibrated;
+  const DesignFigures& judged = JudgedOn(run.figures, settings.limits.calibration, calibrated);
   for (const CheckItem& item : items) {
     if (advise::Holds(item, judged, settings.limits)) continue;
     const bool rise = item.id == CheckId::T3 || item.id == CheckId::T3_max;
