@@ -1,6 +1,7 @@
-// Throughput of ei-calc --batch on random sheets: each case a random design (primary and
-// tap, one to seven secondaries, core automatic or given, any options), read from its JSON
-// text, calculated and written as a result line into the output buffer, as the batch does.
+// Throughput of ei-calc --batch on one thread, on random sheets (each case a random design:
+// primary and tap, one to seven secondaries, core automatic or given, any options) and on
+// generated ones: each read from its JSON text, calculated and written as a result line
+// into the output buffer, as the batch does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_gen.h"
 #include "io/case_io.h"
 #include "run/case_run.h"
 
@@ -52,8 +54,8 @@ std::vector<std::string> RandomCases(std::size_t n) {
   return cases;
 }
 
-void BM_BatchRandomSheets(benchmark::State& state) {
-  const std::vector<std::string> cases = RandomCases(1000);
+// Every case through one writer, as one thread of the batch takes them.
+void RunCases(benchmark::State& state, const std::vector<std::string>& cases) {
   const std::string date = "2026年12月22日星期二";
   std::string out;
   out.reserve(2u << 20);
@@ -76,9 +78,16 @@ void BM_BatchRandomSheets(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+void BM_BatchRandomSheets(benchmark::State& state) { RunCases(state, RandomCases(1000)); }
+
+// The sheets ei-gen-cases writes, like the fixtures': prompts answered and cancelled, cost
+// sheets, limits, up to three presses, a few unusable texts.
+void BM_BatchGeneratedCases(benchmark::State& state) { RunCases(state, ei::bench::GeneratedCases(4000)); }
+
 }  // namespace
 
 BENCHMARK(BM_BatchRandomSheets);
+BENCHMARK(BM_BatchGeneratedCases);
 
 namespace {
 
