@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <cmath>
 #include <system_error>
 
@@ -333,8 +334,19 @@ template <int Bits>
 using Memo = std::array<MemoEntry, std::size_t{1} << Bits>;
 // 4,096 doubles of 32 bytes: a few figures short of all a batch meets again; the singles
 // (wire sizes and weights for the cost sheet) are fewer.
-thread_local Memo<12> doubles;
-thread_local Memo<10> singles;
+struct Memos {
+  Memo<12> doubles;
+  Memo<10> singles;
+};
+// A thread's memos, made on its first number: held in thread-local storage itself, their
+// 160 KB would be cleared by whoever starts the thread, for every thread of the process
+// whether it writes numbers or not, and the threads of a search would start one after the
+// other a fifth of a millisecond apart.
+thread_local std::unique_ptr<Memos> memos;
+Memos& ThreadMemos() {
+  if (!memos) memos = std::make_unique<Memos>();
+  return *memos;
+}
 
 template <int Bits, typename T>
 void Memoized(T value, int precision, Memo<Bits>& memo, std::string& out) {
@@ -358,8 +370,8 @@ void Memoized(T value, int precision, Memo<Bits>& memo, std::string& out) {
 
 }  // namespace
 
-void FormatDouble(double value, std::string& out) { Memoized<12>(value, 15, doubles, out); }
-void FormatSingle(float value, std::string& out) { Memoized<10>(value, 7, singles, out); }
+void FormatDouble(double value, std::string& out) { Memoized<12>(value, 15, ThreadMemos().doubles, out); }
+void FormatSingle(float value, std::string& out) { Memoized<10>(value, 7, ThreadMemos().singles, out); }
 std::string FormatDouble(double value) {
   std::string s;
   FormatDouble(value, s);
