@@ -1,7 +1,12 @@
 #include "parallel/parallel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -10,6 +15,205 @@
 #endif
 
 namespace ei::parallel {
+namespace {
+
+// How long a pool thread keeps looking for work before it sleeps, and the caller for the last
+// shares before it sleeps. A thread asleep is woken by the system in some microseconds on a
+// quiet machine but in milliseconds on a busy one (its processor has to be woken and given to
+// it), and a search hands its best list to the threads a millisecond or two after its
+// candidates: looking on that long keeps them at hand for less than the wake-up costs.
+constexpr std::chrono::microseconds kLookOn{3000};
+
+// Set while this thread runs a share: a RunOnThreads inside one runs on this thread alone
+// rather than wait for threads that are all busy with the shares around it.
+thread_local bool inShare = false;
+
+// One call's shares, on the caller's stack: share 0 is the caller's, and each thread claims
+// the next unclaimed share of the others until none is left, so that no share waits for a
+// thread that has not started or woken yet.
+struct Job {
+  Job(unsigned n, const std::function<void(unsigned)>& w) : shares(n), work(w), failed(n) {}
+  const unsigned shares;
+  const std::function<void(unsigned)>& work;
+  std::vector<std::exception_ptr> failed;  // of each share
+  std::atomic<unsigned> next{1};           // the next share to claim
+  std::atomic<unsigned> helpers{0};        // pool threads inside the job
+};
+
+void RunShare(Job& job, unsigned t) {
+  try {
+    job.work(t);
+  } catch (...) {
+    job.failed[t] = std::current_exception();
+  }
+}
+
+// Runs share 0 (`caller`), then the shares still unclaimed.
+void RunShares(Job& job, bool caller) {
+  const bool outer = inShare;
+  inShare = true;
+  if (caller) RunShare(job, 0);
+  for (unsigned t; (t = job.next.fetch_add(1)) < job.shares;) RunShare(job, t);
+  inShare = outer;
+}
+
+void RethrowFirst(const Job& job) {
+  for (const std::exception_ptr& e : job.failed)
+    if (e) std::rethrow_exception(e);
+}
+
+// Waits until `done` holds: looking on for kLookOn, then asleep on `cv` under `m` (whoever
+// makes it hold notifies under `m`).
+template <typename Done>
+void Await(std::mutex& m, std::condition_variable& cv, Done done) {
+  const auto until = std::chrono::steady_clock::now() + kLookOn;
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  std::unique_lock<std::mutex> lock(m);
+  cv.wait(lock, done);
+}
+
+// The process's threads, started on the first call that wants them and kept for the calls
+// after it; one call uses them at a time. Between calls they wait, touching nothing but the
+// pool, and the pool is never destroyed: they end with the process, whose end does not wait
+// for each thread's own teardown in turn (some 4 ms for 14 threads, as much as the work after
+// a search), and no thread can outlive what it uses.
+class Pool {
+ public:
+  static Pool& Instance() {
+    static Pool* const pool = new Pool;
+    return *pool;
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // Has the threads started until there are `count`: by the calling thread, or, `ahead`,
+  // by the first thread started, so that the caller goes on at once. Returns at once while
+  // another thread is starting them (that one then starts `count`).
+  void Want(unsigned count, bool ahead) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      wanted_ = std::max(wanted_, count);
+      if (starting_ || refused_ || threads_ >= wanted_) return;
+      starting_ = true;
+    }
+    if (!ahead) return StartWanted();
+    if (!Start([this] {
+          StartWanted();
+          Serve();
+        }))
+      Started();
+  }
+
+  // Runs the job on the caller and on the pool's threads; false, and nothing run, while the
+  // pool serves another call.
+  bool TryRun(Job& job) {
+    const std::unique_lock<std::mutex> held(busy_, std::try_to_lock);
+    if (!held) return false;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      job_ = &job;
+      generation_.fetch_add(1);
+    }
+    wake_.notify_all();
+    Want(job.shares - 1, false);  // each thread started joins the job at once
+    RunShares(job, true);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      job_ = nullptr;  // a thread that wakes from now on finds nothing to join
+    }
+    // Every share is claimed: what is left is the shares that threads inside the job run.
+    Await(m_, done_, [&] { return job.helpers.load() == 0; });
+    return true;
+  }
+
+ private:
+  Pool() = default;
+
+  // Starts a thread running `body` and counts it; false where the system refuses it.
+  template <typename Body>
+  bool Start(Body body) {
+    try {
+      std::thread(body).detach();
+      std::lock_guard<std::mutex> lock(m_);
+      ++threads_;
+      return true;
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> lock(m_);
+      refused_ = true;  // the threads there are and the callers take the shares
+      return false;
+    }
+  }
+
+  // The starting thread's part: threads started until there are as many as wanted.
+  void StartWanted() {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        if (refused_ || threads_ >= wanted_) break;
+      }
+      if (!Start([this] { Serve(); })) break;
+    }
+    Started();
+  }
+
+  void Started() {
+    std::lock_guard<std::mutex> lock(m_);
+    starting_ = false;
+  }
+
+  [[noreturn]] void Serve() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Job& job = Next(seen);
+      RunShares(job, false);
+      if (job.helpers.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> lock(m_);  // the caller may be asleep on done_
+        done_.notify_all();
+      }
+    }
+  }
+
+  // The next job this thread joins, counted among its helpers.
+  Job& Next(std::uint64_t& seen) {
+    for (;;) {
+      Await(m_, wake_, [&] { return generation_.load() != seen; });
+      std::lock_guard<std::mutex> lock(m_);
+      seen = generation_.load();
+      if (job_) {
+        job_->helpers.fetch_add(1);
+        return *job_;
+      }
+    }
+  }
+
+  std::mutex busy_;  // held by the call the threads serve
+  std::mutex m_;     // guards what follows but the counter (changed under it all the same)
+  std::condition_variable wake_, done_;
+  std::atomic<std::uint64_t> generation_{0};  // counts the jobs posted
+  Job* job_ = nullptr;
+  unsigned threads_ = 0;   // started
+  unsigned wanted_ = 0;    // asked for so far
+  bool starting_ = false;  // a thread is starting them
+  bool refused_ = false;   // the system refused one: no more are tried
+};
+
+// A call made while the pool serves another (a second caller on a thread of its own): its
+// own threads, started for it and joined.
+void RunOnOwnThreads(Job& job) {
+  std::vector<std::thread> started;
+  started.reserve(job.shares - 1);
+  for (unsigned t = 1; t < job.shares; ++t) {
+    try {
+      started.emplace_back([&job] { RunShares(job, false); });
+    } catch (const std::system_error&) {
+      break;  // the threads started and this one take the shares left
+    }
+  }
+  RunShares(job, true);
+  for (std::thread& t : started) t.join();
+}
+
+}  // namespace
 
 unsigned ProcessorCores() {
 #ifdef __linux__
@@ -33,29 +237,17 @@ unsigned ThreadsFor(unsigned asked, std::size_t items) {
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(usable, items)));
 }
 
+void StartThreads(unsigned threads) {
+  threads = UsableThreads(threads);
+  if (threads > 1) Pool::Instance().Want(threads - 1, true);
+}
+
 void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
-  threads = std::max(1u, threads);
-  std::vector<std::exception_ptr> failed(threads);
-  auto run = [&](unsigned t) {
-    try {
-      work(t);
-    } catch (...) {
-      failed[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(run, t);
-    } catch (const std::system_error&) {
-      break;  // the threads started and this one take the items left
-    }
-  }
-  run(0);
-  for (std::thread& t : pool) t.join();
-  for (const std::exception_ptr& e : failed)
-    if (e) std::rethrow_exception(e);
+  Job job(std::max(1u, threads), work);
+  // Inside a share every thread is busy with the shares around it: this call runs here.
+  if (job.shares == 1 || inShare || UsableThreads(job.shares) <= 1) RunShares(job, true);
+  else if (!Pool::Instance().TryRun(job)) RunOnOwnThreads(job);
+  RethrowFirst(job);
 }
 
 }  // namespace ei::parallel
