@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "advise/advise_gather.h"
@@ -91,6 +93,37 @@ void StartWorker(Worker& w, const Settings& settings, const Space& sp) {
   w.scratch.keepWound = settings.hard.build;
 }
 
+// What the workers kept, merged as they end: a worker that ends merges what another left
+// with its own until none is left for it, and leaves the sum, so that the merges run side by
+// side while the last workers still run instead of one after the other once all have ended.
+// The merge gives the same result in any order.
+class Gathering {
+ public:
+  void Add(Gatherer kept) {
+    for (;;) {
+      std::optional<Gatherer> other;
+      {
+        const std::lock_guard<std::mutex> lock(m_);
+        if (!left_) {
+          left_ = std::move(kept);
+          return;
+        }
+        other.swap(left_);
+      }
+      kept.Merge(*other);
+    }
+  }
+  // The search's result from the sum (none where no worker ran).
+  void Finish(const Settings& settings, const Space& sp, Result& res) {
+    if (!left_) left_.emplace(settings.objective, settings.bestCount, sp.cores.size());
+    left_->Finish(res);
+  }
+
+ private:
+  std::mutex m_;
+  std::optional<Gatherer> left_;
+};
+
 // The prices of a search, with its space and its notes on the prices put into `res`; nullopt,
 // `res.why` saying why, where the prices cannot be read.
 std::optional<PriceNumbers> StartResult(const Workbook& book, const Settings& settings, Result& res) {
@@ -123,10 +156,13 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
 
   constexpr std::uint32_t kChunk = 256;
   const unsigned threads = parallel::ThreadsFor(settings.threads, (count + kChunk - 1) / kChunk);
-  std::vector<Worker> workers(threads, Worker(settings, sp));
   std::atomic<std::uint32_t> next{0};
   std::atomic<bool> stopped{false};
-  auto work = [&](Worker& w) {
+  Gathering gathering;
+  // Each thread's worker is made, filled and freed on that thread: its memory comes from
+  // that thread's own heap and goes back there, while the others still run.
+  auto work = [&] {
+    Worker w(settings, sp);
     StartWorker(w, settings, sp);
     for (;;) {
       if (progress && progress->cancel.load(std::memory_order_relaxed)) {
@@ -134,19 +170,19 @@ Result Advise(const Workbook& book, const Settings& settings, Progress* progress
         return;
       }
       const std::uint32_t begin = next.fetch_add(kChunk);
-      if (begin >= count) return;
+      if (begin >= count) break;
       const std::uint32_t end = std::min(count, begin + kChunk);
       for (std::uint32_t i = begin; i < end; ++i) Evaluate(sp, settings, *prices, w, i);
       if (progress) progress->done.fetch_add(end - begin, std::memory_order_relaxed);
     }
+    gathering.Add(std::move(w.kept));
   };
-  if (count > 0) parallel::RunOnThreads(threads, [&](unsigned t) { work(workers[t]); });
+  if (count > 0) parallel::RunOnThreads(threads, [&](unsigned) { work(); });
   if (stopped) {
     res.cancelled = true;
     return res;
   }
-  for (unsigned t = 1; t < threads; ++t) workers[0].kept.Merge(workers[t].kept);
-  workers[0].kept.Finish(res);
+  gathering.Finish(settings, sp, res);
   SolveListedLoads(book, settings, res);
   return res;
 }
