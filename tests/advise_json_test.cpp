@@ -141,6 +141,19 @@ TEST(AdviseJson, NoCandidatePassingUnderTheLoadsIsSaid) {
   EXPECT_TRUE(Has(Kinds(a), "loads_none_pass"));
 }
 
+// The answer is written in parts (each best candidate on a thread of its own): it is still the
+// one compact dump of its document, byte for byte, with a best list or without one, and it
+// goes after what the output already holds.
+TEST(AdviseJson, TheAnswerIsTheCompactDumpOfItsDocument) {
+  for (const std::string& text : {std::string(kCase), LoadedCase("1.0")}) {
+    const std::string answer = run::AdviseJson(text);
+    EXPECT_EQ(answer, nlohmann::ordered_json::parse(answer).dump(-1, ' ', false, json::error_handler_t::replace));
+    std::string out = "before\n";
+    run::AdviseJson(text, out);
+    EXPECT_EQ(out, "before\n" + answer);
+  }
+}
+
 TEST(AdviseJson, ACaseWithAnAdviseObjectStillRunsAsACase) {
   EXPECT_EQ(json::parse(run::RunCaseJson(kCase, "D"))["outcome"], "refused");  // the stack prompt had no answer
 }

@@ -70,7 +70,8 @@ int AnswerCompare(const Options& o, const std::string& text, ei::io::CheckedOutp
 
 // --advise: the cheapest designs over the case's design space.
 int AnswerAdvise(const Options&, const std::string& text, ei::io::CheckedOutput& out) {
-  out.Buffer() = ei::run::AdviseJson(text) + "\n";
+  ei::run::AdviseJson(text, out.Buffer());
+  out.Buffer() += '\n';
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // Writing a case: the design file in the case format, and the design sheet as CSV.
 #include "io/case_io.h"
+#include "io/design_file_json.h"
 #include "io/limits_json.h"
 #include "io/loads_json.h"
 
@@ -10,7 +11,7 @@
 
 namespace ei::io {
 
-std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, const loads::Loads& loads) {
+nlohmann::ordered_json DesignFileObject(const Workbook& book, const DesignLimits& limits, const loads::Loads& loads) {
   nlohmann::ordered_json file;
   nlohmann::ordered_json design = nlohmann::ordered_json::object();
   auto defs = DesignFields();
@@ -32,7 +33,11 @@ std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, con
   // A calibration in use goes with the design, so that the file is judged as it was.
   if (limits.calibration.on) file["calibration"] = CalibrationJson(limits.calibration);
   if (loads::AnyLoad(loads)) file["loads"] = LoadsJson(loads);
-  return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return file;
+}
+
+std::string DesignFileJson(const Workbook& book, const DesignLimits& limits, const loads::Loads& loads) {
+  return DesignFileObject(book, limits, loads).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 namespace {

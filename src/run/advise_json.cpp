@@ -5,6 +5,7 @@
 
 #include "design/run_design.h"
 #include "io/case_io.h"
+#include "io/design_file_json.h"
 #include "run/case_run.h"
 #include "model/text_form.h"
 #include "parallel/parallel.h"
@@ -209,17 +210,27 @@ std::string AdviseObjectJson(const Settings& s) {
   return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, const Settings& settings,
-                              std::uint32_t index) {
+namespace {
+
+// The case of one candidate, as CandidateCaseJson writes it.
+ordered_json CandidateCase(const Workbook& book, const advise::Result& r, const Settings& settings,
+                           std::uint32_t index) {
   const advise::Choice ch = advise::ChoiceOf(r.space, index);
   Workbook candidate;
   candidate.design = advise::SheetOf(r.space, ch);
   candidate.cost = advise::CostSheetOf(book, r.space, settings, ch);
-  ordered_json file = ordered_json::parse(io::DesignFileJson(candidate, settings.limits, settings.loads));
+  ordered_json file = io::DesignFileObject(candidate, settings.limits, settings.loads);
   ordered_json answers = ordered_json::array();
   if (std::string slot = advise::SlotAnswer(r.space, ch); !slot.empty()) answers.push_back(slot);
   file["answers"] = std::move(answers);
-  return file.dump(-1, ' ', false, json::error_handler_t::replace);
+  return file;
+}
+
+}  // namespace
+
+std::string CandidateCaseJson(const Workbook& book, const advise::Result& r, const Settings& settings,
+                              std::uint32_t index) {
+  return CandidateCase(book, r, settings, index).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {
@@ -237,13 +248,20 @@ AdviseCase ReadAdviseCase(std::string_view caseText) {
   return a;
 }
 
-std::string AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r);
+void AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r,
+                std::string& out);
 
 }  // namespace
 
 std::string AdviseJson(std::string_view caseText) {
+  std::string out;
+  AdviseJson(caseText, out);
+  return out;
+}
+
+void AdviseJson(std::string_view caseText, std::string& out) {
   const AdviseCase a = ReadAdviseCase(caseText);
-  return AnswerJson(caseText, a.c, a.settings, advise::Advise(a.c.book, a.settings));
+  AnswerJson(caseText, a.c, a.settings, advise::Advise(a.c.book, a.settings), out);
 }
 
 std::uint32_t AdviseCount(std::string_view caseText) {
@@ -264,7 +282,9 @@ std::vector<advise::Candidate> AdviseShare(std::string_view caseText, std::uint3
 
 std::string AdviseFromSharesJson(std::string_view caseText, std::vector<advise::Candidate> all) {
   const AdviseCase a = ReadAdviseCase(caseText);
-  return AnswerJson(caseText, a.c, a.settings, advise::AdviseFromShares(a.c.book, a.settings, std::move(all)));
+  std::string out;
+  AnswerJson(caseText, a.c, a.settings, advise::AdviseFromShares(a.c.book, a.settings, std::move(all)), out);
+  return out;
 }
 
 namespace {
@@ -290,40 +310,46 @@ ordered_json BestJson(const io::Case& c, const Settings& settings, const advise:
     checks.push_back(std::move(one));
   }
   b["checks"] = std::move(checks);
-  b["case"] = ordered_json::parse(CandidateCaseJson(c.book, r, settings, i));
+  b["case"] = CandidateCase(c.book, r, settings, i);
   if (process) b["case"]["process"] = *process;
   return b;
 }
 
-std::string AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r) {
-  if (!r.why.empty()) Bad(r.why);
+std::string Dumped(const ordered_json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-  ordered_json out;
-  out["candidates"] = r.space.count;
-  out["feasible"] = r.feasible;
-  out["objective"] = advise::ObjectiveKey(settings.objective);
-  out["warnings"] = WarningsJson(r.warnings);
-  if (settings.limits.calibration.on) out["calibrated"] = true;  // judged by the case's calibration
-  const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());
-  const ordered_json* process = doc.contains("process") ? &doc["process"] : nullptr;
-  // The best candidates pressed and written on the search's threads, each into its own place:
-  // after the search itself they are what the answer waits for.
-  std::vector<ordered_json> listed(r.best.size());
-  std::atomic<std::size_t> next{0};
-  parallel::RunOnThreads(parallel::ThreadsFor(settings.threads, listed.size()), [&](unsigned) {
-    for (std::size_t k; (k = next.fetch_add(1)) < listed.size();)
-      listed[k] = BestJson(c, settings, r, r.best[k], process);
-  });
-  ordered_json best = ordered_json::array();
-  for (ordered_json& b : listed) best.push_back(std::move(b));
-  out["best"] = std::move(best);
+// Appends the object of `head`'s members, then `key` with the JSON texts `items` as an array,
+// then `tail`'s members: the text the dump of the whole object would give, with the items
+// written apart. One line end more fits into `out` without a copy.
+void WriteSpliced(const ordered_json& head, std::string_view key, const std::vector<std::string>& items,
+                  const ordered_json& tail, std::string& out) {
+  const std::string h = Dumped(head), t = Dumped(tail);  // "{...}" each
+  std::size_t size = h.size() + key.size() + t.size() + items.size() + 6;
+  for (const std::string& item : items) size += item.size();
+  out.reserve(out.size() + size + 1);
+  out.append(h, 0, h.size() - 1);
+  if (h.size() > 2) out += ',';
+  out += '"';
+  out += key;
+  out += "\":[";
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) out += ',';
+    out += items[k];
+  }
+  out += ']';
+  if (t.size() > 2) out += ',';
+  out.append(t, 1, std::string::npos);
+}
+
+// The answer after the best list: the fronts and the cores left out.
+ordered_json FrontsAndExcluded(const advise::Result& r) {
+  ordered_json tail;
   ordered_json pareto;
   ordered_json rise = ordered_json::array(), loss = ordered_json::array();
   for (std::uint32_t i : r.paretoRise) rise.push_back(Brief(r, i));
   for (std::uint32_t i : r.paretoLoss) loss.push_back(Brief(r, i));
   pareto["temperature_rise"] = std::move(rise);
   pareto["total_loss"] = std::move(loss);
-  out["pareto"] = std::move(pareto);
+  tail["pareto"] = std::move(pareto);
   ordered_json excluded = ordered_json::array();
   for (const advise::Exclusion& e : r.excluded) {
     ordered_json x;
@@ -339,8 +365,36 @@ std::string AnswerJson(std::string_view caseText, const io::Case& c, const Setti
     }
     excluded.push_back(std::move(x));
   }
-  out["excluded"] = std::move(excluded);
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  tail["excluded"] = std::move(excluded);
+  return tail;
+}
+
+void AnswerJson(std::string_view caseText, const io::Case& c, const Settings& settings, const advise::Result& r,
+                std::string& out) {
+  if (!r.why.empty()) Bad(r.why);
+
+  ordered_json head;
+  head["candidates"] = r.space.count;
+  head["feasible"] = r.feasible;
+  head["objective"] = advise::ObjectiveKey(settings.objective);
+  head["warnings"] = WarningsJson(r.warnings);
+  if (settings.limits.calibration.on) head["calibrated"] = true;  // judged by the case's calibration
+  const ordered_json doc = ordered_json::parse(caseText.begin(), caseText.end());
+  const ordered_json* process = doc.contains("process") ? &doc["process"] : nullptr;
+  // The best candidates pressed and written on the search's threads, each into a text of its
+  // own: after the search itself they are what the answer waits for, most of its bytes. The
+  // rest of the answer is written beside them.
+  std::vector<std::string> listed(r.best.size());
+  ordered_json tail;
+  const std::size_t items = listed.size() + 1;
+  std::atomic<std::size_t> next{0};
+  parallel::RunOnThreads(parallel::ThreadsFor(settings.threads, items), [&](unsigned) {
+    for (std::size_t k; (k = next.fetch_add(1)) < items;) {
+      if (k == 0) tail = FrontsAndExcluded(r);
+      else listed[k - 1] = Dumped(BestJson(c, settings, r, r.best[k - 1], process));
+    }
+  });
+  WriteSpliced(head, "best", listed, tail, out);
 }
 
 }  // namespace

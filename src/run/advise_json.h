@@ -22,6 +22,9 @@ std::string AdviseObjectJson(const advise::Settings& settings);
 
 // Runs the adviser on a case and returns its answer as one line of JSON. Throws CaseError.
 std::string AdviseJson(std::string_view caseText);
+// The same appended to `out`, written there once (an answer is some 70 KB), with room for a
+// line end after it.
+void AdviseJson(std::string_view caseText, std::string& out);
 
 // The same search shared out to workers that share no memory (the page's Web Workers): the
 // number of candidates of the case's space, the judged candidates [begin, end) of it, and the
