@@ -139,10 +139,8 @@ TEST(Parallel, TheLowestFailureComesBackAndTheThreadsServeOn) {
 }
 
 // Two callers on threads of their own at once: one has the pool, the other starts threads
-// for itself; both run every share once. Threads started ahead serve a call as well.
-TEST(Parallel, TwoCallersAtOnceAndThreadsStartedAhead) {
-  StartThreads(4);
-  StartThreads(4);  // once started, they stay
+// for itself; both run every share once.
+TEST(Parallel, TwoCallersAtOnce) {
   for (int round = 0; round < 20; ++round) {
     Ran a(8), b(8);
     std::thread first([&] { RunOnThreads(8, [&](unsigned t) { a.Share(t); std::this_thread::yield(); }); });

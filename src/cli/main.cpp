@@ -222,8 +222,5 @@ int main(int argc, char** argv) {
 #endif
   if (!o.calibrate.empty()) return RunCalibrate(o);
   if (!o.batch.empty()) return RunBatch(o);
-  // The adviser's search shares its candidates out to one thread per core: they are started
-  // now, while the case is read and its space built, rather than when the search begins.
-  if (o.advise) ei::parallel::StartThreads(ei::parallel::ProcessorCores());
   return RunOne(o, AnswerOf(o));
 }

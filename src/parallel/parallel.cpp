@@ -20,8 +20,8 @@ namespace {
 // How long a pool thread keeps looking for work before it sleeps, and the caller for the last
 // shares before it sleeps. A thread asleep is woken by the system in some microseconds on a
 // quiet machine but in milliseconds on a busy one (its processor has to be woken and given to
-// it), and a search hands its best list to the threads a millisecond or two after its
-// candidates: looking on that long keeps them at hand for less than the wake-up costs.
+// it), and a search hands its best list to the threads within a millisecond of its last
+// candidate: looking on that long keeps them at hand for less than the wake-up costs.
 constexpr std::chrono::microseconds kLookOn{3000};
 
 // Set while this thread runs a share: a RunOnThreads inside one runs on this thread alone
@@ -86,26 +86,8 @@ class Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
-  // Has the threads started until there are `count`: by the calling thread, or, `ahead`,
-  // by the first thread started, so that the caller goes on at once. Returns at once while
-  // another thread is starting them (that one then starts `count`).
-  void Want(unsigned count, bool ahead) {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      wanted_ = std::max(wanted_, count);
-      if (starting_ || refused_ || threads_ >= wanted_) return;
-      starting_ = true;
-    }
-    if (!ahead) return StartWanted();
-    if (!Start([this] {
-          StartWanted();
-          Serve();
-        }))
-      Started();
-  }
-
-  // Runs the job on the caller and on the pool's threads; false, and nothing run, while the
-  // pool serves another call.
+  // Runs the job on the caller and on the pool's threads, started as far as the job has
+  // shares; false, and nothing run, while the pool serves another call.
   bool TryRun(Job& job) {
     const std::unique_lock<std::mutex> held(busy_, std::try_to_lock);
     if (!held) return false;
@@ -115,7 +97,7 @@ class Pool {
       generation_.fetch_add(1);
     }
     wake_.notify_all();
-    Want(job.shares - 1, false);  // each thread started joins the job at once
+    Grow(job.shares - 1);  // each thread started joins the job at once
     RunShares(job, true);
     {
       std::lock_guard<std::mutex> lock(m_);
@@ -129,36 +111,17 @@ class Pool {
  private:
   Pool() = default;
 
-  // Starts a thread running `body` and counts it; false where the system refuses it.
-  template <typename Body>
-  bool Start(Body body) {
-    try {
-      std::thread(body).detach();
-      std::lock_guard<std::mutex> lock(m_);
-      ++threads_;
-      return true;
-    } catch (const std::system_error&) {
-      std::lock_guard<std::mutex> lock(m_);
-      refused_ = true;  // the threads there are and the callers take the shares
-      return false;
-    }
-  }
-
-  // The starting thread's part: threads started until there are as many as wanted.
-  void StartWanted() {
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(m_);
-        if (refused_ || threads_ >= wanted_) break;
+  // Starts threads until there are `count`, or the system refuses one (the threads there
+  // are and the caller then take the shares; a later call tries again). Only the call that
+  // has the pool starts them.
+  void Grow(unsigned count) {
+    for (; threads_ < count; ++threads_) {
+      try {
+        std::thread([this] { Serve(); }).detach();
+      } catch (const std::system_error&) {
+        return;
       }
-      if (!Start([this] { Serve(); })) break;
     }
-    Started();
-  }
-
-  void Started() {
-    std::lock_guard<std::mutex> lock(m_);
-    starting_ = false;
   }
 
   [[noreturn]] void Serve() {
@@ -187,14 +150,11 @@ class Pool {
   }
 
   std::mutex busy_;  // held by the call the threads serve
-  std::mutex m_;     // guards what follows but the counter (changed under it all the same)
+  unsigned threads_ = 0;  // started (under busy_)
+  std::mutex m_;          // guards job_ and the changes of generation_
   std::condition_variable wake_, done_;
   std::atomic<std::uint64_t> generation_{0};  // counts the jobs posted
   Job* job_ = nullptr;
-  unsigned threads_ = 0;   // started
-  unsigned wanted_ = 0;    // asked for so far
-  bool starting_ = false;  // a thread is starting them
-  bool refused_ = false;   // the system refused one: no more are tried
 };
 
 // A call made while the pool serves another (a second caller on a thread of its own): its
@@ -235,11 +195,6 @@ unsigned UsableThreads(unsigned asked) {
 unsigned ThreadsFor(unsigned asked, std::size_t items) {
   const unsigned usable = UsableThreads(asked ? asked : ProcessorCores());
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(usable, items)));
-}
-
-void StartThreads(unsigned threads) {
-  threads = UsableThreads(threads);
-  if (threads > 1) Pool::Instance().Want(threads - 1, true);
 }
 
 void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {

@@ -21,18 +21,13 @@ unsigned UsableThreads(unsigned asked);
 // least one, no more than there are items, and 1 where the build cannot start threads.
 unsigned ThreadsFor(unsigned asked, std::size_t items);
 
-// Runs work(t) once for every t below `threads` and returns when all have ended: the shares
-// are claimed one by one by the calling thread and the process's pool threads (started on the
-// first call that wants them, then kept), so that none waits for a thread that is slow to
-// start or to wake. Where the system refuses a thread, the others take its shares, so `work`
+// Runs work(t) once for every t below `threads`, t = 0 on the calling thread, and returns when
+// all have ended: the other shares are claimed one by one by the process's pool threads
+// (started on the first call that wants them, then kept) and by the caller once its own is
+// done, so that none waits for a thread that is slow to start or to wake. Where the system refuses a thread, the others take its shares, so `work`
 // must take its items from a shared counter. A call from inside a share runs all its shares
 // on that thread; a call while another thread's call has the pool runs on threads started for
 // it. The first exception of the lowest t is thrown again here once every share has ended.
 void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work);
-
-// Starts the pool threads a later RunOnThreads(threads) takes, now: a caller that knows it
-// will share out work starts them before it prepares the work, so that they are at hand when
-// it is ready. It does nothing while a call has the pool.
-void StartThreads(unsigned threads);
 
 }  // namespace ei::parallel
