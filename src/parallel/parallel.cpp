@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 #ifdef __linux__
@@ -118,7 +117,7 @@ class Pool {
     for (; threads_ < count; ++threads_) {
       try {
         std::thread([this] { Serve(); }).detach();
-      } catch (const std::system_error&) {
+      } catch (...) {  // refused (std::system_error), or no memory for its state
         return;
       }
     }
@@ -165,7 +164,7 @@ void RunOnOwnThreads(Job& job) {
   for (unsigned t = 1; t < job.shares; ++t) {
     try {
       started.emplace_back([&job] { RunShares(job, false); });
-    } catch (const std::system_error&) {
+    } catch (...) {
       break;  // the threads started and this one take the shares left
     }
   }
