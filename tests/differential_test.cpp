@@ -18,6 +18,7 @@
 #include "case_gen.h"
 #include "differential.h"
 #include "check/run_checks.h"
+#include "design/calibration.h"
 #include "io/case_io.h"
 #include "io/json_out.h"
 #include "model/text_form.h"
@@ -197,6 +198,112 @@ TEST(Differential, TheFastRunsBuildIsTheFullRunsBuildItem) {
   EXPECT_GT(verdicts[static_cast<int>(Verdict::Pass)], 300);
   EXPECT_GT(verdicts[static_cast<int>(Verdict::Fail)], 5000);
   EXPECT_GT(near, 120);
+  EXPECT_EQ(differing, 0);
+}
+
+// What the whole list of a run's check says of it under hard checks: every item, the build
+// among them, judged, and any that must pass and does not ruling the run out, a rise above
+// the allowed only marking it.
+advise::CheckFail WholeListVerdict(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,
+                                   const advise::HardChecks& hard, const DesignLimits& limits,
+                                   const process::ProcessSettings& ps) {
+  if (hard.build && !wound) return advise::CheckFail::Check;
+  if (hard.regulation && !run.figures.regulationReached) return advise::CheckFail::Check;
+  std::vector<CheckItem> items;
+  check::JudgedItems(judged, wound, limits, ps, items, CheckTexts::All);
+  bool rise = false;
+  for (const CheckItem& i : items) {
+    if (!advise::MustPass(i.id, hard) || advise::Holds(i, judged, limits)) continue;
+    if (i.id != CheckId::T3 && i.id != CheckId::T3_max) return advise::CheckFail::Check;
+    rise = true;
+  }
+  return rise ? advise::CheckFail::Temperature : advise::CheckFail::None;
+}
+
+// The adviser judges a candidate item by item and stops at the first item that rules it out,
+// working out the corner at the highest mains and the build only while they can still count.
+// Fails on a one-token change of that order or of an item's rule (an item skipped, the corner
+// left out while the rise has failed, a refused corner passed, the regulation or the no-load
+// current held to another figure): the verdict of the whole list, for the fast runs of many
+// candidates under random hard checks, limits tight and loose, with and without corners, a
+// second frequency and a calibration, and winding settings of every kind.
+TEST(Differential, TheAdvisersJudgementIsTheWholeListsVerdict) {
+  const std::vector<std::string> cases = bench::GeneratedCases(300, 27);
+  std::mt19937 rng(223);
+  auto below = [&](std::uint32_t k) { return static_cast<std::uint32_t>(rng() % k); };
+  advise::Settings search;
+  search.free.fill(false);
+  for (advise::Variable v : {advise::Variable::Core, advise::Variable::Bobbin, advise::Variable::Flux})
+    search.free[static_cast<int>(v)] = true;
+  search.grid = {1.0, 1.8, 0.1};
+  RunScratch scratch;
+  scratch.mode = RunMode::Fast;
+  scratch.keepWound = true;
+  int judged = 0, differing = 0, corners = 0, failedItems[kCheckCount] = {};
+  int verdicts[3] = {};
+  for (const std::string& text : cases) {
+    io::Case c;
+    try {
+      c = io::ParseCase(text);
+    } catch (const io::CaseError&) {
+      continue;
+    }
+    std::string why;
+    const advise::Space sp = advise::BuildSpace(c.book, search, why);
+    if (!why.empty() || sp.count == 0) continue;
+    DesignSheet sheet = sp.start;
+    advise::SlotHost host;
+    for (int n = 0; n < 20; ++n) {
+      const advise::Choice ch = advise::ChoiceOf(sp, rng() % sp.count);
+      advise::ApplyChoice(sp, ch, sheet);
+      host.slot = advise::SlotAnswer(sp, ch);
+      DesignShared shared;
+      const RunResult run = RunDesign(sheet, shared, host, scratch);
+      if (run.outcome == Outcome::Refused) continue;
+      const WoundDesign* wound = run.outcome == Outcome::Fits ? &scratch.wound : nullptr;
+      for (int h = 0; h < 4; ++h) {
+        advise::HardChecks hard;  // the defaults first, then any set
+        if (h > 0)
+          for (const advise::HardDef& d : advise::HardDefs()) hard.*d.on = below(2) == 0;
+        DesignLimits limits;
+        if (h % 2 == 1) {
+          limits.allowedRise = 20 + below(80);
+          limits.currentDensityMin = 0.5 * (1 + below(6));
+          limits.currentDensityMax = limits.currentDensityMin + 0.5 * below(10);
+          limits.mainsTolerance = 5.0 * below(4);
+          limits.otherFrequency = below(3) == 0 ? 50.0 : 0.0;
+          limits.fluxMax = 1.2 + 0.1 * below(8);
+          limits.noLoadCurrentMax = 5.0 + below(60);
+        }
+        if (below(3) == 0)
+          limits.calibration = {true, 0.8 + 0.05 * below(9), 0.7 + 0.1 * below(8), 0.7 + 0.1 * below(9),
+                                0.8 + 0.05 * below(11), ""};
+        const process::ProcessSettings ps =
+            below(3) == 0 ? process::ProcessSettings{} : fuzz::SettingsOf([&](std::uint32_t k) { return below(k); });
+        OnJudgedFigures(run.figures, limits.calibration, [&](const DesignFigures& f) {
+          const advise::CheckFail got = advise::JudgeRun(run, wound, f, hard, limits, ps);
+          const advise::CheckFail want = WholeListVerdict(run, wound, f, hard, limits, ps);
+          ++judged;
+          ++verdicts[static_cast<int>(want)];
+          if (got != want && ++differing <= 5)
+            ADD_FAILURE() << "hard " << h << ": got " << static_cast<int>(got) << ", the whole list "
+                          << static_cast<int>(want) << "\n" << text;
+          std::vector<CheckItem> items;
+          check::JudgedItems(f, wound, limits, ps, items, CheckTexts::None);
+          for (const CheckItem& i : items) {
+            corners += i.id == CheckId::B_max;
+            if (IsJudged(i.id) && i.verdict != Verdict::Pass) ++failedItems[static_cast<int>(i.id)];
+          }
+        });
+      }
+    }
+  }
+  EXPECT_GT(judged, 15000);
+  for (int v : verdicts) EXPECT_GT(v, 300);
+  EXPECT_GT(corners, 3000);
+  for (CheckId id : {CheckId::K1, CheckId::K2, CheckId::T3, CheckId::J1, CheckId::J2, CheckId::build, CheckId::B_max,
+                     CheckId::I0_max, CheckId::T3_max})
+    EXPECT_GT(failedItems[static_cast<int>(id)], 50) << CheckName(id);
   EXPECT_EQ(differing, 0);
 }
 

@@ -46,28 +46,28 @@ Candidate Judge(const Space& sp, const Settings& settings, const PriceNumbers& p
   c.weight = Int((static_cast<double>(shared.Gc) * 1000 + wire) * 100 + 0.5) * 0.01;
   // Judged as the samples of a calibration predict it, where one is on; the price is the
   // sheet's.
-  DesignFigures calibrated;
-  const DesignFigures& f = JudgedOn(r.figures, settings.limits.calibration, calibrated);
-  c.loss = f.Pc + f.Pm;
-  c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree
-  c.T3 = f.T3;
-  c.K1 = f.K1;
-  c.K2 = f.K2;
-  switch (r.outcome) {
-    case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
-    case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
-    default:
-      switch (JudgeRun(r, wound, f, settings.hard, settings.limits, settings.process)) {
-        case CheckFail::None: c.reason = Reason::None; break;
-        case CheckFail::Check: c.reason = Reason::Check; break;
-        case CheckFail::Temperature: c.reason = Reason::Temperature; break;
-      }
-  }
-  if (c.reason == Reason::None) {
-    // Breaks ties in the ranking; one that cannot be worked out ranks after every number.
-    c.I0 = RatedNoLoad(f);
-    if (!std::isfinite(c.I0)) c.I0 = std::numeric_limits<double>::infinity();
-  }
+  OnJudgedFigures(r.figures, settings.limits.calibration, [&](const DesignFigures& f) {
+    c.loss = f.Pc + f.Pm;
+    c.efficiency = Efficiency(f);  // the check's figure, so that ranking and check agree
+    c.T3 = f.T3;
+    c.K1 = f.K1;
+    c.K2 = f.K2;
+    switch (r.outcome) {
+      case Outcome::DoesNotFit: c.reason = Reason::DoesNotFit; break;
+      case Outcome::TemperatureStop: c.reason = Reason::Temperature; break;
+      default:
+        switch (JudgeRun(r, wound, f, settings.hard, settings.limits, settings.process)) {
+          case CheckFail::None: c.reason = Reason::None; break;
+          case CheckFail::Check: c.reason = Reason::Check; break;
+          case CheckFail::Temperature: c.reason = Reason::Temperature; break;
+        }
+    }
+    if (c.reason == Reason::None) {
+      // Breaks ties in the ranking; one that cannot be worked out ranks after every number.
+      c.I0 = RatedNoLoad(f);
+      if (!std::isfinite(c.I0)) c.I0 = std::numeric_limits<double>::infinity();
+    }
+  });
   return c;
 }
 

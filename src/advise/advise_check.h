@@ -10,6 +10,7 @@
 // the no-load current.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "check/run_checks.h"
@@ -35,7 +36,9 @@ struct HardDef {
 };
 std::span<const HardDef> HardDefs();
 
-// Whether the design check's item must pass under `hard`.
+// The items of the design check that must pass under `hard`, bit k for the CheckId k, and
+// whether one item must.
+std::uint64_t HardItems(const HardChecks& hard);
 bool MustPass(CheckId item, const HardChecks& hard);
 
 // The no-load current of a run's figures at their rated mains, mA, as the check shows it.

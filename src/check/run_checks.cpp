@@ -9,8 +9,9 @@ namespace ei::check {
 void RunItems(const DesignFigures& figures, const WoundDesign* wound, const DesignLimits& limits,
               const process::ProcessSettings& settings, std::vector<CheckItem>& items, CheckTexts texts) {
   // What is judged is what the samples of a calibration predict, where one is on.
-  DesignFigures calibrated;
-  JudgedItems(JudgedOn(figures, limits.calibration, calibrated), wound, limits, settings, items, texts);
+  OnJudgedFigures(figures, limits.calibration, [&](const DesignFigures& judged) {
+    JudgedItems(judged, wound, limits, settings, items, texts);
+  });
 }
 
 void JudgedItems(const DesignFigures& judged, const WoundDesign* wound, const DesignLimits& limits,

@@ -48,6 +48,15 @@ DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
 // The figures a design is judged on: the calibration's where one is on, written into
 // `scratch`, or `f` itself, so that a search judging many runs copies none without one.
 const DesignFigures& JudgedOn(const DesignFigures& f, const Calibration& c, DesignFigures& scratch);
+// `use` called on the figures JudgedOn gives, its result returned: the calibration's made
+// only where one is on, for a caller that judges run after run (a DesignFigures is large,
+// and making an unused one costs a tenth of judging a run that fails early).
+template <typename Use>
+decltype(auto) OnJudgedFigures(const DesignFigures& f, const Calibration& c, Use&& use) {
+  if (!c.on) return use(f);
+  const DesignFigures calibrated = Calibrated(f, c);
+  return use(calibrated);
+}
 
 // The line every page and export that used a calibration carries: "已按样品校准：电阻 ×1.05，…",
 // with the calibration's name first where it has one ("已按样品校准：EI41 样品（电阻 ×1.05，…）").

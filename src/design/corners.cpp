@@ -67,53 +67,59 @@ CheckItem& Add(std::vector<CheckItem>& items, CheckId id) {
   return i;
 }
 
-void Judge(CheckItem& i, double value, double limit, CheckTexts texts) {
-  i.verdict = ByRule(DefOf(i.id).rule, value, limit);
-  if (texts == CheckTexts::All) FormatDouble(limit, i.limit);
+}  // namespace
+
+bool CornersApply(const DesignFigures& f, const DesignLimits& l) {
+  return f.design.reached && f.regulationReached && l.mainsTolerance > 0;
 }
 
-}  // namespace
+std::optional<MainsPoint> TopCorner(const AsDesigned& d, const DesignLimits& l) {
+  try {
+    return AtMains(d, HighestMains(d, l), LowestFrequency(d, l));
+  } catch (const Refusal&) {
+    return std::nullopt;  // said so in the items
+  }
+}
+
+ItemFigure TopFigure(CheckId id, const MainsPoint& top, const AsDesigned& d, const DesignLimits& l) {
+  switch (id) {
+    case CheckId::B_max: return {0.001 * Int(1000 * top.noLoad.B + 0.5), l.fluxMax};
+    case CheckId::I0_max: return {NoLoadShown(top.noLoad), NoLoadLimit(d, l)};
+    default: return {top.T3, l.allowedRise};
+  }
+}
+
+Verdict TopVerdict(CheckId id, const std::optional<MainsPoint>& top, const AsDesigned& d, const DesignLimits& l) {
+  return top ? VerdictOn(id, TopFigure(id, *top, d, l)) : Verdict::Note;
+}
 
 void AppendCornerItems(const DesignFigures& f, const DesignLimits& l, std::vector<CheckItem>& items,
                        CheckTexts texts) {
+  if (!CornersApply(f, l)) return;
   const AsDesigned& d = f.design;
-  // A run stopped by its rise in the first pass has no finished winding to evaluate.
-  if (!d.reached || !f.regulationReached || !(l.mainsTolerance > 0)) return;
   const bool written = texts == CheckTexts::All;
-  const double high = HighestMains(d, l), low = LowestMains(d, l), slow = LowestFrequency(d, l);
-  std::optional<MainsPoint> top, bottom;
-  try {
-    top = AtMains(d, high, slow);
-    // The lowest mains gives the load voltages, which are only shown.
-    if (written) bottom = AtMains(d, low, d.F);
-  } catch (const Refusal&) {
-    // A corner the relations cannot give (no cooling surface, no current): said so below.
-  }
-  CheckItem& bMax = Add(items, CheckId::B_max);
-  if (top) {
-    const double B = 0.001 * Int(1000 * top->noLoad.B + 0.5);
-    if (written) Shown(B, bMax.value);
-    Judge(bMax, B, l.fluxMax, texts);
-  } else if (written) {
-    bMax.value = kNotComputable;
-  }
-  CheckItem& i0 = Add(items, CheckId::I0_max);
-  if (top) {
-    const double shown = NoLoadShown(top->noLoad);
-    Judge(i0, shown, NoLoadLimit(d, l), texts);
-    if (written) {
-      Shown(shown, i0.value);
-      i0.remark = CurveRemark(top->noLoad.where);
+  const std::optional<MainsPoint> top = TopCorner(d, l);
+  // The lowest mains gives the load voltages, which are only shown.
+  std::optional<MainsPoint> bottom;
+  if (written && top) {
+    try {
+      bottom = AtMains(d, LowestMains(d, l), d.F);
+    } catch (const Refusal&) {
+      // said so below
     }
-  } else if (written) {
-    i0.value = kNotComputable;
   }
-  CheckItem& t3 = Add(items, CheckId::T3_max);
-  if (top) {
-    if (written) Shown(top->T3, t3.value);
-    Judge(t3, top->T3, l.allowedRise, texts);
-  } else if (written) {
-    t3.value = kNotComputable;
+  for (CheckId id : kTopItems) {
+    CheckItem& i = Add(items, id);
+    i.verdict = TopVerdict(id, top, d, l);
+    if (!written) continue;
+    if (!top) {
+      i.value = kNotComputable;
+      continue;
+    }
+    const ItemFigure on = TopFigure(id, *top, d, l);
+    Shown(on.value, i.value);
+    FormatDouble(on.limit, i.limit);
+    if (id == CheckId::I0_max) i.remark = CurveRemark(top->noLoad.where);
   }
   for (int k = 0; k < d.secondaries; ++k) {
     CheckItem& u = Add(items, static_cast<CheckId>(static_cast<int>(CheckId::U2_min) + k));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "design/design_check.h"
@@ -38,6 +39,21 @@ double LowestFrequency(const AsDesigned& d, const DesignLimits& l);
 
 // The no-load current the limits allow, mA: their share of the full-load primary current.
 double NoLoadLimit(const AsDesigned& d, const DesignLimits& l);
+
+// Whether the check holds the design to its mains corners: a finished winding (a run stopped
+// by its rise in the first pass has none), a regulation worked out and a mains tolerance above 0.
+bool CornersApply(const DesignFigures& f, const DesignLimits& l);
+// The design at the highest mains and the lowest frequency; nullopt where the relations
+// cannot give it (no cooling surface, no current).
+std::optional<MainsPoint> TopCorner(const AsDesigned& d, const DesignLimits& l);
+// The items judged at that corner, in the order of the check.
+inline constexpr CheckId kTopItems[] = {CheckId::B_max, CheckId::I0_max, CheckId::T3_max};
+// What an item of kTopItems is judged on there and shows: the flux density to the thousandth
+// of a tesla against the flux limit, the no-load current as the check shows one against the
+// limits' share of the full-load current, the rise against the allowed rise.
+ItemFigure TopFigure(CheckId id, const MainsPoint& top, const AsDesigned& d, const DesignLimits& l);
+// Its verdict; a corner that cannot be worked out is only noted.
+Verdict TopVerdict(CheckId id, const std::optional<MainsPoint>& top, const AsDesigned& d, const DesignLimits& l);
 
 // Appends the corner items to `items` (a mains tolerance of 0 appends none); with
 // CheckTexts::None their verdicts alone, and the lowest mains, which is only shown, not

@@ -66,6 +66,19 @@ std::optional<double> CurrentDensity(const WindingLoad& w) {
   return j;
 }
 
+std::optional<ItemFigure> FigureOf(CheckId id, const DesignFigures& f, const DesignLimits& l) {
+  switch (id) {
+    case CheckId::K1: return f.fillReached ? std::optional(ItemFigure{f.K1, kPrimaryFillLimit}) : std::nullopt;
+    case CheckId::K2: return f.fillReached ? std::optional(ItemFigure{f.K2, kSecondaryFillLimit}) : std::nullopt;
+    case CheckId::T3: return ItemFigure{f.T3, l.allowedRise};
+    default: break;
+  }
+  const auto k = static_cast<std::size_t>(id) - static_cast<std::size_t>(CheckId::J1);
+  if (id < CheckId::J1 || k >= kWoundCount || !f.windings[k].wound) return std::nullopt;
+  const std::optional<double> j = CurrentDensity(f.windings[k]);
+  return ItemFigure{j ? *j : std::nan(""), l.currentDensityMin, l.currentDensityMax};
+}
+
 std::vector<CheckItem> CheckDesign(const DesignFigures& f, const DesignLimits& l) {
   std::vector<CheckItem> items;
   CheckDesign(f, l, items);
@@ -92,34 +105,29 @@ void CheckDesign(const DesignFigures& f, const DesignLimits& l, std::vector<Chec
     }
     return i;
   };
-  auto judged = [&](CheckId id, double value, double limit, double high = 0) -> CheckItem& {
-    return next(id, ByRule(DefOf(id).rule, value, limit, high));
+  // An item of the figures judged, its value shown (a figure the arithmetic could not give
+  // said so); the limit's text is the caller's.
+  auto judged = [&](CheckId id, const ItemFigure& on) -> CheckItem& {
+    CheckItem& i = next(id, VerdictOn(id, on));
+    if (written) Shown(on.value, i.value);
+    return i;
   };
-  if (f.fillReached) {
-    CheckItem& k1 = judged(CheckId::K1, f.K1, kPrimaryFillLimit);
-    CheckItem& k2 = judged(CheckId::K2, f.K2, kSecondaryFillLimit);
-    if (written) {
-      Shown(f.K1, k1.value);
-      k1.limit = kPrimaryFill;
-      Shown(f.K2, k2.value);
-      k2.limit = kSecondaryFill;
-    }
+  if (const std::optional<ItemFigure> k1 = FigureOf(CheckId::K1, f, l)) {
+    CheckItem& i = judged(CheckId::K1, *k1);
+    if (written) i.limit = kPrimaryFill;
   }
-  CheckItem& t3 = judged(CheckId::T3, f.T3, l.allowedRise);
-  if (written) {
-    Shown(f.T3, t3.value);
-    FormatDouble(l.allowedRise, t3.limit);
+  if (const std::optional<ItemFigure> k2 = FigureOf(CheckId::K2, f, l)) {
+    CheckItem& i = judged(CheckId::K2, *k2);
+    if (written) i.limit = kSecondaryFill;
   }
+  CheckItem& t3 = judged(CheckId::T3, *FigureOf(CheckId::T3, f, l));
+  if (written) FormatDouble(l.allowedRise, t3.limit);
   std::size_t firstDensity = 0;  // the item that holds the range text "min-max" once made
   for (std::size_t k = 0; k < kWoundCount; ++k) {
-    const WindingLoad& w = f.windings[k];
-    if (!w.wound) continue;
-    const std::optional<double> j = CurrentDensity(w);
-    CheckItem& density =
-        judged(DensityId(k), j ? *j : std::nan(""), l.currentDensityMin, l.currentDensityMax);
+    const std::optional<ItemFigure> j = FigureOf(DensityId(k), f, l);
+    if (!j) continue;
+    CheckItem& density = judged(DensityId(k), *j);
     if (!written) continue;
-    if (j) FormatDouble(*j, density.value);
-    else density.value = kNotComputable;
     if (firstDensity) {
       density.limit = items[firstDensity - 1].limit;
     } else {

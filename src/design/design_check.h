@@ -100,6 +100,18 @@ enum class CheckTexts { All, None };
 void CheckDesign(const DesignFigures& figures, const DesignLimits& limits, std::vector<CheckItem>& items,
                  CheckTexts texts = CheckTexts::All);
 
+// What the check judges an item of the figures on (K1, K2, T3, J1 … J8): its value (NaN
+// where the figures cannot give it) and its limit, or the low end of the range whose high end
+// is `high`; nullopt where the list has no such item (the fills of a run stopped before them,
+// the density of a winding not wound, an item not judged on the figures). CheckDesign judges
+// and shows these; a caller after one verdict takes them item by item.
+struct ItemFigure {
+  double value = 0, limit = 0, high = 0;
+};
+std::optional<ItemFigure> FigureOf(CheckId id, const DesignFigures& figures, const DesignLimits& limits);
+// The verdict of an item on what it is judged on, by the item's rule.
+inline Verdict VerdictOn(CheckId id, const ItemFigure& on) { return ByRule(DefOf(id).rule, on.value, on.limit, on.high); }
+
 // Efficiency in percent, to 0.1 %, as the item "efficiency" gives it.
 double Efficiency(const DesignFigures& figures);
 
