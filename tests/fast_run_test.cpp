@@ -133,5 +133,48 @@ TEST(FastRun, EqualsTheRunOnTheSheetForManySheets) {
   EXPECT_GT(dropRefused, 20);
 }
 
+// A run reusing its scratch takes the number of an input whose text is the one it read
+// before, and reads again one that changed: every one-digit change of a text, at every place
+// of texts of every length the comparison treats apart (up to 3, 7, 16 bytes and beyond),
+// gives the figures of a run with a scratch of its own.
+TEST(FastRun, KeptInputsMeetEveryChangeOfAText) {
+  RunScratch kept;
+  kept.mode = RunMode::Fast;
+  DesignSheet sheet;
+  sheet[DF::TxtEI] = "57";
+  sheet[DF::txtH] = "30";
+  sheet[DF::cboI2] = "10";
+  int changes = 0;
+  for (std::size_t n = 1; n <= 17; ++n) {
+    // 9, 12, 1.2, 1.23, ... 1.234567890123456: each one-digit change another S1 voltage.
+    const std::string base = n == 1 ? "9" : n == 2 ? "12" : "1." + std::string("234567890123456").substr(0, n - 2);
+    for (std::size_t at = 0; at < n; ++at) {
+      if (base[at] == '.') continue;
+      std::string changed = base;
+      changed[at] = static_cast<char>('0' + (base[at] - '0' + 1) % 10);
+      for (const std::string& text : {base, changed}) {
+        sheet[DF::cboU2] = text;
+        DesignSheet alone = sheet;
+        DesignShared keptShared, aloneShared;
+        test::FakeHost keptHost, aloneHost;
+        RunScratch own;
+        own.mode = RunMode::Fast;
+        const RunResult a = RunDesign(sheet, keptShared, keptHost, kept);
+        const RunResult b = RunDesign(alone, aloneShared, aloneHost, own);
+        SCOPED_TRACE(text);
+        ASSERT_EQ(a.outcome, b.outcome);
+        EXPECT_EQ(a.message, b.message);
+        if (a.outcome == Outcome::Refused) continue;
+        EXPECT_EQ(a.figures.P2, b.figures.P2);
+        EXPECT_EQ(a.figures.T3, b.figures.T3);
+        // The output power is the S1 voltage read times its 10 A.
+        EXPECT_EQ(a.figures.P2, ParseDouble(text).value() * 10);
+        ++changes;
+      }
+    }
+  }
+  EXPECT_GT(changes, 200);
+}
+
 }  // namespace
 }  // namespace ei

@@ -13,63 +13,61 @@ float Single(RunContext& c, DF f) { return *ParseSingle(c.Text(f)); }
 
 namespace {
 
-// Whether two field texts are the same. Field texts are short (a number, mostly within the
-// string's own buffer), and comparing them word by word saves the library call.
+// Whether two field texts are the same. Field texts are short (a number of a few digits,
+// mostly within the string's own buffer), and comparing them a few bytes at a time saves the
+// library call: a text of up to 16 bytes by its first and last word (overlapping where it is
+// shorter than two), of up to 3 by its first and last pair of bytes, the terminating zero
+// every string keeps after its characters making up the last pair of a single one.
 bool SameText(const std::string& a, const std::string& b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
-  if (n > 16) return a == b;
   const char* x = a.data();
   const char* y = b.data();
+  auto same = [&](std::size_t at, auto word) {
+    std::memcpy(&word, x + at, sizeof word);
+    decltype(word) other;
+    std::memcpy(&other, y + at, sizeof other);
+    return word == other;
+  };
   if (n >= 8) {
-    std::uint64_t u, v, u2, v2;
-    std::memcpy(&u, x, 8), std::memcpy(&v, y, 8);
-    std::memcpy(&u2, x + n - 8, 8), std::memcpy(&v2, y + n - 8, 8);
-    return u == v && u2 == v2;
+    if (n > 16) return a == b;
+    return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
+  if (n >= 4) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+  return n == 0 || (same(0, std::uint16_t{}) && same(n - 1, std::uint16_t{}));
 }
 
 }  // namespace
 
 void ReadInputs(RunContext& c) {
   // Every input is checked once; the numbers are kept by field for the assignments below,
-  // which read inputs only.
-  std::array<double, kDesignFieldCount> value;
-  std::array<float, kDesignFieldCount> single;
-  auto fields = DesignFields();
+  // which read inputs only: in the cache where the caller keeps one (an input whose text is
+  // the one read before then costs only the comparison), else here. A single is kept
+  // widened to double; narrowed again it is the same single.
   InputCache* cache = c.inputs;
+  std::array<double, kDesignFieldCount> own;
+  double* value = cache ? cache->value.data() : own.data();
+  auto fields = DesignFields();
   for (DF input : kDesignInputs) {
     const auto i = static_cast<std::size_t>(input);
-    const FieldDef& f = fields[i];
     const std::string& text = c.sheet.texts[i];
-    if (cache && cache->known[i] && SameText(cache->text[i], text)) {
-      // A single widened to double and narrowed again is the same single.
-      value[i] = cache->value[i];
-      single[i] = static_cast<float>(cache->value[i]);
-      continue;
-    }
-    bool ok;
+    if (cache && cache->known[i] && SameText(cache->text[i], text)) continue;
+    const FieldDef& f = fields[i];
+    std::optional<double> v;
     if (f.Is(kSingle)) {
-      std::optional<float> v = ParseSingle(text);
-      ok = v.has_value();
-      if (ok) single[i] = *v;
+      if (const std::optional<float> s = ParseSingle(text)) v = *s;
     } else {
-      std::optional<double> v = ParseDouble(text);
-      ok = v.has_value();
-      if (ok) value[i] = *v;
+      v = ParseDouble(text);
     }
-    if (!ok) return c.RefuseRun("「" + FieldWords(f) + "」不是数字");
+    if (!v) return c.RefuseRun("「" + FieldWords(f) + "」不是数字");
+    value[i] = *v;
     if (cache) {
       cache->text[i] = text;
-      cache->value[i] = f.Is(kSingle) ? static_cast<double>(single[i]) : value[i];
       cache->known[i] = true;
     }
   }
   auto num = [&](DF f) { return value[static_cast<std::size_t>(f)]; };
-  auto sgl = [&](DF f) { return single[static_cast<std::size_t>(f)]; };
+  auto sgl = [&](DF f) { return static_cast<float>(value[static_cast<std::size_t>(f)]); };
   DesignState& s = c.s;
   s.U1 = num(DF::cboU1);
   s.U23 = num(DF::txtU23);
