@@ -85,6 +85,8 @@ bool CopperLossAndTemperature(RunContext& c) {
   // The hot test repeats the losses with the resistances at the temperature found: four
   // rounds in the first pass, one in each later pass, which starts from the last Kt.
   const int rounds = s.designPass == 0 ? 4 : 1;
+  // The cooling surfaces of the coil and the core, the same in every round.
+  const double Scoil = CoilSurface(L), Score = CoreSurface(L, H);
   for (int round = 1;; ++round) {
     const auto& w = s.w;
     const double R1 = w[0].R;
@@ -107,8 +109,8 @@ bool CopperLossAndTemperature(RunContext& c) {
     for (int k = kFirstSecondary; k < kWindingCount; ++k) c.Write(kWindingFields[k].turns, w[k].N);
     s.Gw = w[0].G;
     for (int k = 1; k < kWindingCount; ++k) s.Gw += w[k].G;
-    s.Scoil = CoilSurface(L);
-    s.Score = CoreSurface(L, H);
+    s.Scoil = Scoil;
+    s.Score = Score;
     const double X = HeatFigure(s.Pm, s.Pc2, Gc, s.Gw, s.Scoil, s.Score);
     s.T3 = open ? OpenRise(X) : AdapterRise(X);
     c.Write(DF::txtT3, s.T3);

@@ -42,10 +42,14 @@ std::size_t StepsReached(std::span<const CurveStep> curve, double B) {
 }  // namespace
 
 void SteelLookup(float EI, double grade, bool white, double Bwork, SteelState& s) {
-  const std::optional<SizeGroup> group = GroupOf(EI);
-  if (!group) return;
-
-  const SteelDataSet set = DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black);
+  SteelState::Found& found = s.found;
+  if (!found.known || !(found.EI == EI) || !(found.grade == grade) || found.white != white) {
+    const std::optional<SizeGroup> group = GroupOf(EI);
+    found = {true, EI, grade, white, group.has_value(),
+             group ? DataSet(*group, GradeOf(grade), white ? Finish::White : Finish::Black) : SteelDataSet{}};
+  }
+  if (!found.data) return;
+  const SteelDataSet& set = found.set;
   s.Ps = set.Ps;
 
   // The highest step reached wins; below the first step the value of the previous lookup

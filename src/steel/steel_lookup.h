@@ -3,6 +3,8 @@
 // and two sheet finishes (white, black).
 #pragma once
 
+#include "steel/steel_data.h"
+
 namespace ei::steel {
 
 // What a lookup leaves; both live for one calculation and start at 0.
@@ -18,6 +20,18 @@ struct SteelState {
     unsigned reached = 0;  // steps of the curve that flux density reaches
   };
   Search searches[2];
+  // The data set of the last lookup and the size, grade and finish it was found for: they
+  // stay the same through a calculation, and finding the set is most of a lookup that
+  // meets its flux density among the searches.
+  struct Found {
+    bool known = false;
+    float EI = 0;
+    double grade = 0;
+    bool white = false;
+    bool data = false;  // the size has steel data
+    SteelDataSet set{};
+  };
+  Found found;
 };
 
 // One lookup at the working flux density `Bwork` (T). `EI` is the single-precision size;
