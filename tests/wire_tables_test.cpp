@@ -172,6 +172,51 @@ TEST(WireLookups, AgreeWithAScanOfEveryRule) {
   }
 }
 
+// The lookups of a single-precision diameter start from tables of their own steps: against a
+// scan of every rule with the thresholds rounded to single, at every such threshold and the
+// floats beside it, at every step edge in single and beside it, on random diameters, and
+// outside the range, each starting from working values already set.
+TEST(SinglePrecision, AgreesWithAScanOfEveryRuleInSingle) {
+  std::vector<float> ds = {0.0f, -0.0f, -0.3f, 2.62f, 3, 50, 1e30f, std::numeric_limits<float>::infinity(),
+                           std::nanf("")};
+  auto around = [&ds](float x) {
+    float down = x, up = x;
+    for (int k = 0; k < 3; ++k) {
+      ds.push_back(down);
+      ds.push_back(up);
+      down = std::nextafter(down, -1.0f);
+      up = std::nextafter(up, 9.0f);
+    }
+  };
+  for (const WireRule& r : EnamelBuildRules()) around(static_cast<float>(r.threshold));
+  for (const OverallDiameterRow& r : OverallDiameterRows()) around(static_cast<float>(r.threshold));
+  for (int k = 0; k <= 263; ++k) {
+    around(static_cast<float>(k / 100.0));
+    around(k / 100.0f);
+  }
+  std::mt19937 rng(5);
+  for (int k = 0; k < 20000; ++k) ds.push_back(std::uniform_real_distribution<float>(-0.1f, 2.8f)(rng));
+
+  for (float d : ds) {
+    WireLookups want;
+    want.Dstd = 7, want.Eb = 8, want.Dov = 9;
+    WireLookups got = want;
+    for (const WireRule& r : EnamelBuildRules())
+      if (d >= static_cast<float>(r.threshold)) want.Eb = r.value;
+    EXPECT_EQ(got.EnamelBuildSingle(d), want.Eb) << "d " << d;
+    for (const OverallDiameterRow& r : OverallDiameterRows())
+      if (d <= static_cast<float>(r.threshold)) {
+        want.Dstd = r.Dstd, want.Dov = r.Dov;
+        if (r.Eb != 0) want.Eb = r.Eb;
+        break;
+      }
+    got.OverallDiameterSingle(d);
+    EXPECT_EQ(got.Dstd, want.Dstd) << "d " << d;
+    EXPECT_EQ(got.Dov, want.Dov) << "d " << d;
+    EXPECT_EQ(got.Eb, want.Eb) << "d " << d;
+  }
+}
+
 // D1 and D2 are held in single precision; compared in double, 0.7f is below 0.7 and
 // 0.045f above 0.045, so they would miss their own rows.
 TEST(SinglePrecision, StandardSizeMatchesItsOwnRow) {

@@ -83,31 +83,38 @@ constexpr std::array<OverallDiameterRow, 81> kOverallDiameter = {{
 // diameter of the step passes. From there a lookup scans the one to three thresholds the step
 // holds. (With x100 rounded monotonically, a diameter whose x100 reaches the step is above
 // every threshold whose x100 falls short of it.)
+// A diameter held in single precision (D1, D2) meets each threshold rounded to single, and
+// takes its step from its x100 in single, which rounds monotonically as well; its tables
+// count the thresholds so rounded.
 constexpr int kSteps = 262;  // steps of 0.01 mm from 0 to 2.62 mm
 
-int StepOf(double d) { return static_cast<int>(d * 100); }  // for 0 <= d < 2.62
+constexpr int StepOf(double d) { return static_cast<int>(d * 100); }  // for 0 <= d < 2.62
+constexpr int StepOf(float d) { return static_cast<int>(d * 100.0f); }  // for 0 <= d * 100 < 262
 
-template <typename Table>
+template <typename T, typename Table>
 constexpr std::array<unsigned char, kSteps> StepStarts(const Table& table) {
   std::array<unsigned char, kSteps> starts{};
   std::size_t below = 0;
   for (int step = 0; step < kSteps; ++step) {
-    while (below < table.size() && static_cast<int>(table[below].threshold * 100) < step) ++below;
+    while (below < table.size() && StepOf(static_cast<T>(table[below].threshold)) < step) ++below;
     starts[static_cast<std::size_t>(step)] = static_cast<unsigned char>(below);
   }
   return starts;
 }
-constexpr auto kStandardWireStarts = StepStarts(kStandardWire);
-constexpr auto kEnamelBuildStarts = StepStarts(kEnamelBuild);
-constexpr auto kOverallDiameterStarts = StepStarts(kOverallDiameter);
+constexpr auto kStandardWireStarts = StepStarts<double>(kStandardWire);
+constexpr auto kEnamelBuildStarts = StepStarts<double>(kEnamelBuild);
+constexpr auto kOverallDiameterStarts = StepStarts<double>(kOverallDiameter);
+constexpr auto kEnamelBuildSingleStarts = StepStarts<float>(kEnamelBuild);
+constexpr auto kOverallDiameterSingleStarts = StepStarts<float>(kOverallDiameter);
 
 bool InSteps(double d) { return d >= 0 && d < kSteps / 100.0; }
+bool InSteps(float d) { return d >= 0 && d * 100.0f < kSteps; }
 
 // The number of leading entries of `table` for which `passes` holds (it holds for a leading
 // run, the thresholds ascending): by steps for a diameter in range, else by bisection.
-template <typename Table, typename Passes>
+template <typename T, typename Table, typename Passes>
 std::size_t LeadingRun(const Table& table, const std::array<unsigned char, kSteps>& starts,
-                       double d, Passes passes) {
+                       T d, Passes passes) {
   if (InSteps(d)) {
     std::size_t i = starts[static_cast<std::size_t>(StepOf(d))];
     while (i < table.size() && passes(i)) ++i;
@@ -122,18 +129,19 @@ std::size_t LeadingRun(const Table& table, const std::array<unsigned char, kStep
   return lo;
 }
 
-// Every build rule is applied; the last one reached wins. T is the precision of the
-// diameter: a single-precision diameter (D1, D2) meets each threshold rounded to single,
-// so a standard size held in a float still matches its own row (those few lookups bisect).
+// Every build rule is applied; the last one reached wins. A single-precision diameter
+// (D1, D2) meets each threshold rounded to single, so that a standard size held in a float
+// still matches its own row.
 void ApplyEnamelBuild(double d, double& Eb) {
   const std::size_t reached =
       LeadingRun(kEnamelBuild, kEnamelBuildStarts, d, [d](std::size_t i) { return d >= kEnamelBuild[i].threshold; });
   if (reached > 0) Eb = kEnamelBuild[reached - 1].value;
 }
 void ApplyEnamelBuild(float d, double& Eb) {
-  const auto reached = std::partition_point(kEnamelBuild.begin(), kEnamelBuild.end(),
-      [d](const WireRule& rule) { return d >= static_cast<float>(rule.threshold); });
-  if (reached != kEnamelBuild.begin()) Eb = std::prev(reached)->value;
+  const std::size_t reached = LeadingRun(kEnamelBuild, kEnamelBuildSingleStarts, d, [d](std::size_t i) {
+    return d >= static_cast<float>(kEnamelBuild[i].threshold);
+  });
+  if (reached > 0) Eb = kEnamelBuild[reached - 1].value;
 }
 
 void SetOverallDiameter(const OverallDiameterRow& row, WireLookups& w) {
@@ -150,8 +158,9 @@ void ApplyOverallDiameter(double d, WireLookups& w) {
 }
 void ApplyOverallDiameter(float d, WireLookups& w) {
   if (!(d <= static_cast<float>(kOverallDiameter.back().threshold))) return;
-  SetOverallDiameter(*std::partition_point(kOverallDiameter.begin(), kOverallDiameter.end(),
-      [d](const OverallDiameterRow& r) { return !(d <= static_cast<float>(r.threshold)); }), w);
+  SetOverallDiameter(kOverallDiameter[LeadingRun(kOverallDiameter, kOverallDiameterSingleStarts, d,
+                         [d](std::size_t i) { return !(d <= static_cast<float>(kOverallDiameter[i].threshold)); })],
+                     w);
 }
 
 }  // namespace
