@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "steel/steel_data.h"
 
@@ -184,9 +185,16 @@ TEST(SteelData, ThresholdsAscendStrictly) {
       }
 }
 
-// Every step of every curve, approached from below, at and just above its threshold: the
-// Aw the lookup leaves is the one of the last step a scan of all steps reaches.
+// Every step of every curve, approached from below, at and just above its threshold, every
+// edge of the 0.01 T steps a search starts from and its neighbours, random flux densities,
+// and those outside the steps (negative, 2 T and above, not a number): the Aw the lookup
+// leaves is the one of the last step a scan of all steps reaches.
 TEST(SteelLookup, AgreesWithScanOfEveryStep) {
+  std::vector<double> more = {-0.0, -0.5, 1.9999999999999998, 2, 2.5, 1e300, std::nan("")};
+  for (int k = 0; k <= 201; ++k)
+    for (double B : {k / 100.0, std::nextafter(k / 100.0, 0.0), std::nextafter(k / 100.0, 9.0)}) more.push_back(B);
+  std::mt19937 rng(13);
+  for (int k = 0; k < 300; ++k) more.push_back(std::uniform_real_distribution<double>(0.5, 2.1)(rng));
   const std::pair<SizeGroup, float> sizes[] = {{SizeGroup::Ei28, 28}, {SizeGroup::Ei35, 35},
       {SizeGroup::Ei41, 41}, {SizeGroup::Ei48, 48}, {SizeGroup::Above49, 66}};
   const std::pair<Grade, double> grades[] = {{Grade::G50, 50}, {Grade::G23, 23}, {Grade::G18, 18}, {Grade::G11, 11}};
@@ -194,16 +202,23 @@ TEST(SteelLookup, AgreesWithScanOfEveryStep) {
     for (const auto& [q, grade] : grades)
       for (const Finish f : kFinishes) {
         const auto curve = DataSet(g, q, f).curve;
+        std::vector<double> fluxes = more;
         for (const CurveStep& at : curve)
-          for (double B : {std::nextafter(at.threshold, 0.0), at.threshold, std::nextafter(at.threshold, 9.0)}) {
-            double expected = -1;
-            for (const CurveStep& step : curve)
-              if (step.kind == StepKind::Above ? B > step.threshold : B >= step.threshold) expected = step.Aw;
-            SteelState s;
-            s.Aw = -1;
-            SteelLookup(EI, grade, f == Finish::White, B, s);
-            EXPECT_EQ(s.Aw, expected) << "EI " << EI << " grade " << grade << " B " << B;
+          for (double B : {std::nextafter(at.threshold, 0.0), at.threshold, std::nextafter(at.threshold, 9.0)})
+            fluxes.push_back(B);
+        for (double B : fluxes) {
+          double expected = -1;
+          for (const CurveStep& step : curve)
+            if (step.kind == StepKind::Above ? B > step.threshold : B >= step.threshold) expected = step.Aw;
+          SteelState s;
+          s.Aw = -1;
+          SteelLookup(EI, grade, f == Finish::White, B, s);
+          EXPECT_EQ(s.Aw, expected) << "EI " << EI << " grade " << grade << " B " << B;
+          // The figure away from the passes takes the same step where one is reached.
+          if (expected >= 0) {
+            EXPECT_EQ(SteelAtFlux(EI, grade, f == Finish::White, B).Aw, expected) << "B " << B;
           }
+        }
       }
 }
 
@@ -223,6 +238,7 @@ TEST(SteelLookup, RepeatedFluxDensitiesGiveTheSameAsFreshSearches) {
     const double B = fluxes[rng() % 6];
     SteelState fresh = kept;
     fresh.searches[0] = fresh.searches[1] = {};
+    fresh.found = {};
     SteelLookup(EI, grade, white, B, kept);
     SteelLookup(EI, grade, white, B, fresh);
     ASSERT_EQ(kept.Ps, fresh.Ps) << k;

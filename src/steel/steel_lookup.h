@@ -30,6 +30,7 @@ struct SteelState {
     bool white = false;
     bool data = false;  // the size has steel data
     SteelDataSet set{};
+    const unsigned char* starts = nullptr;  // where a search of its curve starts, by 0.01 T
   };
   Found found;
 };
