@@ -342,9 +342,15 @@ struct Memos {
 // 160 KB would be cleared by whoever starts the thread, for every thread of the process
 // whether it writes numbers or not, and the threads of a search would start one after the
 // other a fifth of a millisecond apart.
-thread_local std::unique_ptr<Memos> memos;
+// The plain pointer is read on every number without the guard that a thread-local object
+// with a destructor takes; the owner frees the memos when the thread ends.
+thread_local Memos* memos = nullptr;
+thread_local std::unique_ptr<Memos> memosOwned;
 Memos& ThreadMemos() {
-  if (!memos) memos = std::make_unique<Memos>();
+  if (memos == nullptr) [[unlikely]] {
+    memosOwned = std::make_unique<Memos>();
+    memos = memosOwned.get();
+  }
   return *memos;
 }
 
