@@ -42,7 +42,9 @@ bool Gatherer::ByPriceThenLoss::operator()(const Candidate& a, const Candidate& 
 }
 
 Gatherer::Gatherer(Objective objective, int bestCount, std::size_t cores)
-    : objective_(objective), bestCount_(static_cast<std::size_t>(std::max(bestCount, 0))), cheapest_(cores) {}
+    : objective_(objective), bestCount_(static_cast<std::size_t>(std::max(bestCount, 0))), cheapest_(cores) {
+  sample_.reserve(kSampleSize + 1);  // the most it holds: one over, before it is thinned
+}
 
 // Equal on the objective (with wire at one price per kilogram, every design of a core, stack
 // and steel costs the same), the cooler one first, then the one of the lower no-load current;
@@ -119,11 +121,19 @@ void Gatherer::Merge(const Gatherer& other) {
     if (theirs.outcome == Outcome::Refused) continue;
     if (cheapest_[k].outcome == Outcome::Refused || CheaperForItsCore(theirs, cheapest_[k])) cheapest_[k] = theirs;
   }
+  // The stride of the merged sample first: doubled until the candidates of both samples at
+  // its multiples fit, so that the sample never grows past the room it was made with (a
+  // larger block, made and the old one returned while the other threads run, costs more
+  // than all the rest of a merge). The sample is the same as thinning the joined one.
   stride_ = std::max(stride_, other.stride_);
+  const auto atStride = [this](const std::vector<Candidate>& s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [this](const Candidate& k) { return k.index % stride_ == 0; }));
+  };
+  while (atStride(sample_) + atStride(other.sample_) > kSampleSize) stride_ *= 2;
   std::erase_if(sample_, [&](const Candidate& k) { return k.index % stride_ != 0; });
   for (const Candidate& c : other.sample_)
     if (c.index % stride_ == 0) sample_.push_back(c);
-  ThinSample();
 }
 
 void Gatherer::Finish(Result& res) const {
