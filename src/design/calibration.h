@@ -50,11 +50,12 @@ DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
 const DesignFigures& JudgedOn(const DesignFigures& f, const Calibration& c, DesignFigures& scratch);
 // `use` called on the figures JudgedOn gives, its result returned: the calibration's made
 // only where one is on, for a caller that judges run after run (a DesignFigures is large,
-// and making an unused one costs a tenth of judging a run that fails early).
-template <typename Use>
-decltype(auto) OnJudgedFigures(const DesignFigures& f, const Calibration& c, Use&& use) {
+// and making an unused one costs a tenth of judging a run that fails early). The figures'
+// type is a parameter so that the body is compiled where the caller has it complete.
+template <typename Use, typename Figures = DesignFigures>
+decltype(auto) OnJudgedFigures(const Figures& f, const Calibration& c, Use&& use) {
   if (!c.on) return use(f);
-  const DesignFigures calibrated = Calibrated(f, c);
+  const Figures calibrated = Calibrated(f, c);
   return use(calibrated);
 }
 
