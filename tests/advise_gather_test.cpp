@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "advise/advise_gather.h"
+#include "advise_results.h"
 
 namespace ei::advise {
 namespace {
@@ -45,21 +46,6 @@ Result Finished(const Gatherer& g, std::size_t cores) {
   for (std::uint32_t k = 0; k < cores; ++k) r.space.firstOfCore.push_back(k * kPerCore);
   g.Finish(r);
   return r;
-}
-
-void ExpectSame(const Result& a, const Result& b, const std::string& how) {
-  SCOPED_TRACE(how);
-  EXPECT_EQ(a.feasible, b.feasible);
-  EXPECT_EQ(a.best, b.best);
-  EXPECT_EQ(a.paretoRise, b.paretoRise);
-  EXPECT_EQ(a.paretoLoss, b.paretoLoss);
-  EXPECT_EQ(a.sample, b.sample);
-  ASSERT_EQ(a.excluded.size(), b.excluded.size());
-  for (std::size_t i = 0; i < a.excluded.size(); ++i) {
-    EXPECT_EQ(a.excluded[i].core, b.excluded[i].core);
-    EXPECT_EQ(a.excluded[i].cheapest, b.excluded[i].cheapest);
-    EXPECT_EQ(a.excluded[i].reason, b.excluded[i].reason);
-  }
 }
 
 // The chart's sample as defined: every feasible candidate at the multiples of the smallest
@@ -124,10 +110,11 @@ TEST(AdviseGather, MergedPartsKeepWhatOneGathererKeeps) {
     EXPECT_EQ(ref.sample, SampleOf(s.all)) << s.name;
     ASSERT_FALSE(ref.best.empty());
     for (unsigned workers : {2u, 3u, 7u, 15u})
-      for (Order order : {Order::OneByOne, Order::Reversed, Order::Pairwise})
-        ExpectSame(ref, Shared(s.all, workers, order, workers * 31 + static_cast<unsigned>(order)),
-                   std::string(s.name) + ", " + std::to_string(workers) + " workers, order " +
-                       std::to_string(static_cast<int>(order)));
+      for (Order order : {Order::OneByOne, Order::Reversed, Order::Pairwise}) {
+        SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(workers) + " workers, order " +
+                     std::to_string(static_cast<int>(order)));
+        test::ExpectSameResult(ref, Shared(s.all, workers, order, workers * 31 + static_cast<unsigned>(order)));
+      }
   }
 }
 

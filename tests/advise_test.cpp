@@ -12,6 +12,7 @@
 #include "design/run_design.h"
 #include "model/text_form.h"
 #include "process/winding_plan.h"
+#include "advise_results.h"
 #include "test_host.h"
 
 namespace ei {
@@ -231,28 +232,6 @@ TEST_F(SmallSpace, HardCurrentDensityKeepsOnlyDesignsWithinTheRange) {
   }
 }
 
-void ExpectSame(const advise::Result& a, const advise::Result& b) {
-  EXPECT_EQ(a.feasible, b.feasible);
-  EXPECT_EQ(a.best, b.best);
-  EXPECT_EQ(a.paretoRise, b.paretoRise);
-  EXPECT_EQ(a.paretoLoss, b.paretoLoss);
-  EXPECT_EQ(a.sample, b.sample);
-  ASSERT_EQ(a.excluded.size(), b.excluded.size());
-  for (std::size_t i = 0; i < a.excluded.size(); ++i) {
-    EXPECT_EQ(a.excluded[i].core, b.excluded[i].core);
-    EXPECT_EQ(a.excluded[i].cheapest, b.excluded[i].cheapest);
-    EXPECT_EQ(a.excluded[i].reason, b.excluded[i].reason);
-  }
-  ASSERT_EQ(a.kept.size(), b.kept.size());
-  for (std::size_t i = 0; i < a.kept.size(); ++i) {
-    const Candidate &x = a.kept[i], &y = b.kept[i];
-    ASSERT_TRUE(x.index == y.index && x.outcome == y.outcome && x.reason == y.reason && x.price == y.price &&
-                x.weight == y.weight && x.loss == y.loss && x.T3 == y.T3 && x.I0 == y.I0 && x.K1 == y.K1 &&
-                x.K2 == y.K2)
-        << i;
-  }
-}
-
 // The search keeps its best list, fronts and exclusions as the candidates come, each thread
 // its own; merged, they are what sorting every candidate gives, whatever the thread count,
 // for each objective and for best lists shorter and longer than the feasible set.
@@ -289,7 +268,7 @@ TEST_F(SmallSpace, KeptAsTheCandidatesComeIsWhatSortingThemAllGives) {
     for (std::uint32_t i : one.best) EXPECT_EQ(one.Of(i).price, all[i].price);
     for (unsigned threads : {2u, 5u, 16u}) {
       settings.threads = threads;
-      ExpectSame(one, advise::Advise(book, settings));
+      test::ExpectSameResult(one, advise::Advise(book, settings));
     }
   }
 }
@@ -376,7 +355,7 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
   const advise::Result empty = advise::Advise(book, settings);
   settings.prices = advise::DefaultPrices(book);
   const advise::Result copied = advise::Advise(book, settings);
-  ExpectSame(empty, copied);
+  test::ExpectSameResult(empty, copied);
 
   const advise::Prices before = advise::DefaultPrices(book);
   book.cost[CF::txtX1] = "90";  // P1 dearer: every metal but the secondaries' follows it
@@ -387,7 +366,7 @@ TEST_F(SmallSpace, EmptyPricesFollowTheCostSheet) {
   EXPECT_GT(dearer.Of(i).price, empty.Of(empty.best.front()).price);
   settings.prices.metal = before.metal;  // entered: the sheet's 90 no longer counts
   const advise::Result entered = advise::Advise(book, settings);
-  ExpectSame(entered, empty);
+  test::ExpectSameResult(entered, empty);
 
   settings.prices.bobbin = "0,8";
   const advise::Result bad = advise::Advise(book, settings);

@@ -90,6 +90,42 @@ std::vector<std::string> ScanInputs() {
   return out;
 }
 
+// The generated cases that can be read (a few hold texts no sheet takes), each with its text
+// for the messages of a failure.
+struct Readable {
+  std::string text;
+  io::Case c;
+};
+std::vector<Readable> ReadableCases(std::size_t n, std::uint32_t seed) {
+  std::vector<Readable> cases;
+  for (const std::string& text : bench::GeneratedCases(n, seed)) {
+    try {
+      cases.push_back({text, io::ParseCase(text)});
+    } catch (const io::CaseError&) {
+    }
+  }
+  return cases;
+}
+
+// A search over the cores and stacks, the bobbins and the flux densities of `grid`.
+advise::Settings CoresBobbinsAndFluxes(advise::FluxGrid grid) {
+  advise::Settings search;
+  search.free.fill(false);
+  for (advise::Variable v : {advise::Variable::Core, advise::Variable::Bobbin, advise::Variable::Flux})
+    search.free[static_cast<int>(v)] = true;
+  search.grid = grid;
+  return search;
+}
+
+// A fast run's scratch that keeps its winding rows, reused from candidate to candidate as a
+// worker of the adviser reuses it.
+RunScratch FastScratch() {
+  RunScratch scratch;
+  scratch.mode = RunMode::Fast;
+  scratch.keepWound = true;
+  return scratch;
+}
+
 // Fails on a one-token change of the quick scan's bounds (the control characters it leaves
 // to the library, the digits of a whole number it reads itself).
 TEST(Differential, TheQuickScanReadsWhatTheLibraryReads) {
@@ -132,28 +168,18 @@ TEST(Differential, TheBuildItemIsTheFullPlansBuildCheck) {
 // (tapped primaries, up to seven secondaries) under many winding settings, many of the builds
 // within a tenth of a millimetre of their depth.
 TEST(Differential, TheFastRunsBuildIsTheFullRunsBuildItem) {
-  const std::vector<std::string> cases = bench::GeneratedCases(400, 24);
+  std::vector<Readable> cases = ReadableCases(400, 24);
   std::mt19937 rng(219);
-  advise::Settings search;
-  search.free.fill(false);
-  for (advise::Variable v : {advise::Variable::Core, advise::Variable::Bobbin, advise::Variable::Flux})
-    search.free[static_cast<int>(v)] = true;
-  search.grid = {1.2, 1.6, 0.2};
+  advise::Settings search = CoresBobbinsAndFluxes({1.2, 1.6, 0.2});
   advise::HardChecks buildOnly;
   for (const advise::HardDef& d : advise::HardDefs()) buildOnly.*d.on = false;
   buildOnly.build = true;
-  RunScratch scratch;  // one for every candidate of every sheet, as a worker keeps it
-  scratch.mode = RunMode::Fast;
-  scratch.keepWound = true;
+  RunScratch scratch = FastScratch();  // one for every candidate of every sheet
   int spaces = 0, fitting = 0, near = 0, differing = 0;
   int verdicts[3] = {};
-  for (const std::string& text : cases) {
-    io::Case c;
-    try {
-      c = io::ParseCase(text);
-    } catch (const io::CaseError&) {
-      continue;
-    }
+  for (Readable& r : cases) {
+    const std::string& text = r.text;
+    io::Case& c = r.c;
     c.book.design[DF::Combo25] = rng() % 2 ? "QZ-1" : "UEW2";  // the wire grade, of either coat
     std::string why;
     const advise::Space sp = advise::BuildSpace(c.book, search, why);
@@ -228,26 +254,16 @@ advise::CheckFail WholeListVerdict(const RunResult& run, const WoundDesign* woun
 // candidates under random hard checks, limits tight and loose, with and without corners, a
 // second frequency and a calibration, and winding settings of every kind.
 TEST(Differential, TheAdvisersJudgementIsTheWholeListsVerdict) {
-  const std::vector<std::string> cases = bench::GeneratedCases(300, 27);
+  std::vector<Readable> cases = ReadableCases(300, 27);
   std::mt19937 rng(223);
   auto below = [&](std::uint32_t k) { return static_cast<std::uint32_t>(rng() % k); };
-  advise::Settings search;
-  search.free.fill(false);
-  for (advise::Variable v : {advise::Variable::Core, advise::Variable::Bobbin, advise::Variable::Flux})
-    search.free[static_cast<int>(v)] = true;
-  search.grid = {1.0, 1.8, 0.1};
-  RunScratch scratch;
-  scratch.mode = RunMode::Fast;
-  scratch.keepWound = true;
+  advise::Settings search = CoresBobbinsAndFluxes({1.0, 1.8, 0.1});
+  RunScratch scratch = FastScratch();
   int judged = 0, differing = 0, corners = 0, failedItems[kCheckCount] = {};
   int verdicts[3] = {};
-  for (const std::string& text : cases) {
-    io::Case c;
-    try {
-      c = io::ParseCase(text);
-    } catch (const io::CaseError&) {
-      continue;
-    }
+  for (Readable& r : cases) {
+    const std::string& text = r.text;
+    io::Case& c = r.c;
     std::string why;
     const advise::Space sp = advise::BuildSpace(c.book, search, why);
     if (!why.empty() || sp.count == 0) continue;

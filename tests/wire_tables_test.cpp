@@ -125,6 +125,30 @@ TEST(OverallDiameter, AboveTheCatalogueLeavesAllThree) {
   EXPECT_EQ(w.Eb, 0.032);
 }
 
+// The catalogue's rules as it reads them, scanned in the precision of the diameter (each
+// threshold rounded to it): the enamel build by the last rule reached, then the first
+// overall-diameter row at or above the diameter, over the working values `want` holds.
+template <typename T>
+double ScannedEnamelBuild(T d, double eb) {
+  for (const WireRule& r : EnamelBuildRules())
+    if (d >= static_cast<T>(r.threshold)) eb = r.value;
+  return eb;
+}
+template <typename T>
+void ScannedOverallDiameter(T d, WireLookups& want) {
+  for (const OverallDiameterRow& r : OverallDiameterRows())
+    if (d <= static_cast<T>(r.threshold)) {
+      want.Dstd = r.Dstd, want.Dov = r.Dov;
+      if (r.Eb != 0) want.Eb = r.Eb;
+      break;
+    }
+}
+void ExpectSameRow(const WireLookups& got, const WireLookups& want, double d) {
+  EXPECT_EQ(got.Dstd, want.Dstd) << "d " << d;
+  EXPECT_EQ(got.Dov, want.Dov) << "d " << d;
+  EXPECT_EQ(got.Eb, want.Eb) << "d " << d;
+}
+
 // The lookups start from a table by steps of 0.01 mm and fall back to bisection outside it.
 // Against a scan of every rule as the catalogue reads (each rule applied in turn, the last
 // one reached wins; the first row at or above the diameter), at every threshold and its
@@ -146,8 +170,6 @@ TEST(WireLookups, AgreeWithAScanOfEveryRule) {
   for (int k = 0; k < 20000; ++k) ds.push_back(std::uniform_real_distribution<double>(-0.1, 2.8)(rng));
 
   const auto standard = StandardWireRules();
-  const auto enamel = EnamelBuildRules();
-  const auto overall = OverallDiameterRows();
   for (double d : ds) {
     WireLookups want;
     want.Dstd = 7, want.Eb = 8, want.Dov = 9;
@@ -156,19 +178,11 @@ TEST(WireLookups, AgreeWithAScanOfEveryRule) {
       if (i < kStrictStandardWireRules ? d > standard[i].threshold : d >= standard[i].threshold)
         want.Dstd = standard[i].value;
     EXPECT_EQ(got.StandardWire(d), want.Dstd) << "Da " << d;
-    for (const WireRule& r : enamel)
-      if (d >= r.threshold) want.Eb = r.value;
+    want.Eb = ScannedEnamelBuild(d, want.Eb);
     EXPECT_EQ(got.EnamelBuild(d), want.Eb) << "d " << d;
-    for (const OverallDiameterRow& r : overall)
-      if (d <= r.threshold) {
-        want.Dstd = r.Dstd, want.Dov = r.Dov;
-        if (r.Eb != 0) want.Eb = r.Eb;
-        break;
-      }
+    ScannedOverallDiameter(d, want);
     got.OverallDiameter(d);
-    EXPECT_EQ(got.Dstd, want.Dstd) << "d " << d;
-    EXPECT_EQ(got.Dov, want.Dov) << "d " << d;
-    EXPECT_EQ(got.Eb, want.Eb) << "d " << d;
+    ExpectSameRow(got, want, d);
   }
 }
 
@@ -201,19 +215,11 @@ TEST(SinglePrecision, AgreesWithAScanOfEveryRuleInSingle) {
     WireLookups want;
     want.Dstd = 7, want.Eb = 8, want.Dov = 9;
     WireLookups got = want;
-    for (const WireRule& r : EnamelBuildRules())
-      if (d >= static_cast<float>(r.threshold)) want.Eb = r.value;
+    want.Eb = ScannedEnamelBuild(d, want.Eb);
     EXPECT_EQ(got.EnamelBuildSingle(d), want.Eb) << "d " << d;
-    for (const OverallDiameterRow& r : OverallDiameterRows())
-      if (d <= static_cast<float>(r.threshold)) {
-        want.Dstd = r.Dstd, want.Dov = r.Dov;
-        if (r.Eb != 0) want.Eb = r.Eb;
-        break;
-      }
+    ScannedOverallDiameter(d, want);
     got.OverallDiameterSingle(d);
-    EXPECT_EQ(got.Dstd, want.Dstd) << "d " << d;
-    EXPECT_EQ(got.Dov, want.Dov) << "d " << d;
-    EXPECT_EQ(got.Eb, want.Eb) << "d " << d;
+    ExpectSameRow(got, want, d);
   }
 }
 
