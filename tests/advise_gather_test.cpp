@@ -59,7 +59,10 @@ std::vector<std::uint32_t> SampleOf(const std::vector<Candidate>& all) {
   }
 }
 
-enum class Order { OneByOne, Reversed, Pairwise };
+// The order of the merges; in Skewed, the first part takes one chunk in ten and the others
+// share the rest, and then every part is merged into the first: a small sample, at a finer
+// stride, takes in the large ones.
+enum class Order { OneByOne, Reversed, Pairwise, Skewed };
 
 // The candidates in chunks handed to `workers` gatherers in a shuffled order, then merged.
 Result Shared(const std::vector<Candidate>& all, unsigned workers, Order order, std::uint32_t seed) {
@@ -70,12 +73,14 @@ Result Shared(const std::vector<Candidate>& all, unsigned workers, Order order, 
   std::mt19937 rng(seed);
   std::shuffle(chunks.begin(), chunks.end(), rng);
   for (std::size_t k = 0; k < chunks.size(); ++k) {
-    Gatherer& g = parts[rng() % workers];
+    const unsigned to = order != Order::Skewed ? rng() % workers : rng() % 10 == 0 ? 0 : 1 + rng() % (workers - 1);
+    Gatherer& g = parts[to];
     for (std::uint32_t i = chunks[k]; i < std::min<std::size_t>(all.size(), chunks[k] + kChunk); ++i)
       g.Take(all[i], CoreOf(i));
   }
   switch (order) {
     case Order::OneByOne:
+    case Order::Skewed:
       for (unsigned t = 1; t < workers; ++t) parts[0].Merge(parts[t]);
       break;
     case Order::Reversed:
@@ -110,7 +115,7 @@ TEST(AdviseGather, MergedPartsKeepWhatOneGathererKeeps) {
     EXPECT_EQ(ref.sample, SampleOf(s.all)) << s.name;
     ASSERT_FALSE(ref.best.empty());
     for (unsigned workers : {2u, 3u, 7u, 15u})
-      for (Order order : {Order::OneByOne, Order::Reversed, Order::Pairwise}) {
+      for (Order order : {Order::OneByOne, Order::Reversed, Order::Pairwise, Order::Skewed}) {
         SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(workers) + " workers, order " +
                      std::to_string(static_cast<int>(order)));
         test::ExpectSameResult(ref, Shared(s.all, workers, order, workers * 31 + static_cast<unsigned>(order)));
