@@ -4,10 +4,10 @@
 // the workshop's winding settings: a design the winding room cannot wind is no design to
 // recommend, whatever its fill factors say); the current densities and the no-load current
 // (rated and at the highest mains) when the engineer asks for them. The items and their
-// verdicts are the run's whole check (check::RunItems), as everywhere else; the two items the
-// check only shows (I0, regulation) are held to the limit they are shown against: the
-// regulation the sheet assumed, the share of the full-load primary current the limits allow
-// the no-load current.
+// verdicts are those of the run's check, by the check's own rules (FigureOf, TopVerdict);
+// the two items the check only shows (I0, regulation) are held to the limit they are shown
+// against: the regulation the sheet assumed, the share of the full-load primary current the
+// limits allow the no-load current.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct HardDef {
 };
 std::span<const HardDef> HardDefs();
 
-// The items of the design check that must pass under `hard`, bit k for the CheckId k, and
+// The items of the design check that must pass under `hard`, bit k for the CheckId k; and
 // whether one item must.
 std::uint64_t HardItems(const HardChecks& hard);
 bool MustPass(CheckId item, const HardChecks& hard);
@@ -60,7 +60,7 @@ std::string HeldTo(const CheckItem& item, const DesignFigures& judged, const Lim
 enum class CheckFail : unsigned char { None, Check, Temperature };
 CheckFail JudgeRun(const RunResult& run, const HardChecks& hard, const Limits& limits,
                    const process::ProcessSettings& process);
-// The same on the run's figures as JudgedOn gives them and on winding rows kept apart
+// The same on the run's figures as OnJudgedFigures gives them and on winding rows kept apart
 // from the result (a fast run's, in its scratch; null where there are none), for a caller
 // that has them.
 CheckFail JudgeRun(const RunResult& run, const WoundDesign* wound, const DesignFigures& judged,

@@ -43,12 +43,6 @@ double RiseAtLosses(const DesignFigures& f, double copper, double iron) {
   return f.T3 * (changed / at);
 }
 
-const DesignFigures& JudgedOn(const DesignFigures& f, const Calibration& c, DesignFigures& scratch) {
-  if (!c.on) return f;
-  scratch = Calibrated(f, c);
-  return scratch;
-}
-
 DesignFigures Calibrated(const DesignFigures& f, const Calibration& c) {
   if (!c.on) return f;
   DesignFigures g = f;

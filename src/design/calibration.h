@@ -45,13 +45,11 @@ double RiseAtLosses(const DesignFigures& f, double copper, double iron);
 // `ironLoss` and `magnetising`, the rise from those losses times `thermal`. The same
 // figures when the calibration is off.
 DesignFigures Calibrated(const DesignFigures& f, const Calibration& c);
-// The figures a design is judged on: the calibration's where one is on, written into
-// `scratch`, or `f` itself, so that a search judging many runs copies none without one.
-const DesignFigures& JudgedOn(const DesignFigures& f, const Calibration& c, DesignFigures& scratch);
-// `use` called on the figures JudgedOn gives, its result returned: the calibration's made
-// only where one is on, for a caller that judges run after run (a DesignFigures is large,
-// and making an unused one costs a tenth of judging a run that fails early). The figures'
-// type is a parameter so that the body is compiled where the caller has it complete.
+// `use` called on the figures a design is judged on, its result returned: the calibration's
+// where one is on, made only then, or `f` itself, so that a caller judging run after run
+// copies none without one (a DesignFigures is large, and making an unused one costs a tenth
+// of judging a run that fails early). The figures' type is a parameter so that the body is
+// compiled where the caller has it complete.
 template <typename Use, typename Figures = DesignFigures>
 decltype(auto) OnJudgedFigures(const Figures& f, const Calibration& c, Use&& use) {
   if (!c.on) return use(f);

@@ -341,9 +341,9 @@ struct Memos {
 // A thread's memos, made on its first number: held in thread-local storage itself, their
 // 160 KB would be cleared by whoever starts the thread, for every thread of the process
 // whether it writes numbers or not, and the threads of a search would start one after the
-// other a fifth of a millisecond apart.
-// The plain pointer is read on every number without the guard that a thread-local object
-// with a destructor takes; the owner frees the memos when the thread ends.
+// other a fifth of a millisecond apart. The plain pointer is read on every number without
+// the guard that a thread-local object with a destructor takes; the owner frees the memos
+// when the thread ends.
 thread_local Memos* memos = nullptr;
 thread_local std::unique_ptr<Memos> memosOwned;
 Memos& ThreadMemos() {

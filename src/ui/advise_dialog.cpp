@@ -111,18 +111,18 @@ QString Explanation(const advise::Result& r, const advise::Exclusion& e, const a
   QStringList failed;
   std::vector<CheckItem> items;
   check::RunItems(run, settings.limits, settings.process, items);
-  DesignFigures calibrated;
-  const DesignFigures& judged = JudgedOn(run.figures, settings.limits.calibration, calibrated);
-  for (const CheckItem& item : items) {
-    if (advise::Holds(item, judged, settings.limits)) continue;
-    const bool rise = item.id == CheckId::T3 || item.id == CheckId::T3_max;
-    if (!advise::MustPass(item.id, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
-    // An item the check only shows fails here as a hard check, against the limit it was held to.
-    const Verdict verdict = IsJudged(item.id) ? item.verdict : Verdict::Fail;
-    failed << QStringLiteral("%1 %2（限值 %3，%4）")
-                  .arg(Q(CheckCaption(item.id)), Q(item.value), Q(advise::HeldTo(item, judged, settings.limits)),
-                       QString::fromUtf8(VerdictText(verdict)));
-  }
+  OnJudgedFigures(run.figures, settings.limits.calibration, [&](const DesignFigures& judged) {
+    for (const CheckItem& item : items) {
+      if (advise::Holds(item, judged, settings.limits)) continue;
+      const bool rise = item.id == CheckId::T3 || item.id == CheckId::T3_max;
+      if (!advise::MustPass(item.id, settings.hard) && !(rise && e.reason == advise::Reason::Temperature)) continue;
+      // An item the check only shows fails here as a hard check, against the limit it was held to.
+      const Verdict verdict = IsJudged(item.id) ? item.verdict : Verdict::Fail;
+      failed << QStringLiteral("%1 %2（限值 %3，%4）")
+                    .arg(Q(CheckCaption(item.id)), Q(item.value), Q(advise::HeldTo(item, judged, settings.limits)),
+                         QString::fromUtf8(VerdictText(verdict)));
+    }
+  });
   return failed.join(QStringLiteral("；"));
 }
 
